@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef SELVARO_SCENE_SCENE_H
+#define SELVARO_SCENE_SCENE_H
+
+#include "Body.h"
+#include "TrailDot.h"
+
+namespace selvaro {
+
+// Reference frames, as the radio group's item index.
+inline constexpr int FrameErde = 0;
+inline constexpr int FrameSonne = 1;
+
+// Sun, Earth and Moon with their angles, orbit radii and trails.
+//
+// The scene knows nothing of windows: whoever drives it passes in the client
+// size, the status bar's height, the frame and the trail flags. All pixel
+// arithmetic is on int with truncating division; angles are summed and the
+// positions computed in 80-bit extended precision, which the positions depend
+// on to the pixel.
+class Scene {
+public:
+    Scene();
+
+    // Lays the bodies out for frame F in a client area of CW x CH whose bottom
+    // SB pixels belong to the status bar, and restarts both angles. Trails are
+    // left as they are. Any frame other than 0 and 1 leaves the Earth, the
+    // Sun's visibility and the Earth-trail box's visibility alone.
+    void RGBezugssystemClick(int CW, int CH, int SB, int F);
+
+    // The layout followed by emptying both trails, the Earth's first.
+    void MMneuClick(int CW, int CH, int SB, int F);
+
+    // One animation step: the Earth one degree, the Moon twelve degrees
+    // further, with a trail dot at each moved body whose trail is on.
+    void TimerAnimationTimer(int F, bool erdSpur, bool mondSpur);
+
+    const Body &Sonne() const { return sonne_; }
+    const Body &Erde() const { return erde_; }
+    const Body &Mond() const { return mond_; }
+    bool CBErdspurVisible() const { return erdspurVisible_; }
+    double WinkelErde() const { return winkelErde_; }
+    double WinkelMond() const { return winkelMond_; }
+    int AbstandErde() const { return abstandErde_; }
+    int AbstandMond() const { return abstandMond_; }
+    const TrailList &ErdSpurPunkte() const { return erdSpurPunkte_; }
+    const TrailList &MondSpurPunkte() const { return mondSpurPunkte_; }
+
+private:
+    Body erde_;
+    Body sonne_;
+    Body mond_;
+    bool erdspurVisible_ = false;
+
+    double winkelErde_ = 0.0;
+    double winkelMond_ = 0.0;
+    int abstandErde_ = 0;
+    int abstandMond_ = 0;
+    TrailList erdSpurPunkte_;
+    TrailList mondSpurPunkte_;
+};
+
+} // namespace selvaro
+
+#endif
