@@ -5,4 +5,4 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
 "$top/scripts/build.sh"
-echo "selvaro: the scene is built and tested, but there is no window to start yet."
+exec "${BUILD_DIR:-$top/build}/ui/selvaro" "$@"

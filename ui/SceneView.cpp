@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SceneView.h"
+
+#include "Scene.h"
+
+#include <QBitmap>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStatusBar>
+
+#include <algorithm>
+
+using selvaro::Body;
+using selvaro::TColor;
+using selvaro::TrailDot;
+
+namespace {
+
+QColor toQColor(TColor c) { return QColor(selvaro::redOf(c), selvaro::greenOf(c), selvaro::blueOf(c)); }
+
+QRect dotRect(const TrailDot &d) { return QRect(d.Left, d.Top, TrailDot::Size, TrailDot::Size); }
+
+} // namespace
+
+SceneView::SceneView(QWidget *parent) : QWidget(parent)
+{
+    // The paint covers every exposed pixel itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SceneView::setScene(const selvaro::Scene *scene)
+{
+    scene_ = scene;
+    sceneReset();
+}
+
+void SceneView::setImage1Geometry(const QRect &geometry)
+{
+    update(image1Geometry_);
+    image1Geometry_ = geometry;
+    update(image1Geometry_);
+    updateExtent();
+}
+
+void SceneView::setImage1Picture(const QString &path)
+{
+    image1Picture_ = path;
+    image1_ = QPixmap(path);
+    if (!image1_.isNull()) {
+        // Pixels of exactly the bottom-left pixel's colour let the ground
+        // show through; near-white ones are drawn.
+        const QImage image = image1_.toImage();
+        const QColor ground = image.pixelColor(0, image.height() - 1);
+        image1_.setMask(image1_.createMaskFromColor(ground, Qt::MaskInColor));
+    }
+    update(image1Geometry_);
+}
+
+QRect SceneView::rectOf(const Body &body) { return QRect(body.Left, body.Top, body.Width, body.Height); }
+
+void SceneView::sceneLaidOut()
+{
+    updateExtent();
+    update();
+}
+
+void SceneView::sceneReset()
+{
+    clearLayer();
+    sceneLaidOut();
+}
+
+void SceneView::sceneStepped(const QRect &oldErde, const QRect &oldMond, std::size_t erdDotsBefore,
+                             std::size_t mondDotsBefore)
+{
+    const QRect newErde = rectOf(scene_->Erde());
+    const QRect newMond = rectOf(scene_->Mond());
+    if (newErde != oldErde) {
+        update(oldErde);
+        update(newErde);
+    }
+    if (newMond != oldMond) {
+        update(oldMond);
+        update(newMond);
+    }
+    drawDots(erdDotsBefore, mondDotsBefore);
+    updateExtent();
+}
+
+void SceneView::clearLayer()
+{
+    layer_ = QImage();
+    dotBounds_ = QRect();
+    erdDrawn_ = scene_ ? scene_->ErdSpurPunkte().size() : 0;
+    mondDrawn_ = scene_ ? scene_->MondSpurPunkte().size() : 0;
+    ensureLayer();
+}
+
+// The layer always covers the whole widget, and the widget always covers
+// every dot (they count towards its extent), so growing the layer only needs
+// the old picture copied in.
+void SceneView::ensureLayer()
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize needed = (size() * dpr).expandedTo(QSize(1, 1));
+    if (!layer_.isNull() && layer_.devicePixelRatio() == dpr && layer_.width() >= needed.width()
+        && layer_.height() >= needed.height())
+        return;
+
+    QImage grown(needed.expandedTo(layer_.devicePixelRatio() == dpr ? layer_.size() : QSize()),
+                 QImage::Format_ARGB32_Premultiplied);
+    grown.setDevicePixelRatio(dpr);
+    grown.fill(Qt::transparent);
+    if (!layer_.isNull() && layer_.devicePixelRatio() == dpr) {
+        QPainter p(&grown);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(0, 0), layer_);
+        layer_ = grown;
+    } else {
+        // The first layer, or a new pixel ratio: draw every dot again.
+        layer_ = grown;
+        erdDrawn_ = 0;
+        mondDrawn_ = 0;
+        dotBounds_ = QRect();
+        if (scene_)
+            drawDots(0, 0);
+    }
+}
+
+void SceneView::drawDots(std::size_t erdFrom, std::size_t mondFrom)
+{
+    if (!scene_)
+        return;
+    const selvaro::TrailList &erd = scene_->ErdSpurPunkte();
+    const selvaro::TrailList &mond = scene_->MondSpurPunkte();
+    erdFrom = std::min(erdFrom, erdDrawn_);
+    mondFrom = std::min(mondFrom, mondDrawn_);
+    if (erdFrom >= erd.size() && mondFrom >= mond.size())
+        return;
+
+    QPainter p(&layer_);
+    p.setPen(Qt::NoPen);
+    // A step adds at most one dot to each trail, the Earth's first, so
+    // drawing the Earth's new dots before the Moon's keeps the order in
+    // which they were made.
+    for (std::size_t i = erdFrom; i < erd.size(); ++i)
+        drawDot(p, dotRect(erd[i]), toQColor(erd[i].Color));
+    for (std::size_t i = mondFrom; i < mond.size(); ++i)
+        drawDot(p, dotRect(mond[i]), toQColor(mond[i].Color));
+    erdDrawn_ = erd.size();
+    mondDrawn_ = mond.size();
+}
+
+void SceneView::drawDot(QPainter &painter, const QRect &rect, const QColor &color)
+{
+    painter.setBrush(color);
+    painter.drawEllipse(rect);
+    dotBounds_ |= rect;
+    update(rect);
+}
+
+void SceneView::paintEvent(QPaintEvent *event)
+{
+    // Moved to a screen with another pixel ratio: the layer follows.
+    if (layer_.devicePixelRatio() != devicePixelRatioF()) {
+        ensureLayer();
+        update();
+    }
+    QPainter p(this);
+    for (const QRect &r : event->region())
+        paintScene(p, r);
+}
+
+void SceneView::paintScene(QPainter &p, const QRect &rect) const
+{
+    p.setClipRect(rect);
+    p.fillRect(rect, toQColor(selvaro::clCream));
+
+    if (scene_) {
+        p.setPen(QPen(Qt::black, 1));
+        for (const Body *b : {&scene_->Erde(), &scene_->Sonne(), &scene_->Mond()}) {
+            if (!b->Visible || !rect.intersects(rectOf(*b)))
+                continue;
+            p.setBrush(toQColor(b->BrushColor));
+            // A 1-pixel pen around a rectangle one pixel smaller covers
+            // exactly the body's Width x Height pixels.
+            p.drawEllipse(QRect(b->Left, b->Top, b->Width - 1, b->Height - 1));
+        }
+    }
+
+    if (!image1_.isNull() && rect.intersects(image1Geometry_))
+        p.drawPixmap(image1Geometry_.topLeft(), image1_,
+                     QRect(QPoint(0, 0), image1Geometry_.size() * image1_.devicePixelRatio()));
+
+    if (!layer_.isNull()) {
+        const qreal dpr = layer_.devicePixelRatio();
+        const QRect source(QPointF(rect.topLeft() * dpr).toPoint(), QSizeF(rect.size() * dpr).toSize());
+        p.drawImage(rect.topLeft(), layer_, source);
+    }
+}
+
+void SceneView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (QStatusBar *bar = statusBar())
+        bar->setGeometry(0, height() - bar->height(), width(), bar->height());
+    ensureLayer();
+}
+
+QStatusBar *SceneView::statusBar() const { return findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly); }
+
+QSize SceneView::extent() const
+{
+    QRect controls;
+    const QStatusBar *bar = statusBar();
+    for (const QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != bar && !w->isHidden())
+            controls |= w->geometry();
+    if (!image1Geometry_.isEmpty())
+        controls |= image1Geometry_;
+    if (scene_) {
+        for (const Body *b : {&scene_->Erde(), &scene_->Sonne(), &scene_->Mond()})
+            if (b->Visible)
+                controls |= rectOf(*b);
+    }
+    controls |= dotBounds_;
+    const int right = std::max(0, controls.isNull() ? 0 : controls.x() + controls.width());
+    const int bottom = std::max(0, controls.isNull() ? 0 : controls.y() + controls.height());
+    return QSize(right, bottom + (bar ? bar->height() : 0));
+}
+
+void SceneView::updateExtent()
+{
+    const QSize e = extent();
+    if (e == extent_)
+        return;
+    extent_ = e;
+    setMinimumSize(e);
+}

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Application.h"
+#include "USelvaro.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    selvaro::initializeApplication(app);
+    TForm1 Form1;
+    Form1.show();
+    return app.exec();
+}

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef SELVARO_UI_SHELL_H
+#define SELVARO_UI_SHELL_H
+
+#include <QString>
+
+#include <functional>
+
+// Hands an address (a web page, a mailto) to the desktop's opener and
+// ignores whether anything came of it.
+class Shell {
+public:
+    using Opener = std::function<void(const QString &address)>;
+
+    Shell();
+
+    void open(const QString &address) const;
+    void setOpener(Opener opener);
+
+    // The desktop's own opener, started with the address as its only argument.
+    static void openWithDesktop(const QString &address);
+
+private:
+    Opener opener_;
+};
+
+#endif

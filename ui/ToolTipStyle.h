@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef SELVARO_UI_TOOLTIPSTYLE_H
+#define SELVARO_UI_TOOLTIPSTYLE_H
+
+#include <QProxyStyle>
+
+// The platform's style, with hints that appear after the pointer has rested
+// for half a second.
+class ToolTipStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    static constexpr int WakeUpDelay = 500;
+
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
+};
+
+#endif

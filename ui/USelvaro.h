@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef SELVARO_UI_USELVARO_H
+#define SELVARO_UI_USELVARO_H
+
+#include "AnimationTimer.h"
+#include "Scene.h"
+#include "Shell.h"
+#include "ui_USelvaro.h"
+
+#include <QMainWindow>
+
+class QButtonGroup;
+
+// The program's one window: the stored definition's controls under their own
+// names, the scene, and a handler for each thing the user can do.
+class TForm1 : public QMainWindow, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    AnimationTimer *TimerAnimation = nullptr;
+    QButtonGroup *RGBezugssystemItems = nullptr;
+
+    // The radio group's selected item: 0 "Erde", 1 "Sonne".
+    int ItemIndex() const;
+
+    const selvaro::Scene &scene() const { return scene_; }
+    const selvaro::Body &Erde() const { return scene_.Erde(); }
+    const selvaro::Body &Sonne() const { return scene_.Sonne(); }
+    const selvaro::Body &Mond() const { return scene_.Mond(); }
+
+    // The client area below the menu bar, less any scroll bars.
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    Shell &shell() { return shell_; }
+
+    // The addresses that the Info menu hands to the desktop.
+    static QString homeAddress();
+    static QString mailAddress();
+
+    void FormCreate(QObject *Sender);
+    void MMneuClick(QObject *Sender);
+    void MMbeendenClick(QObject *Sender);
+    void RGBezugssystemClick(QObject *Sender);
+    void TimerAnimationTimer(QObject *Sender);
+    void ScrollBarGeschwChange(QObject *Sender);
+    void ButtonAnimStartClick(QObject *Sender);
+    void ButtonAnimStopClick(QObject *Sender);
+    void MMhomeClick(QObject *Sender);
+    void eMailanAutor1Click(QObject *Sender);
+
+private:
+    void applyFonts();
+    void assignAccelerators();
+    void fitClientArea(int width, int height);
+    void showTimerError();
+
+    selvaro::Scene scene_;
+    Shell shell_;
+};
+
+#endif
