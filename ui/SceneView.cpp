@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <vector>
 
 using selvaro::Body;
 using selvaro::TColor;
@@ -136,30 +137,52 @@ void SceneView::drawDots(std::size_t erdFrom, std::size_t mondFrom)
         return;
     const selvaro::TrailList &erd = scene_->ErdSpurPunkte();
     const selvaro::TrailList &mond = scene_->MondSpurPunkte();
-    erdFrom = std::min(erdFrom, erdDrawn_);
-    mondFrom = std::min(mondFrom, mondDrawn_);
-    if (erdFrom >= erd.size() && mondFrom >= mond.size())
-        return;
-
-    QPainter p(&layer_);
-    p.setPen(Qt::NoPen);
     // A step adds at most one dot to each trail, the Earth's first, so
     // drawing the Earth's new dots before the Moon's keeps the order in
     // which they were made.
-    for (std::size_t i = erdFrom; i < erd.size(); ++i)
-        drawDot(p, dotRect(erd[i]), toQColor(erd[i].Color));
-    for (std::size_t i = mondFrom; i < mond.size(); ++i)
-        drawDot(p, dotRect(mond[i]), toQColor(mond[i].Color));
+    for (std::size_t i = std::min(erdFrom, erdDrawn_); i < erd.size(); ++i)
+        drawDot(erd[i]);
+    for (std::size_t i = std::min(mondFrom, mondDrawn_); i < mond.size(); ++i)
+        drawDot(mond[i]);
     erdDrawn_ = erd.size();
     mondDrawn_ = mond.size();
 }
 
-void SceneView::drawDot(QPainter &painter, const QRect &rect, const QColor &color)
+// A dot is a filled circle of 6 x 6 pixels (scaled by the pixel ratio): the
+// pixels whose centres lie inside it. Written straight into the layer, it
+// costs a few dozen stores, whatever the number of dots before it.
+void SceneView::drawDot(const TrailDot &dot)
 {
-    painter.setBrush(color);
-    painter.drawEllipse(rect);
+    const QRect rect = dotRect(dot);
     dotBounds_ |= rect;
     update(rect);
+
+    const qreal dpr = layer_.devicePixelRatio();
+    const int size = qRound(TrailDot::Size * dpr);
+    if (dotSpans_.size() != std::size_t(size)) {
+        dotSpans_.assign(size, 0);
+        const double r = size / 2.0;
+        for (int row = 0; row < size; ++row) {
+            const double dy = row + 0.5 - r;
+            int first = 0;
+            while (first < size && (first + 0.5 - r) * (first + 0.5 - r) + dy * dy > r * r)
+                ++first;
+            dotSpans_[row] = first;
+        }
+    }
+
+    const QRgb colour = qPremultiply(toQColor(dot.Color).rgba());
+    const int x0 = qRound(dot.Left * dpr);
+    const int y0 = qRound(dot.Top * dpr);
+    for (int row = 0; row < size; ++row) {
+        const int y = y0 + row;
+        if (y < 0 || y >= layer_.height())
+            continue;
+        const int from = std::max(x0 + dotSpans_[row], 0);
+        const int to = std::min(x0 + size - dotSpans_[row], layer_.width());
+        auto *line = reinterpret_cast<QRgb *>(layer_.scanLine(y));
+        std::fill(line + std::max(from, 0), line + std::max(to, from), colour);
+    }
 }
 
 void SceneView::paintEvent(QPaintEvent *event)

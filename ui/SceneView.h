@@ -9,10 +9,12 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <vector>
 
 namespace selvaro {
 class Scene;
 struct Body;
+struct TrailDot;
 } // namespace selvaro
 
 class QStatusBar;
@@ -62,7 +64,7 @@ private:
     void ensureLayer();
     void clearLayer();
     void drawDots(std::size_t erdFrom, std::size_t mondFrom);
-    void drawDot(QPainter &painter, const QRect &rect, const QColor &color);
+    void drawDot(const selvaro::TrailDot &dot);
     void updateExtent();
     QStatusBar *statusBar() const;
 
@@ -77,6 +79,8 @@ private:
     std::size_t erdDrawn_ = 0;
     std::size_t mondDrawn_ = 0;
     QSize extent_;
+    // For each row of a dot, in device pixels: how far its span is indented.
+    std::vector<int> dotSpans_;
 };
 
 #endif

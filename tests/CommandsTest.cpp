@@ -1,0 +1,350 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What each control and menu item does.
+#include "FormFixture.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startAndStop();
+    void speed_data();
+    void speed();
+    void speedRestartsARunningTimer();
+    void speedWhileStoppedAppliesAtNextStart();
+    void timerSteps();
+    void frameSwitch();
+    void frameSwitchWhileRunningKeepsTimerAndDots();
+    void sameItemDoesNothing();
+    void neuWhileRunning();
+    void hiddenCheckedEarthTrail();
+    void beenden();
+    void shellRequests_data();
+    void shellRequests();
+    void copyrightDoesNothing();
+    void missingOpener();
+    void refusedStart();
+    void refusedSpeedChange();
+    void tinyAndHugeWindows();
+};
+
+void CommandsTest::startAndStop()
+{
+    FormFixture f;
+    f->show();
+    QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
+    QVERIFY(!f->ButtonAnimStart->isEnabled());
+    QVERIFY(f->ButtonAnimStop->isEnabled());
+    QVERIFY(f->TimerAnimation->Enabled());
+    QVERIFY(f->TimerAnimation->isActive());
+    QCOMPARE(f.timerRequests, QList<int>{250});
+
+    QTest::mouseClick(f->ButtonAnimStop, Qt::LeftButton);
+    QVERIFY(f->ButtonAnimStart->isEnabled());
+    QVERIFY(!f->ButtonAnimStop->isEnabled());
+    QVERIFY(!f->TimerAnimation->Enabled());
+    QVERIFY(!f->TimerAnimation->isActive());
+
+    // Stop leaves the scene as it is; a later Start goes on from there.
+    f.step(5);
+    const selvaro::Body mond = f->Mond();
+    QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
+    QTest::mouseClick(f->ButtonAnimStop, Qt::LeftButton);
+    QCOMPARE(f->Mond(), mond);
+}
+
+void CommandsTest::speed_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("left end") << 1 << 1000;
+    QTest::newRow("one right of the left end") << 2 << 999;
+    QTest::newRow("start") << 751 << 250;
+    QTest::newRow("right end") << 1000 << 1;
+    QTest::newRow("beyond the right end") << 5000 << 1;
+    QTest::newRow("beyond the left end") << -7 << 1000;
+}
+
+void CommandsTest::speed()
+{
+    QFETCH(int, position);
+    QFETCH(int, interval);
+    FormFixture f;
+    f->ScrollBarGeschw->setValue(740); // away from every row
+    f->ScrollBarGeschw->setValue(position);
+    QCOMPARE(f->TimerAnimation->Interval(), interval);
+    QCOMPARE(f->TimerAnimation->Interval(), 1001 - f->ScrollBarGeschw->value());
+}
+
+void CommandsTest::speedRestartsARunningTimer()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(f.activate());
+    QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
+    // Arrow keys and the trough move the bar by one, each change at once.
+    f->ScrollBarGeschw->setFocus();
+    QTest::keyClick(f->ScrollBarGeschw, Qt::Key_Right);
+    QCOMPARE(f->ScrollBarGeschw->value(), 752);
+    f->ScrollBarGeschw->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(f->ScrollBarGeschw->value(), 753);
+    f->ScrollBarGeschw->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(f.timerRequests, (QList<int>{250, 249, 248, 1}));
+    QVERIFY(f->TimerAnimation->isActive());
+    // A request that leaves the position where it is runs nothing.
+    f->ScrollBarGeschw->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(f.timerRequests.size(), 4);
+}
+
+void CommandsTest::speedWhileStoppedAppliesAtNextStart()
+{
+    FormFixture f;
+    f->ScrollBarGeschw->setValue(1);
+    QVERIFY(f.timerRequests.isEmpty());
+    QVERIFY(!f->TimerAnimation->isActive());
+    f->ButtonAnimStartClick(f->ButtonAnimStart);
+    QCOMPARE(f.timerRequests, QList<int>{1000});
+}
+
+void CommandsTest::timerSteps()
+{
+    FormFixture f;
+    f->ScrollBarGeschw->setValue(1000);
+    f->CBMondspur->setChecked(true);
+    f->ButtonAnimStartClick(f->ButtonAnimStart);
+    QTRY_VERIFY(f->scene().MondSpurPunkte().size() >= 20);
+    f->ButtonAnimStopClick(f->ButtonAnimStop);
+    const std::size_t dots = f->scene().MondSpurPunkte().size();
+    QTest::qWait(20);
+    QCOMPARE(f->scene().MondSpurPunkte().size(), dots);
+}
+
+void CommandsTest::frameSwitch()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(f.activate());
+    QTest::mouseClick(f->RGBezugssystemSonne, Qt::LeftButton);
+    QCOMPARE(f->ItemIndex(), 1);
+    QVERIFY(f->Sonne().Visible);
+    QVERIFY(f->CBErdspur->isVisible());
+    QCOMPARE(f->Erde().Top, 68);
+    QCOMPARE(f->Mond().Top, 22);
+
+    f->CBErdspur->setChecked(true);
+    QTest::mouseClick(f->RGBezugssystemErde, Qt::LeftButton);
+    QCOMPARE(f->ItemIndex(), 0);
+    QVERIFY(!f->Sonne().Visible);
+    QVERIFY(!f->CBErdspur->isVisible());
+    QVERIFY(f->CBErdspur->isChecked());
+    QCOMPARE(f->Erde().Top, 252);
+
+    // The arrow keys choose the other item too.
+    f->RGBezugssystemErde->setFocus();
+    QTest::keyClick(f->RGBezugssystemErde, Qt::Key_Down);
+    QCOMPARE(f->ItemIndex(), 1);
+    QVERIFY(f->CBErdspur->isVisible());
+    QVERIFY(f->CBErdspur->isChecked());
+}
+
+void CommandsTest::frameSwitchWhileRunningKeepsTimerAndDots()
+{
+    FormFixture f;
+    f->show();
+    f->RGBezugssystemSonne->click();
+    f->CBErdspur->setChecked(true);
+    f->CBMondspur->setChecked(true);
+    f.step(10);
+    f->ButtonAnimStartClick(f->ButtonAnimStart);
+    const auto erd = f->scene().ErdSpurPunkte();
+    const auto mond = f->scene().MondSpurPunkte();
+    const int requests = f.timerRequests.size();
+
+    f->RGBezugssystemErde->click();
+    QVERIFY(f->TimerAnimation->isActive());
+    QCOMPARE(f.timerRequests.size(), requests);
+    QVERIFY(!f->ButtonAnimStart->isEnabled());
+    QVERIFY(f->ButtonAnimStop->isEnabled());
+    QCOMPARE(f->scene().ErdSpurPunkte(), erd);
+    QCOMPARE(f->scene().MondSpurPunkte(), mond);
+    QCOMPARE(f->scene().WinkelErde(), 1.5707963267948966);
+    QCOMPARE(f->scene().WinkelMond(), 0.0);
+}
+
+void CommandsTest::sameItemDoesNothing()
+{
+    FormFixture f;
+    f->show();
+    f.step(3);
+    const selvaro::Body mond = f->Mond();
+    QTest::mouseClick(f->RGBezugssystemErde, Qt::LeftButton);
+    QCOMPARE(f->ItemIndex(), 0);
+    QCOMPARE(f->Mond(), mond);
+    QCOMPARE(f->Mond().Left, 263);
+}
+
+void CommandsTest::neuWhileRunning()
+{
+    FormFixture f;
+    f->show();
+    f->CBMondspur->setChecked(true);
+    f->ButtonAnimStartClick(f->ButtonAnimStart);
+    f.step(7);
+    QCOMPARE(f->scene().MondSpurPunkte().size(), 7u);
+    f->MMneu->trigger();
+    QVERIFY(f->scene().MondSpurPunkte().empty());
+    QCOMPARE(f->Mond().Left, 390);
+    QCOMPARE(f->Mond().Top, 59);
+    QVERIFY(f->TimerAnimation->isActive());
+    QVERIFY(!f->ButtonAnimStart->isEnabled());
+    // The next tick continues from the start positions.
+    f.step(1);
+    QCOMPARE(f->Mond().Left, 345);
+    QCOMPARE(f->Mond().Top, 64);
+
+    // And while stopped.
+    f->ButtonAnimStopClick(f->ButtonAnimStop);
+    f->MMneu->trigger();
+    QVERIFY(!f->TimerAnimation->isActive());
+    QVERIFY(f->ButtonAnimStart->isEnabled());
+    QVERIFY(f->scene().MondSpurPunkte().empty());
+}
+
+void CommandsTest::hiddenCheckedEarthTrail()
+{
+    FormFixture f;
+    f->RGBezugssystemSonne->click();
+    f->CBErdspur->setChecked(true);
+    f->RGBezugssystemErde->click();
+    f.step(20);
+    QVERIFY(f->scene().ErdSpurPunkte().empty());
+    QCOMPARE(f->Erde().Left, 381);
+}
+
+void CommandsTest::beenden()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->ButtonAnimStartClick(f->ButtonAnimStart);
+    f->MMbeenden->trigger();
+    QVERIFY(!f->isVisible());
+}
+
+void CommandsTest::shellRequests_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("web page") << "MMhome" << "http://www.selvaro.example/Programme/Physik";
+    QTest::newRow("support mail") << "eMailanAutor1"
+                                  << "mailto:support@selvaro.example?subject=Programm: Animation der Selvaro&body= ";
+}
+
+void CommandsTest::shellRequests()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, address);
+    FormFixture f;
+    f->findChild<QAction *>(item)->trigger();
+    QCOMPARE(f.opened, QStringList{address});
+}
+
+void CommandsTest::copyrightDoesNothing()
+{
+    FormFixture f;
+    f.step(2);
+    const selvaro::Body mond = f->Mond();
+    f->MMcopyright->trigger();
+    QVERIFY(f.opened.isEmpty());
+    QCOMPARE(f->Mond(), mond);
+    QVERIFY(f.timerRequests.isEmpty());
+}
+
+// Without an opener the requests go nowhere, and nothing else changes.
+void CommandsTest::missingOpener()
+{
+    FormFixture f;
+    f->shell().setOpener(nullptr);
+    f->MMhome->trigger();
+    f->eMailanAutor1->trigger();
+    QVERIFY(!QApplication::activeModalWidget());
+    qputenv("PATH", "/nonexistent");
+    Shell::openWithDesktop(TForm1::homeAddress());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void CommandsTest::refusedStart()
+{
+    FormFixture f;
+    f->show();
+    f.refuseTimers = true;
+    QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
+    QCOMPARE(FormFixture::takeMessageBox(), (QStringList{"Selvaro", "Nicht genügend Timer verfügbar."}));
+    QVERIFY(!f->ButtonAnimStart->isEnabled());
+    QVERIFY(f->ButtonAnimStop->isEnabled());
+    QVERIFY(!f->TimerAnimation->isActive());
+    const selvaro::Body mond = f->Mond();
+    QTest::qWait(300);
+    QCOMPARE(f->Mond(), mond);
+
+    QTest::mouseClick(f->ButtonAnimStop, Qt::LeftButton);
+    QVERIFY(f->ButtonAnimStart->isEnabled());
+    QVERIFY(!f->ButtonAnimStop->isEnabled());
+    QVERIFY(!f->TimerAnimation->Enabled());
+
+    // Once timers are to be had again, Start works as ever.
+    f.refuseTimers = false;
+    QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
+    QVERIFY(f->TimerAnimation->isActive());
+    QVERIFY(FormFixture::takeMessageBox(50).isEmpty());
+}
+
+void CommandsTest::refusedSpeedChange()
+{
+    FormFixture f;
+    f->show();
+    f->ButtonAnimStartClick(f->ButtonAnimStart);
+    QVERIFY(f->TimerAnimation->isActive());
+    f.refuseTimers = true;
+    f->ScrollBarGeschw->setValue(1000);
+    QCOMPARE(FormFixture::takeMessageBox(), (QStringList{"Selvaro", "Nicht genügend Timer verfügbar."}));
+    QCOMPARE(f->TimerAnimation->Interval(), 1);
+    QVERIFY(!f->TimerAnimation->isActive());
+    QVERIFY(!f->ButtonAnimStart->isEnabled());
+    QVERIFY(f->ButtonAnimStop->isEnabled());
+    f->ButtonAnimStopClick(f->ButtonAnimStop);
+    QVERIFY(f->ButtonAnimStart->isEnabled());
+    QVERIFY(!f->TimerAnimation->Enabled());
+}
+
+// Any client size, down to nothing, lays out and animates without a fault,
+// and a resize while animating keeps the bodies where the step puts them.
+void CommandsTest::tinyAndHugeWindows()
+{
+    FormFixture f;
+    f->show();
+    f->CBMondspur->setChecked(true);
+    for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(50, 40), QSize(3000, 2000)}) {
+        f->resize(size);
+        QTest::qWait(1);
+        for (int frame : {1, 0}) {
+            (frame ? f->RGBezugssystemSonne : f->RGBezugssystemErde)->click();
+            f->CBErdspur->setChecked(true);
+            f->MMneuClick(f->MMneu);
+            f.step(40);
+            f->resize(size + QSize(7, 5));
+            f.step(40);
+            QCOMPARE(f->scene().MondSpurPunkte().size(), 80u);
+            QVERIFY(!f->ClientArea->grab().isNull());
+        }
+    }
+}
+
+QTEST_MAIN(CommandsTest)
+#include "CommandsTest.moc"

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef SELVARO_TESTS_FORMFIXTURE_H
+#define SELVARO_TESTS_FORMFIXTURE_H
+
+#include "Application.h"
+#include "USelvaro.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// A main window whose shell requests and timer requests are recorded, and
+// whose timer requests can be refused.
+struct FormFixture {
+    std::unique_ptr<TForm1> form;
+    QStringList opened;
+    QList<int> timerRequests;
+    bool refuseTimers = false;
+
+    FormFixture()
+    {
+        static bool initialized = false;
+        if (!initialized) {
+            selvaro::initializeApplication(*qApp);
+            initialized = true;
+        }
+        form = std::make_unique<TForm1>();
+        form->shell().setOpener([this](const QString &address) { opened << address; });
+        form->TimerAnimation->setStarter([this](QObject *target, int interval) {
+            timerRequests << interval;
+            return refuseTimers ? 0 : target->startTimer(interval, Qt::PreciseTimer);
+        });
+    }
+
+    TForm1 *operator->() const { return form.get(); }
+
+    // Shows the window and makes it the active one, so keys reach it.
+    bool activate()
+    {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return QTest::qWaitForWindowActive(form.get());
+    }
+
+    void step(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            form->TimerAnimationTimer(form->TimerAnimation);
+    }
+
+    // Runs the event loop until the next message box opens, closes it and
+    // returns its title and text; empty when none opened in time.
+    static QStringList takeMessageBox(int timeoutMs = 2000)
+    {
+        QStringList seen;
+        QTimer poll;
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen << box->windowTitle() << box->text();
+                box->close();
+                loop.quit();
+            } else if (clock.elapsed() > timeoutMs) {
+                loop.quit();
+            }
+        });
+        poll.start(5);
+        loop.exec();
+        return seen;
+    }
+};
+
+#endif

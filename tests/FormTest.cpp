@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window as stored: its controls, menus, start state and auto-scroll.
+#include "Accelerators.h"
+#include "FormFixture.h"
+#include "ToolTipStyle.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controls_data();
+    void controls();
+    void speedBarRange();
+    void startState();
+    void fonts();
+    void hints();
+    void tabOrder();
+    void accelerators_data();
+    void accelerators();
+    void menus();
+    void autoScroll();
+    void resizeNeverLaysOut();
+};
+
+void FormTest::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("hint");
+
+    QTest::newRow("RGBezugssystem") << "RGBezugssystem" << "QGroupBox" << "ClientArea" << QRect(15, 15, 120, 90)
+                                    << "Bezugssystem" << true << true << "";
+    QTest::newRow("Erde item") << "RGBezugssystemErde" << "QRadioButton" << "RGBezugssystem" << QRect()
+                               << "Erde" << true << true << "";
+    QTest::newRow("Sonne item") << "RGBezugssystemSonne" << "QRadioButton" << "RGBezugssystem" << QRect()
+                                << "Sonne" << true << true << "";
+    QTest::newRow("GBAnimation") << "GBAnimation" << "QGroupBox" << "ClientArea" << QRect(15, 120, 120, 135)
+                                 << "Animation" << true << true << "";
+    QTest::newRow("LabelGeschw") << "LabelGeschw" << "QLabel" << "GBAnimation" << QRect(12, 57, 95, 16)
+                                 << "Geschwindigkeit" << true << true << "";
+    QTest::newRow("ButtonAnimStart") << "ButtonAnimStart" << "QPushButton" << "GBAnimation" << QRect(8, 24, 48, 24)
+                                     << "Start" << true << true << "Animation starten";
+    QTest::newRow("ButtonAnimStop") << "ButtonAnimStop" << "QPushButton" << "GBAnimation" << QRect(64, 24, 48, 24)
+                                    << "Stop" << false << true << "Animation anhalten";
+    QTest::newRow("ScrollBarGeschw") << "ScrollBarGeschw" << "QScrollBar" << "GBAnimation" << QRect(8, 75, 104, 13)
+                                     << "" << true << true << "";
+    QTest::newRow("CBMondspur") << "CBMondspur" << "QCheckBox" << "GBAnimation" << QRect(8, 114, 104, 17)
+                                << "Mond-Spur" << true << true << "";
+    QTest::newRow("CBErdspur") << "CBErdspur" << "QCheckBox" << "GBAnimation" << QRect(8, 96, 104, 17)
+                               << "Erd-Spur" << true << false << "";
+    QTest::newRow("StatusBar") << "StatusBar" << "QStatusBar" << "ClientArea" << QRect(0, 535, 792, 19) << ""
+                               << true << true << "";
+}
+
+void FormTest::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    QFETCH(bool, shown);
+    QFETCH(QString, hint);
+
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    auto *w = f->findChild<QWidget *>(name);
+    QVERIFY2(w, qPrintable(name));
+    QCOMPARE(w->metaObject()->className(), className);
+    QCOMPARE(w->parentWidget()->objectName(), parentName);
+    if (!geometry.isNull())
+        QCOMPARE(w->geometry(), geometry);
+    QString text;
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        text = b->text();
+    else if (auto *g = qobject_cast<QGroupBox *>(w))
+        text = g->title();
+    else if (auto *l = qobject_cast<QLabel *>(w))
+        text = l->text();
+    QCOMPARE(text, caption);
+    QCOMPARE(w->isEnabled(), enabled);
+    QCOMPARE(w->isVisible(), shown);
+    QCOMPARE(w->toolTip(), hint);
+}
+
+void FormTest::speedBarRange()
+{
+    FormFixture f;
+    QCOMPARE(f->ScrollBarGeschw->minimum(), 1);
+    QCOMPARE(f->ScrollBarGeschw->maximum(), 1000);
+    QCOMPARE(f->ScrollBarGeschw->value(), 751);
+    QCOMPARE(f->ScrollBarGeschw->singleStep(), 1);
+    QCOMPARE(f->ScrollBarGeschw->pageStep(), 1);
+    QCOMPARE(f->ScrollBarGeschw->orientation(), Qt::Horizontal);
+}
+
+void FormTest::startState()
+{
+    FormFixture f;
+    // The reset ran before the window was first shown, on the designed client area.
+    QCOMPARE(f->ClientWidth(), 792);
+    QCOMPARE(f->ClientHeight(), 554);
+    QCOMPARE(f->Erde().Left, 381);
+    QCOMPARE(f->Erde().Top, 252);
+    QCOMPARE(f->Mond().Left, 390);
+    QCOMPARE(f->Mond().Top, 59);
+    QVERIFY(!f->Sonne().Visible);
+
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QCOMPARE(f->pos(), QPoint(108, 166));
+    QCOMPARE(f->ClientWidth(), 792);
+    QCOMPARE(f->ClientHeight(), 554);
+    QCOMPARE(f->centralWidget()->size(), QSize(792, 554));
+    QCOMPARE(f->windowTitle(), QString("Animation der Selvaro"));
+    QVERIFY(!f->windowIcon().isNull());
+    QCOMPARE(f->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+
+    QVERIFY(!f->TimerAnimation->Enabled());
+    QVERIFY(!f->TimerAnimation->isActive());
+    QCOMPARE(f->TimerAnimation->Interval(), 250);
+    QVERIFY(f.timerRequests.isEmpty());
+    QCOMPARE(f->ItemIndex(), 0);
+    QVERIFY(f->RGBezugssystemErde->isChecked());
+    QVERIFY(!f->CBMondspur->isChecked());
+    QVERIFY(!f->CBErdspur->isChecked());
+    QVERIFY(!f->CBErdspur->isVisible());
+    QVERIFY(f->scene().ErdSpurPunkte().empty());
+    QVERIFY(f->scene().MondSpurPunkte().empty());
+
+    // Nothing moves until Start.
+    QTest::qWait(300);
+    QCOMPARE(f->Mond().Left, 390);
+}
+
+void FormTest::fonts()
+{
+    FormFixture f;
+    QCOMPARE(f->font().pixelSize(), 16);
+    QCOMPARE(f->ButtonAnimStart->font().pixelSize(), 16);
+    QCOMPARE(f->RGBezugssystemSonne->font().pixelSize(), 16);
+    QCOMPARE(f->LabelGeschw->font().pixelSize(), 13);
+    QCOMPARE(f->CBMondspur->font().pixelSize(), 13);
+    QCOMPARE(f->CBErdspur->font().pixelSize(), 13);
+    // Arial itself, or the metric-compatible face that stands in for it.
+    const QString family = QFontInfo(f->font()).family();
+    QVERIFY2(family == "Arial" || family == "Liberation Sans", qPrintable(family));
+}
+
+void FormTest::hints()
+{
+    FormFixture f;
+    QCOMPARE(f->ButtonAnimStart->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, f->ButtonAnimStart),
+             500);
+    QCOMPARE(f->ButtonAnimStart->toolTipDuration(), 2500);
+    QCOMPARE(f->ButtonAnimStop->toolTipDuration(), 2500);
+}
+
+void FormTest::tabOrder()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->ButtonAnimStop->setEnabled(true);
+    f->CBErdspur->setVisible(true);
+    const QList<QWidget *> expected{f->RGBezugssystemErde, f->ButtonAnimStart, f->ButtonAnimStop,
+                                    f->ScrollBarGeschw, f->CBMondspur, f->CBErdspur};
+    f->RGBezugssystemErde->setFocus();
+    QList<QWidget *> seen{QApplication::focusWidget()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget();
+    }
+    QCOMPARE(seen, expected);
+}
+
+void FormTest::accelerators_data()
+{
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("marked");
+    QTest::newRow("menu bar") << QStringList{"Animation", "Info"} << QStringList{"&Animation", "&Info"};
+    QTest::newRow("Animation") << QStringList{"neu", "beenden"} << QStringList{"&neu", "&beenden"};
+    QTest::newRow("Info") << QStringList{"© 2026 Selvaro-Team", "www.selvaro.example/Physik-Programme",
+                                         "support: eMail an Autor"}
+                          << QStringList{"© &2026 Selvaro-Team", "&www.selvaro.example/Physik-Programme",
+                                         "&support: eMail an Autor"};
+    QTest::newRow("taken letters are skipped")
+        << QStringList{"Start", "Stop", "stumm"} << QStringList{"&Start", "S&top", "st&umm"};
+    QTest::newRow("compared in upper case") << QStringList{"a", "A", "Ab"} << QStringList{"&a", "A", "A&b"};
+    QTest::newRow("umlauts and signs are not letters")
+        << QStringList{"Über", "ß-ä-1"} << QStringList{"Ü&ber", "ß-ä-&1"};
+    QTest::newRow("ampersand shown as it is") << QStringList{"&Tom & Jerry"} << QStringList{"&&&Tom && Jerry"};
+    QTest::newRow("empty and exhausted") << QStringList{"", "x", "x"} << QStringList{"", "&x", "x"};
+}
+
+void FormTest::accelerators()
+{
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, marked);
+    QCOMPARE(selvaro::withAccelerators(captions), marked);
+}
+
+void FormTest::menus()
+{
+    FormFixture f;
+    QCOMPARE(f->menuBar(), f->MainMenu1);
+    QCOMPARE(f->MMAnimation->title(), QString("&Animation"));
+    QCOMPARE(f->MMInfo->title(), QString("&Info"));
+    QCOMPARE(f->MMAnimation->actions(), (QList<QAction *>{f->MMneu, f->MMbeenden}));
+    QCOMPARE(f->MMInfo->actions(), (QList<QAction *>{f->MMcopyright, f->MMhome, f->eMailanAutor1}));
+    QCOMPARE(f->MMneu->text(), QString("&neu"));
+    QCOMPARE(f->MMbeenden->text(), QString("&beenden"));
+    QVERIFY(f->MMcopyright->text().startsWith(QString::fromUtf8("© &2")));
+    QVERIFY(f->MMhome->text().endsWith("/Physik-Programme"));
+    QVERIFY(f->MMhome->text().startsWith("&"));
+    QVERIFY(!f->MMhome->text().contains("://"));
+    QCOMPARE(f->eMailanAutor1->text(), QString("&support: eMail an Autor"));
+    for (QAction *a : f->findChildren<QAction *>())
+        QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
+}
+
+// A client area smaller than the controls' extent brings up scroll bars, and
+// the status bar then sits at the bottom of the scrolled area.
+void FormTest::autoScroll()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QScrollArea *area = f->ClientScroll;
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+
+    // The logo ends at 780, 525, and the status bar adds 19.
+    QCOMPARE(f->ClientArea->extent(), QSize(780, 544));
+    const int menu = f->menuBar()->height();
+    f->resize(780, 544 + menu);
+    QTRY_COMPARE(f->centralWidget()->size(), QSize(780, 544));
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    QCOMPARE(f->StatusBar->geometry(), QRect(0, 525, 780, 19));
+
+    f->resize(400, 300 + menu);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+    QVERIFY(area->verticalScrollBar()->isVisible());
+    QCOMPARE(f->ClientArea->size(), QSize(780, 544));
+    QCOMPARE(f->StatusBar->geometry(), QRect(0, 525, 780, 19));
+    QVERIFY(f->ClientWidth() < 400);
+    QVERIFY(f->ClientHeight() < 300);
+
+    // Scrolled to the end, the status bar shows at the bottom of the view.
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QCOMPARE(f->StatusBar->mapTo(area->viewport(), QPoint(0, 19)).y(), f->ClientHeight());
+
+    f->resize(1000, 700 + menu);
+    QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
+    QCOMPARE(f->StatusBar->geometry(), QRect(0, 700 - 19, 1000, 19));
+}
+
+void FormTest::resizeNeverLaysOut()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    const selvaro::Body erde = f->Erde();
+    const selvaro::Body mond = f->Mond();
+    for (QSize s : {QSize(0, 0), QSize(1, 1), QSize(3000, 2000), QSize(200, 800)}) {
+        f->resize(s);
+        QTest::qWait(1);
+        QCOMPARE(f->Erde(), erde);
+        QCOMPARE(f->Mond(), mond);
+    }
+    // The next layout takes the client size of that moment.
+    f->resize(1000, 600 + f->menuBar()->height());
+    QTRY_COMPARE(f->ClientWidth(), 1000);
+    f->MMneuClick(f->MMneu);
+    QCOMPARE(f->Erde().Left, (1000 - 30) / 2);
+}
+
+QTEST_MAIN(FormTest)
+#include "FormTest.moc"

@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The client area's picture, pixel by pixel.
+#include "FormFixture.h"
+
+#include <QScreen>
+#include <QTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const QColor Cream(0xFF, 0xFB, 0xF0);
+const QColor Blue(0, 0, 255);
+const QColor Yellow(255, 255, 0);
+const QColor Orange(255, 128, 0);
+const QColor Black(0, 0, 0);
+
+QColor at(const QImage &image, QPoint p) { return image.pixelColor(p).toRgb(); }
+
+QPoint centre(const selvaro::Body &b) { return {b.centreX(), b.centreY()}; }
+
+// What the window shows now, as its last paints left it on the screen.
+QImage onScreen(TForm1 *form)
+{
+    QCoreApplication::processEvents();
+    const QPixmap shot = form->screen()->grabWindow(form->winId());
+    const QPoint origin = form->ClientArea->mapTo(form, QPoint(0, 0));
+    return shot.toImage().copy(QRect(origin, form->ClientArea->size()));
+}
+
+} // namespace
+
+class PaintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bodies_data();
+    void bodies();
+    void outlineAndFootprint();
+    void stepsRepaintWhatMoved();
+    void trailDots();
+    void dotsLieAboveBodies();
+    void resetClearsDots();
+    void dotsSurviveGrowing();
+    void logo();
+};
+
+void PaintTest::bodies_data()
+{
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QPoint>("erde");
+    QTest::addColumn<QPoint>("mond");
+    QTest::addColumn<bool>("sonne");
+    // Top-left corners of the Earth and the Moon.
+    QTest::newRow("Erde, laid out") << 0 << 0 << QPoint(381, 252) << QPoint(390, 59) << false;
+    QTest::newRow("Erde, step 3") << 0 << 3 << QPoint(381, 252) << QPoint(263, 104) << false;
+    QTest::newRow("Sonne, laid out") << 1 << 0 << QPoint(381, 68) << QPoint(390, 22) << true;
+    QTest::newRow("Sonne, step 90") << 1 << 90 << QPoint(196, 252) << QPoint(150, 261) << true;
+    QTest::newRow("Sonne, step 180") << 1 << 180 << QPoint(380, 436) << QPoint(389, 500) << true;
+}
+
+void PaintTest::bodies()
+{
+    QFETCH(int, frame);
+    QFETCH(int, steps);
+    QFETCH(QPoint, erde);
+    QFETCH(QPoint, mond);
+    QFETCH(bool, sonne);
+
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    if (frame == 1)
+        f->RGBezugssystemSonne->click();
+    f.step(steps);
+    for (const QImage &image : {f->ClientArea->grab().toImage(), onScreen(f.form.get())}) {
+        QCOMPARE(at(image, erde + QPoint(15, 15)), Blue);
+        QCOMPARE(at(image, mond + QPoint(6, 6)), Orange);
+        // The Sun's centre, and a point inside its circle clear of the Earth.
+        QCOMPARE(at(image, QPoint(395, 267)), sonne ? Yellow : (erde == QPoint(381, 252) ? Blue : Cream));
+        QCOMPARE(at(image, QPoint(370, 250)), sonne ? Yellow : Cream);
+    }
+}
+
+// Each body covers exactly its Width x Height pixels, with a black outline.
+void PaintTest::outlineAndFootprint()
+{
+    FormFixture f;
+    f->RGBezugssystemSonne->click();
+    const QImage image = f->ClientArea->grab().toImage();
+    struct Probe {
+        QPoint p;
+        QColor c;
+    };
+    const Probe probes[] = {
+        // Earth 381, 68, 30x30, centre 396, 83
+        {{381, 83}, Black}, {{380, 83}, Cream}, {{410, 83}, Black}, {{411, 83}, Cream},
+        {{396, 68}, Black}, {{396, 67}, Cream}, {{396, 97}, Black}, {{396, 98}, Cream},
+        {{382, 83}, Blue}, {{381, 68}, Cream},
+        // Sun 358, 230, 75x75, centre 395, 267
+        {{358, 267}, Black}, {{357, 267}, Cream}, {{432, 267}, Black}, {{433, 267}, Cream},
+        {{395, 230}, Black}, {{395, 304}, Black}, {{395, 305}, Cream}, {{359, 267}, Yellow},
+        // Moon 390, 22, 12x12, centre 396, 28
+        {{390, 28}, Black}, {{389, 28}, Cream}, {{401, 28}, Black}, {{402, 28}, Cream}, {{391, 28}, Orange},
+    };
+    for (const Probe &pr : probes)
+        QVERIFY2(at(image, pr.p) == pr.c, qPrintable(QString("at %1,%2: %3").arg(pr.p.x()).arg(pr.p.y()).arg(at(image, pr.p).name())));
+}
+
+// On screen, a step repaints where the bodies were and where they are.
+void PaintTest::stepsRepaintWhatMoved()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->RGBezugssystemSonne->click();
+    QImage before = onScreen(f.form.get());
+    QCOMPARE(at(before, QPoint(396, 28)), Orange);
+    for (int i = 1; i <= 30; ++i) {
+        const QPoint oldMond = centre(f->Mond());
+        const QPoint oldErde = centre(f->Erde());
+        f.step(1);
+        const QImage now = onScreen(f.form.get());
+        QCOMPARE(at(now, centre(f->Erde())), Blue);
+        QCOMPARE(at(now, centre(f->Mond())), Orange);
+        if (!SceneView::rectOf(f->Mond()).contains(oldMond) && !SceneView::rectOf(f->Erde()).contains(oldMond))
+            QCOMPARE(at(now, oldMond), Cream);
+        if (!SceneView::rectOf(f->Erde()).contains(oldErde) && !SceneView::rectOf(f->Mond()).contains(oldErde))
+            QCOMPARE(at(now, oldErde), Cream);
+    }
+}
+
+void PaintTest::trailDots()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->RGBezugssystemSonne->click();
+    f->CBErdspur->setChecked(true);
+    f->CBMondspur->setChecked(true);
+    f.step(3);
+    const QImage image = onScreen(f.form.get());
+    const auto &erd = f->scene().ErdSpurPunkte();
+    const auto &mond = f->scene().MondSpurPunkte();
+    QCOMPARE(erd.size(), 3u);
+    // The first Moon dot sits at 374+6-3, 23+6-3 and stays there.
+    QCOMPARE(mond.front().Left, 377);
+    QCOMPARE(mond.front().Top, 26);
+    for (const auto *trail : {&erd, &mond}) {
+        for (const selvaro::TrailDot &d : *trail) {
+            const QColor colour = d.Color == selvaro::clBlue ? Blue : Orange;
+            // A 6x6 circle without outline: its middle rows are full, its corners empty.
+            for (int dx = 0; dx < 6; ++dx)
+                QCOMPARE(at(image, QPoint(d.Left + dx, d.Top + 2)), colour);
+            QCOMPARE(at(image, QPoint(d.Left + 3, d.Top)), colour);
+            QCOMPARE(at(image, QPoint(d.Left + 3, d.Top + 5)), colour);
+        }
+    }
+    // The oldest Moon dot lies where no body is now.
+    QVERIFY(!SceneView::rectOf(f->Mond()).contains(QPoint(377, 26)));
+    QCOMPARE(at(image, QPoint(376, 26)), Cream);
+    QCOMPARE(at(image, QPoint(377, 26)), Cream); // the dot's empty corner
+}
+
+// Dots are drawn above the bodies: with a low client area the Earth circles
+// inside the Sun, and its old dots show on top of the Sun.
+void PaintTest::dotsLieAboveBodies()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->resize(792, 19 + 100 + f->menuBar()->height());
+    QTRY_COMPARE(f->ClientHeight(), 119);
+    f->RGBezugssystemSonne->click();
+    f->CBErdspur->setChecked(true);
+    QCOMPARE(f->scene().AbstandErde(), 10);
+    f.step(180);
+    const QImage image = onScreen(f.form.get());
+    const QRect sun = SceneView::rectOf(f->Sonne());
+    int checked = 0;
+    for (const selvaro::TrailDot &d : f->scene().ErdSpurPunkte()) {
+        const QPoint c(d.Left + 3, d.Top + 3);
+        if (sun.adjusted(6, 6, -6, -6).contains(c) && !SceneView::rectOf(f->Mond()).adjusted(-1, -1, 1, 1).contains(c)) {
+            QCOMPARE(at(image, c), Blue);
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 0);
+
+    // The Sun, made after the Earth, covers the Earth's own body.
+    const auto covered = [&](QPoint p) {
+        for (const selvaro::TrailDot &d : f->scene().ErdSpurPunkte())
+            if (QRect(d.Left - 1, d.Top - 1, 8, 8).contains(p))
+                return true;
+        return SceneView::rectOf(f->Mond()).adjusted(-1, -1, 1, 1).contains(p);
+    };
+    const QRect earth = SceneView::rectOf(f->Erde()).adjusted(8, 8, -8, -8);
+    int underSun = 0;
+    for (int y = earth.top(); y <= earth.bottom(); ++y)
+        for (int x = earth.left(); x <= earth.right(); ++x)
+            if (sun.adjusted(8, 8, -8, -8).contains(QPoint(x, y)) && !covered({x, y})) {
+                QCOMPARE(at(image, QPoint(x, y)), Yellow);
+                ++underSun;
+            }
+    QVERIFY(underSun > 0);
+}
+
+void PaintTest::resetClearsDots()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->CBMondspur->setChecked(true);
+    f.step(10);
+    const selvaro::TrailDot first = f->scene().MondSpurPunkte().front();
+    QCOMPARE(at(onScreen(f.form.get()), QPoint(first.Left + 3, first.Top + 3)), Orange);
+    f->MMneu->trigger();
+    QCOMPARE(at(onScreen(f.form.get()), QPoint(first.Left + 3, first.Top + 3)), Cream);
+    QCOMPARE(at(f->ClientArea->grab().toImage(), QPoint(first.Left + 3, first.Top + 3)), Cream);
+}
+
+// Dots made in a small window are still there when it grows.
+void PaintTest::dotsSurviveGrowing()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->resize(300, 200);
+    f->CBMondspur->setChecked(true);
+    f->MMneu->trigger();
+    f.step(30);
+    f->resize(1200, 900);
+    QTRY_COMPARE(f->ClientWidth(), 1200);
+    const QImage image = onScreen(f.form.get());
+    int seen = 0;
+    for (const selvaro::TrailDot &d : f->scene().MondSpurPunkte()) {
+        const QRect r(d.Left, d.Top, 6, 6);
+        // The panels lie above the dots.
+        if (r.left() < 0 || r.top() < 0 || r.intersects(f->RGBezugssystem->geometry())
+            || r.intersects(f->GBAnimation->geometry()) || r.intersects(SceneView::rectOf(f->Mond())))
+            continue;
+        QCOMPARE(at(image, r.center()), Orange);
+        ++seen;
+    }
+    QVERIFY(seen > 10);
+}
+
+// The logo is drawn unscaled at 750, 495; its pure white lets the cream show
+// through, its near-white pixels are drawn.
+void PaintTest::logo()
+{
+    FormFixture f;
+    const QImage image = f->ClientArea->grab().toImage();
+    std::ifstream json(SELVARO_LOGO_PIXELS);
+    QVERIFY(json.good());
+    // {"white":[x,y],"nearWhite":[x,y,[r,g,b]],"body":[x,y,[r,g,b]]}
+    const QString text = QString::fromStdString(std::string(std::istreambuf_iterator<char>(json), {}));
+    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+    const auto point = [](const QJsonArray &a) { return QPoint(750 + a[0].toInt(), 495 + a[1].toInt()); };
+    const auto colour = [](const QJsonArray &a) {
+        const QJsonArray rgb = a[2].toArray();
+        return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
+    };
+    QCOMPARE(at(image, point(o["white"].toArray())), Cream);
+    QCOMPARE(at(image, QPoint(750, 524)), Cream);
+    QCOMPARE(at(image, point(o["nearWhite"].toArray())), colour(o["nearWhite"].toArray()));
+    QCOMPARE(at(image, point(o["body"].toArray())), colour(o["body"].toArray()));
+    // Nothing of it lies beyond its 30x30 box.
+    QCOMPARE(f->ClientArea->image1Geometry(), QRect(750, 495, 30, 30));
+    for (int x = 745; x < 785; ++x) {
+        QCOMPARE(at(image, QPoint(x, 494)), Cream);
+        QCOMPARE(at(image, QPoint(x, 525)), Cream);
+    }
+}
+
+QTEST_MAIN(PaintTest)
+#include "PaintTest.moc"
