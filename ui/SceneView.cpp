@@ -43,6 +43,7 @@ void SceneView::setImage1Geometry(const QRect &geometry)
     update(image1Geometry_);
     image1Geometry_ = geometry;
     update(image1Geometry_);
+    updateControlsExtent();
     updateExtent();
 }
 
@@ -64,6 +65,7 @@ QRect SceneView::rectOf(const Body &body) { return QRect(body.Left, body.Top, bo
 
 void SceneView::sceneLaidOut()
 {
+    updateControlsExtent();
     updateExtent();
     update();
 }
@@ -235,24 +237,30 @@ void SceneView::resizeEvent(QResizeEvent *event)
 
 QStatusBar *SceneView::statusBar() const { return findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly); }
 
-QSize SceneView::extent() const
+// The panels stand still, so their part is gathered only when the scene is
+// laid out; a step adds only the bodies and the dots.
+void SceneView::updateControlsExtent()
 {
-    QRect controls;
     const QStatusBar *bar = statusBar();
+    QRect controls = image1Geometry_;
     for (const QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (w != bar && !w->isHidden())
             controls |= w->geometry();
-    if (!image1Geometry_.isEmpty())
-        controls |= image1Geometry_;
+    controlsExtent_ = controls;
+    statusBarHeight_ = bar ? bar->height() : 0;
+}
+
+QSize SceneView::extent() const
+{
+    QRect all = controlsExtent_ | dotBounds_;
     if (scene_) {
         for (const Body *b : {&scene_->Erde(), &scene_->Sonne(), &scene_->Mond()})
             if (b->Visible)
-                controls |= rectOf(*b);
+                all |= rectOf(*b);
     }
-    controls |= dotBounds_;
-    const int right = std::max(0, controls.isNull() ? 0 : controls.x() + controls.width());
-    const int bottom = std::max(0, controls.isNull() ? 0 : controls.y() + controls.height());
-    return QSize(right, bottom + (bar ? bar->height() : 0));
+    const int right = all.isNull() ? 0 : std::max(0, all.x() + all.width());
+    const int bottom = all.isNull() ? 0 : std::max(0, all.y() + all.height());
+    return QSize(right, bottom + statusBarHeight_);
 }
 
 void SceneView::updateExtent()

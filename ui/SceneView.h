@@ -65,6 +65,7 @@ private:
     void clearLayer();
     void drawDots(std::size_t erdFrom, std::size_t mondFrom);
     void drawDot(const selvaro::TrailDot &dot);
+    void updateControlsExtent();
     void updateExtent();
     QStatusBar *statusBar() const;
 
@@ -79,6 +80,8 @@ private:
     std::size_t erdDrawn_ = 0;
     std::size_t mondDrawn_ = 0;
     QSize extent_;
+    QRect controlsExtent_;
+    int statusBarHeight_ = 0;
     // For each row of a dot, in device pixels: how far its span is indented.
     std::vector<int> dotSpans_;
 };
