@@ -2,6 +2,9 @@
 #ifndef SELVARO_UI_APPLICATION_H
 #define SELVARO_UI_APPLICATION_H
 
+#include <QString>
+#include <QtGlobal>
+
 class QApplication;
 
 namespace selvaro {
@@ -10,6 +13,29 @@ namespace selvaro {
 // its name, as error boxes and the task bar show it, and the style that
 // gives hints their half-second delay.
 void initializeApplication(QApplication &app);
+
+// While the application object is being made, holds back Qt's own messages.
+// Should it find no display to open (no X11 or Wayland session), the program
+// says so in one line and ends with status 1, instead of Qt's abort. Once
+// released, whatever was held back goes out as usual.
+class StartupGuard {
+public:
+    static constexpr int NoDisplayStatus = 1;
+    static const char *noDisplayMessage();
+
+    StartupGuard();
+    ~StartupGuard();
+    StartupGuard(const StartupGuard &) = delete;
+    StartupGuard &operator=(const StartupGuard &) = delete;
+
+    void release();
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+
+    QtMessageHandler previous_ = nullptr;
+    bool active_ = false;
+};
 
 } // namespace selvaro
 

@@ -47,17 +47,33 @@ void SceneView::setImage1Geometry(const QRect &geometry)
     updateExtent();
 }
 
+namespace {
+
+// Pixels of exactly the bottom-left pixel's colour let the ground show
+// through; near-white ones are drawn.
+QPixmap transparentPicture(const QString &path)
+{
+    QPixmap picture(path);
+    if (!picture.isNull()) {
+        const QImage image = picture.toImage();
+        const QColor ground = image.pixelColor(0, image.height() - 1);
+        picture.setMask(picture.createMaskFromColor(ground, Qt::MaskInColor));
+    }
+    return picture;
+}
+
+} // namespace
+
 void SceneView::setImage1Picture(const QString &path)
 {
     image1Picture_ = path;
-    image1_ = QPixmap(path);
-    if (!image1_.isNull()) {
-        // Pixels of exactly the bottom-left pixel's colour let the ground
-        // show through; near-white ones are drawn.
-        const QImage image = image1_.toImage();
-        const QColor ground = image.pixelColor(0, image.height() - 1);
-        image1_.setMask(image1_.createMaskFromColor(ground, Qt::MaskInColor));
-    }
+    image1_ = transparentPicture(path);
+    // A picture of twice the size beside it, "name@2x.png", serves screens
+    // with twice the pixels, at the same logical size.
+    const int dot = path.lastIndexOf(u'.');
+    image1x2_ = transparentPicture((dot < 0 ? path : path.left(dot)) + QStringLiteral("@2x.png"));
+    if (!image1x2_.isNull())
+        image1x2_.setDevicePixelRatio(2.0);
     update(image1Geometry_);
 }
 
@@ -210,15 +226,19 @@ void SceneView::paintScene(QPainter &p, const QRect &rect) const
             if (!b->Visible || !rect.intersects(rectOf(*b)))
                 continue;
             p.setBrush(toQColor(b->BrushColor));
-            // A 1-pixel pen around a rectangle one pixel smaller covers
-            // exactly the body's Width x Height pixels.
-            p.drawEllipse(QRect(b->Left, b->Top, b->Width - 1, b->Height - 1));
+            // The pen runs along the middle of the outermost pixels, so the
+            // body covers exactly its Width x Height pixels at any pixel ratio.
+            p.drawEllipse(QRectF(b->Left + 0.5, b->Top + 0.5, b->Width - 1, b->Height - 1));
         }
     }
 
-    if (!image1_.isNull() && rect.intersects(image1Geometry_))
-        p.drawPixmap(image1Geometry_.topLeft(), image1_,
-                     QRect(QPoint(0, 0), image1Geometry_.size() * image1_.devicePixelRatio()));
+    const QPixmap &picture = p.device()->devicePixelRatioF() > 1.0 && !image1x2_.isNull() ? image1x2_ : image1_;
+    if (!picture.isNull() && rect.intersects(image1Geometry_)) {
+        // Unscaled: the picture's own size, cut to the control's box.
+        const qreal dpr = picture.devicePixelRatio();
+        p.drawPixmap(image1Geometry_.topLeft(), picture,
+                     QRect(QPoint(0, 0), (QSizeF(image1Geometry_.size()) * dpr).toSize()));
+    }
 
     if (!layer_.isNull()) {
         const qreal dpr = layer_.devicePixelRatio();

@@ -73,6 +73,7 @@ private:
     QRect image1Geometry_;
     QString image1Picture_;
     QPixmap image1_;
+    QPixmap image1x2_;
 
     // Every trail dot so far, on a transparent ground, in device pixels.
     QImage layer_;

@@ -6,7 +6,9 @@
 
 int main(int argc, char *argv[])
 {
+    selvaro::StartupGuard guard;
     QApplication app(argc, argv);
+    guard.release();
     selvaro::initializeApplication(app);
     TForm1 Form1;
     Form1.show();

@@ -133,11 +133,20 @@ QString TForm1::mailAddress()
 
 void TForm1::FormCreate(QObject *Sender) { MMneuClick(Sender); }
 
+// For screen readers: what the picture shows, in words.
+void TForm1::describeClientArea()
+{
+    const QString frame = ItemIndex() == selvaro::FrameSonne ? QStringLiteral("Sonne") : QStringLiteral("Erde");
+    const QString state = TimerAnimation->isActive() ? QStringLiteral("läuft") : QStringLiteral("angehalten");
+    ClientArea->setAccessibleDescription(QStringLiteral("Bezugssystem %1, Animation %2").arg(frame, state));
+}
+
 void TForm1::MMneuClick(QObject *)
 {
     scene_.MMneuClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     CBErdspur->setVisible(scene_.CBErdspurVisible());
     ClientArea->sceneReset();
+    describeClientArea();
 }
 
 void TForm1::RGBezugssystemClick(QObject *)
@@ -145,6 +154,7 @@ void TForm1::RGBezugssystemClick(QObject *)
     scene_.RGBezugssystemClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     CBErdspur->setVisible(scene_.CBErdspurVisible());
     ClientArea->sceneLaidOut();
+    describeClientArea();
 }
 
 void TForm1::MMbeendenClick(QObject *) { close(); }
@@ -166,6 +176,7 @@ void TForm1::ButtonAnimStartClick(QObject *)
     ButtonAnimStart->setEnabled(false);
     ButtonAnimStop->setEnabled(true);
     TimerAnimation->setEnabled(true);
+    describeClientArea();
 }
 
 void TForm1::ButtonAnimStopClick(QObject *)
@@ -173,6 +184,7 @@ void TForm1::ButtonAnimStopClick(QObject *)
     TimerAnimation->setEnabled(false);
     ButtonAnimStop->setEnabled(false);
     ButtonAnimStart->setEnabled(true);
+    describeClientArea();
 }
 
 void TForm1::MMhomeClick(QObject *) { shell_.open(homeAddress()); }
@@ -181,5 +193,6 @@ void TForm1::eMailanAutor1Click(QObject *) { shell_.open(mailAddress()); }
 
 void TForm1::showTimerError()
 {
+    describeClientArea();
     QMessageBox::critical(this, QStringLiteral("Selvaro"), QStringLiteral("Nicht genügend Timer verfügbar."));
 }

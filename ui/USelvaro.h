@@ -57,6 +57,7 @@ private:
     void assignAccelerators();
     void fitClientArea(int width, int height);
     void showTimerError();
+    void describeClientArea();
 
     selvaro::Scene scene_;
     Shell shell_;
