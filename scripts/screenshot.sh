@@ -1,0 +1,10 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Makes docs/screenshot-sonne.png anew: the window in frame "Sonne" with both
+# trails after one orbit, drawn offscreen (no display needed).
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/deps.sh"
+"$top/scripts/build.sh" >/dev/null
+QT_QPA_PLATFORM=offscreen "${BUILD_DIR:-$top/build}/tools/selvaro_screenshot" "$top/docs/screenshot-sonne.png"
+echo "docs/screenshot-sonne.png"
