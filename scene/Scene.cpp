@@ -34,6 +34,18 @@ double advance(double angle, long double step)
 // saving and restoring the floating-point environment.
 int roundEven(long double x) { return static_cast<int>(std::lrint(x)); }
 
+// Puts the body's centre on the circle of the given radius about the centre's
+// centre. The integer terms are exact; the rest is evaluated left to right in
+// extended precision and rounded once.
+void placeOnCircle(Body &body, long double angle, int radius, const Body &centre)
+{
+    const long double r = radius;
+    const long double cx = centre.Left + centre.Width / 2;
+    const long double cy = centre.Top + centre.Height / 2;
+    body.Left = roundEven(std::cos(angle) * r + cx - static_cast<long double>(body.Width / 2));
+    body.Top = roundEven(cy - std::sin(angle) * r - static_cast<long double>(body.Height / 2));
+}
+
 void addDot(TrailList &list, const Body &b)
 {
     list.push_back({b.Left + b.Width / 2 - TrailDot::Size / 2,
@@ -95,22 +107,13 @@ void Scene::TimerAnimationTimer(int F, bool erdSpur, bool mondSpur)
     winkelMond_ = advance(winkelMond_, MondSchritt);
 
     if (F == FrameSonne) {
-        const long double a = winkelErde_;
-        const long double r = abstandErde_;
-        const long double cx = sonne_.Left + sonne_.Width / 2;
-        const long double cy = sonne_.Top + sonne_.Height / 2;
-        erde_.Left = roundEven(std::cos(a) * r + cx - static_cast<long double>(erde_.Width / 2));
-        erde_.Top = roundEven(cy - std::sin(a) * r - static_cast<long double>(erde_.Height / 2));
+        placeOnCircle(erde_, winkelErde_, abstandErde_, sonne_);
         if (erdSpur)
             addDot(erdSpurPunkte_, erde_);
     }
 
     const long double theta = static_cast<long double>(winkelErde_) + static_cast<long double>(winkelMond_);
-    const long double r = abstandMond_;
-    const long double cx = erde_.Left + erde_.Width / 2;
-    const long double cy = erde_.Top + erde_.Height / 2;
-    mond_.Left = roundEven(std::cos(theta) * r + cx - static_cast<long double>(mond_.Width / 2));
-    mond_.Top = roundEven(cy - std::sin(theta) * r - static_cast<long double>(mond_.Height / 2));
+    placeOnCircle(mond_, theta, abstandMond_, erde_);
     if (mondSpur)
         addDot(mondSpurPunkte_, mond_);
 }

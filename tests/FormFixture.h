@@ -6,6 +6,7 @@
 #include "USelvaro.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -14,6 +15,15 @@
 #include <QTimer>
 
 #include <memory>
+
+// The colours of the picture.
+namespace colours {
+inline const QColor Cream(0xFF, 0xFB, 0xF0);
+inline const QColor Blue(0, 0, 255);
+inline const QColor Yellow(255, 255, 0);
+inline const QColor Orange(255, 128, 0);
+inline const QColor Black(0, 0, 0);
+} // namespace colours
 
 // A main window whose shell requests and timer requests are recorded, and
 // whose timer requests can be refused.

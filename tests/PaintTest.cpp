@@ -15,11 +15,7 @@
 
 namespace {
 
-const QColor Cream(0xFF, 0xFB, 0xF0);
-const QColor Blue(0, 0, 255);
-const QColor Yellow(255, 255, 0);
-const QColor Orange(255, 128, 0);
-const QColor Black(0, 0, 0);
+using namespace colours;
 
 QColor at(const QImage &image, QPoint p) { return image.pixelColor(p).toRgb(); }
 
