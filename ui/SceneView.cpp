@@ -118,13 +118,16 @@ void SceneView::clearLayer()
     ensureLayer();
 }
 
-// The layer always covers the whole widget, and the widget always covers
-// every dot (they count towards its extent), so growing the layer only needs
-// the old picture copied in.
+// The layer covers the whole widget and every dot made so far, so growing it
+// only needs the old picture copied in. It never shrinks: a window made
+// smaller and then larger again finds its dots where they were.
 void SceneView::ensureLayer()
 {
     const qreal dpr = devicePixelRatioF();
-    const QSize needed = (size() * dpr).expandedTo(QSize(1, 1));
+    QSize logical = size();
+    if (!dotBounds_.isNull())
+        logical = logical.expandedTo(QSize(dotBounds_.x() + dotBounds_.width(), dotBounds_.y() + dotBounds_.height()));
+    const QSize needed = (QSizeF(logical) * dpr).toSize().expandedTo(QSize(1, 1));
     if (!layer_.isNull() && layer_.devicePixelRatio() == dpr && layer_.width() >= needed.width()
         && layer_.height() >= needed.height())
         return;
@@ -139,7 +142,8 @@ void SceneView::ensureLayer()
         p.drawImage(QPoint(0, 0), layer_);
         layer_ = grown;
     } else {
-        // The first layer, or a new pixel ratio: draw every dot again.
+        // The first layer, or a new pixel ratio: draw every dot again, the
+        // Earth's before the Moon's.
         layer_ = grown;
         erdDrawn_ = 0;
         mondDrawn_ = 0;
@@ -174,6 +178,11 @@ void SceneView::drawDot(const TrailDot &dot)
     const QRect rect = dotRect(dot);
     dotBounds_ |= rect;
     update(rect);
+    // A dot beyond the widget's edge: the widget grows to it later, when the
+    // scroll area has seen the new extent, but the layer must hold it now.
+    if ((rect.x() + rect.width()) * layer_.devicePixelRatio() > layer_.width()
+        || (rect.y() + rect.height()) * layer_.devicePixelRatio() > layer_.height())
+        ensureLayer();
 
     const qreal dpr = layer_.devicePixelRatio();
     const int size = qRound(TrailDot::Size * dpr);
