@@ -2,6 +2,7 @@
 #ifndef SELVARO_UI_ANIMATIONTIMER_H
 #define SELVARO_UI_ANIMATIONTIMER_H
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <functional>
@@ -45,6 +46,10 @@ private:
     int interval_ = 250;
     int id_ = 0;
     Starter starter_;
+    // Since the system timer started, and how many ticks it has delivered.
+    QElapsedTimer clock_;
+    qint64 ticked_ = 0;
+    int starts_ = 0;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using selvaro::Body;
@@ -70,10 +71,9 @@ void SceneView::setImage1Picture(const QString &path)
     image1_ = transparentPicture(path);
     // A picture of twice the size beside it, "name@2x.png", serves screens
     // with twice the pixels, at the same logical size.
-    const int dot = path.lastIndexOf(u'.');
-    image1x2_ = transparentPicture((dot < 0 ? path : path.left(dot)) + QStringLiteral("@2x.png"));
-    if (!image1x2_.isNull())
-        image1x2_.setDevicePixelRatio(2.0);
+    // It is read at the first paint that needs it.
+    image1x2_ = QPixmap();
+    image1x2Loaded_ = false;
     update(image1Geometry_);
 }
 
@@ -97,24 +97,38 @@ void SceneView::sceneStepped(const QRect &oldErde, const QRect &oldMond, std::si
 {
     const QRect newErde = rectOf(scene_->Erde());
     const QRect newMond = rectOf(scene_->Mond());
-    if (newErde != oldErde) {
-        update(oldErde);
-        update(newErde);
-    }
-    if (newMond != oldMond) {
-        update(oldMond);
-        update(newMond);
-    }
+    // A body moves a few pixels a step, so one rectangle holds where it was
+    // and where it is; a new dot lies inside its body's new rectangle. Two
+    // rectangles a step keep the pending region small however many steps
+    // come before the next paint.
+    stepDamage_ = {newErde != oldErde ? oldErde | newErde : QRect(), newMond != oldMond ? oldMond | newMond : QRect()};
+    for (const QRect &r : stepDamage_)
+        if (!r.isNull())
+            update(r);
     drawDots(erdDotsBefore, mondDotsBefore);
+    stepDamage_ = {};
     updateExtent();
 }
 
+// A layer that is large enough is cleared where it is, and not at all while
+// no dot has been drawn on it: start-up resets the scene twice, and a fresh
+// window-sized image each time costs an allocation, its page faults and a fill.
 void SceneView::clearLayer()
 {
-    layer_ = QImage();
+    const bool blank = dotBounds_.isNull();
     dotBounds_ = QRect();
-    erdDrawn_ = scene_ ? scene_->ErdSpurPunkte().size() : 0;
-    mondDrawn_ = scene_ ? scene_->MondSpurPunkte().size() : 0;
+    erdDrawn_ = 0;
+    mondDrawn_ = 0;
+    const qreal dpr = devicePixelRatioF();
+    const QSize needed = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
+    if (!layer_.isNull() && layer_.devicePixelRatio() == dpr && layer_.width() >= needed.width()
+        && layer_.height() >= needed.height()) {
+        if (!blank)
+            layer_.fill(Qt::transparent);
+        drawDots(0, 0);
+        return;
+    }
+    layer_ = QImage();
     ensureLayer();
 }
 
@@ -132,16 +146,24 @@ void SceneView::ensureLayer()
         && layer_.height() >= needed.height())
         return;
 
-    QImage grown(needed.expandedTo(layer_.devicePixelRatio() == dpr ? layer_.size() : QSize()),
-                 QImage::Format_ARGB32_Premultiplied);
-    grown.setDevicePixelRatio(dpr);
-    grown.fill(Qt::transparent);
     if (!layer_.isNull() && layer_.devicePixelRatio() == dpr) {
-        QPainter p(&grown);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPoint(0, 0), layer_);
-        layer_ = grown;
+        // Growing: with some room to spare, so that dragging the window's
+        // edge does not copy the layer at every pixel.
+        const auto roomy = [](int n) { return (n + 255) / 256 * 256; };
+        QImage grown(QSize(roomy(needed.width()), roomy(needed.height())).expandedTo(layer_.size()),
+                     QImage::Format_ARGB32_Premultiplied);
+        grown.setDevicePixelRatio(dpr);
+        grown.fill(Qt::transparent);
+        {
+            QPainter p(&grown);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(QPoint(0, 0), layer_);
+        }
+        layer_ = std::move(grown);
     } else {
+        QImage grown(needed, QImage::Format_ARGB32_Premultiplied);
+        grown.setDevicePixelRatio(dpr);
+        grown.fill(Qt::transparent);
         // The first layer, or a new pixel ratio: draw every dot again, the
         // Earth's before the Moon's.
         layer_ = grown;
@@ -177,7 +199,8 @@ void SceneView::drawDot(const TrailDot &dot)
 {
     const QRect rect = dotRect(dot);
     dotBounds_ |= rect;
-    update(rect);
+    if (!stepDamage_[0].contains(rect) && !stepDamage_[1].contains(rect))
+        update(rect);
     // A dot beyond the widget's edge: the widget grows to it later, when the
     // scroll area has seen the new extent, but the layer must hold it now.
     if ((rect.x() + rect.width()) * layer_.devicePixelRatio() > layer_.width()
@@ -218,6 +241,13 @@ void SceneView::paintEvent(QPaintEvent *event)
     if (layer_.devicePixelRatio() != devicePixelRatioF()) {
         ensureLayer();
         update();
+    }
+    if (devicePixelRatioF() > 1.0 && !image1x2Loaded_) {
+        image1x2Loaded_ = true;
+        const int dot = image1Picture_.lastIndexOf(u'.');
+        image1x2_ = transparentPicture((dot < 0 ? image1Picture_ : image1Picture_.left(dot)) + QStringLiteral("@2x.png"));
+        if (!image1x2_.isNull())
+            image1x2_.setDevicePixelRatio(2.0);
     }
     QPainter p(this);
     for (const QRect &r : event->region())

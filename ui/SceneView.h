@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -74,10 +75,13 @@ private:
     QString image1Picture_;
     QPixmap image1_;
     QPixmap image1x2_;
+    bool image1x2Loaded_ = false;
 
     // Every trail dot so far, on a transparent ground, in device pixels.
     QImage layer_;
     QRect dotBounds_;
+    // While a step's dots are drawn: the part already asked to be repainted.
+    std::array<QRect, 2> stepDamage_;
     std::size_t erdDrawn_ = 0;
     std::size_t mondDrawn_ = 0;
     QSize extent_;

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a paint of the client area costs with long trails against what it
+// costs with none: the part one step damages, and the whole area as an
+// expose paints it.
+//
+// Both go through Qt's own paint path: repaint() hands the region to the
+// window's repaint manager, which paints the client area and any control
+// over it into the backing store and flushes it, just as it does for the
+// update() calls of a step or for an expose. The step's region is the one
+// Qt itself asked the client area to paint after a real step.
+#include "Application.h"
+#include "BenchSupport.h"
+#include "RatioReporter.h"
+#include "USelvaro.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Records the regions the client area is asked to paint.
+class PaintWatch : public QObject {
+public:
+    QRegion last;
+    std::int64_t paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            last = static_cast<QPaintEvent *>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// A shown window in frame "Sonne" whose two trails hold the given number of
+// dots between them, and the region its last step painted.
+struct TrailedWindow {
+    std::int64_t dots = 0;
+    std::unique_ptr<TForm1> form;
+    PaintWatch watch;
+    QRegion stepRegion;
+
+    bool build(std::int64_t count)
+    {
+        dots = count;
+        form = std::make_unique<TForm1>();
+        form->RGBezugssystemSonne->click();
+        form->CBErdspur->setChecked(count > 0);
+        form->CBMondspur->setChecked(count > 0);
+        // Every count leaves the bodies at the same place, 5,000 steps on
+        // (modulo a year and a lunar cycle), so each paints the same pixels.
+        const std::int64_t steps = count > 0 ? count / 2 : 5000;
+        // The hidden window draws its dots into the layer without asking
+        // for paints, which keeps setting up ten million dots quick.
+        for (std::int64_t i = 1; i < steps; ++i)
+            form->TimerAnimationTimer(nullptr);
+        form->ClientArea->installEventFilter(&watch);
+        if (!bench::showExposed(*form))
+            return false;
+        watch.last = QRegion();
+        form->TimerAnimationTimer(nullptr);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        stepRegion = watch.last;
+        // Both boxes ticked in every window, so that they paint alike.
+        form->CBErdspur->setChecked(true);
+        form->CBMondspur->setChecked(true);
+        QCoreApplication::processEvents();
+        return !stepRegion.isEmpty()
+            && std::int64_t(form->scene().ErdSpurPunkte().size() + form->scene().MondSpurPunkte().size()) == count;
+    }
+};
+
+// One window for each count, built once for all the benchmarks of its
+// count; they must go before the application object does.
+std::map<std::int64_t, std::unique_ptr<TrailedWindow>> windows;
+
+TrailedWindow *windowWith(std::int64_t dots)
+{
+    std::unique_ptr<TrailedWindow> &w = windows[dots];
+    if (!w) {
+        w = std::make_unique<TrailedWindow>();
+        if (!w->build(dots))
+            w->form.reset();
+    }
+    return w->form ? w.get() : nullptr;
+}
+
+double area(const QRegion &region)
+{
+    double pixels = 0;
+    for (const QRect &r : region)
+        pixels += double(r.width()) * r.height();
+    return pixels;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Each iteration paints the window with dots and the one without in turn,
+// a block of the given number of paints each, so that both see the same
+// load from elsewhere on the machine; the medians of the blocks leave out
+// those a burst of that load fell on.
+template<typename Paint>
+void comparePaints(benchmark::State &state, int perBlock, Paint paint, const QRegion &painted)
+{
+    TrailedWindow *dotted = windowWith(state.range(0));
+    TrailedWindow *empty = windowWith(0);
+    if (!dotted || !empty) {
+        state.SkipWithError("the windows could not be set up");
+        return;
+    }
+    const auto block = [&](TrailedWindow &w) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < perBlock; ++i)
+            paint(w);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> withDots, withNone;
+    const std::int64_t paintsBefore = dotted->watch.paints;
+    bool dottedFirst = true;
+    for (auto _ : state) {
+        double d = 0, e = 0;
+        if (dottedFirst) {
+            d = block(*dotted);
+            e = block(*empty);
+        } else {
+            e = block(*empty);
+            d = block(*dotted);
+        }
+        dottedFirst = !dottedFirst;
+        withDots.push_back(d / perBlock);
+        withNone.push_back(e / perBlock);
+        state.SetIterationTime(d + e);
+    }
+    state.counters["dots"] = double(dotted->dots);
+    state.counters["pixels"] = area(painted);
+    state.counters["paints"] = double(dotted->watch.paints - paintsBefore) / double(perBlock * withDots.size());
+    state.counters["dots_us"] = median(withDots) * 1e6;
+    state.counters["none_us"] = median(withNone) * 1e6;
+}
+
+// What one step damages, as Qt asked the client area to paint it.
+void BM_StepPaint(benchmark::State &state)
+{
+    TrailedWindow *w = windowWith(state.range(0));
+    comparePaints(state, 64, [](TrailedWindow &w) { w.form->ClientArea->repaint(w.stepRegion); },
+                  w ? w->stepRegion : QRegion());
+}
+
+// The whole client area with the controls on it, as an expose paints it.
+void BM_ExposePaint(benchmark::State &state)
+{
+    TrailedWindow *w = windowWith(state.range(0));
+    comparePaints(state, 4, [](TrailedWindow &w) { w.form->ClientArea->repaint(); },
+                  w ? QRegion(w->form->ClientArea->rect()) : QRegion());
+}
+
+BENCHMARK(BM_StepPaint)->Arg(10000)->Arg(1000000)->Arg(10000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExposePaint)->Arg(10000)->Arg(1000000)->Arg(10000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::useOffscreenPlatform();
+    QApplication app(argc, argv);
+    selvaro::initializeApplication(app);
+    const auto against = [](const char *benchmark, double goal) {
+        return RatioReporter::Pair{.numerator = benchmark, .denominator = benchmark, .goal = goal,
+                                   .counter = "dots_us", .denominatorCounter = "none_us"};
+    };
+    const int result = RatioReporter::run(argc, argv,
+                                          {against("BM_StepPaint/10000", 0),
+                                           against("BM_StepPaint/1000000", 1.2),
+                                           against("BM_StepPaint/10000000", 1.5),
+                                           against("BM_ExposePaint/10000", 0),
+                                           against("BM_ExposePaint/1000000", 1.2),
+                                           against("BM_ExposePaint/10000000", 1.5)});
+    windows.clear();
+    return result;
+}

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How many steps a second the animation makes at the fastest speed, with
+// both trails on in frame "Sonne" and the window shown and painting, beside
+// the ticks of a bare 1 ms precise timer in the same process over the same
+// time: the most a 1 ms Qt timer delivers on this machine.
+//
+// The two take turns in slices, so that load from elsewhere on the machine
+// falls on both alike. --seconds=S sets the time each gets in all (10 by
+// default), --slices=N how many turns that is cut into (10).
+#include "Application.h"
+#include "BenchSupport.h"
+#include "RatioReporter.h"
+#include "USelvaro.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <utility>
+
+namespace {
+
+int sliceMs = 1000;
+int slices = 10;
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+struct Spent {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Runs the event loop for one slice, as precisely as a timer can end it;
+// the wall and CPU seconds it took.
+Spent runSlice()
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QTimer::singleShot(sliceMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    const double cpu = processCpuSeconds();
+    clock.start();
+    loop.exec();
+    return {clock.nsecsElapsed() / 1e9, processCpuSeconds() - cpu};
+}
+
+class TickCounter : public QObject {
+public:
+    std::int64_t ticks = 0;
+
+protected:
+    void timerEvent(QTimerEvent *) override { ++ticks; }
+};
+
+void BM_AnimationTimer(benchmark::State &state)
+{
+    TForm1 form;
+    form.RGBezugssystemSonne->click();
+    form.CBErdspur->setChecked(true);
+    form.CBMondspur->setChecked(true);
+    form.ScrollBarGeschw->setValue(1000);
+    if (!bench::showExposed(form) || form.TimerAnimation->Interval() != 1) {
+        state.SkipWithError("the window could not be shown at 1 ms");
+        return;
+    }
+    // Each step leaves one dot per trail: the dots count the steps done.
+    const auto steps = [&] {
+        return std::int64_t(form.scene().ErdSpurPunkte().size() + form.scene().MondSpurPunkte().size()) / 2;
+    };
+    const auto animate = [&] {
+        form.ButtonAnimStartClick(nullptr);
+        const Spent spent = runSlice();
+        form.ButtonAnimStopClick(nullptr);
+        return spent;
+    };
+    const auto tick = [] {
+        TickCounter counter;
+        const int id = counter.startTimer(1, Qt::PreciseTimer);
+        const Spent spent = runSlice();
+        counter.killTimer(id);
+        return std::pair{spent, counter.ticks};
+    };
+
+    for (auto _ : state) {
+        Spent animated, bare;
+        std::int64_t ticks = 0;
+        const std::int64_t before = steps();
+        for (int i = 0; i < slices; ++i) {
+            // In the order A B B A A B ..., so neither always goes first.
+            for (int turn = 0; turn < 2; ++turn) {
+                if ((turn == 0) == (i % 2 == 0)) {
+                    const Spent s = animate();
+                    animated.wall += s.wall;
+                    animated.cpu += s.cpu;
+                } else {
+                    const auto [s, n] = tick();
+                    bare.wall += s.wall;
+                    bare.cpu += s.cpu;
+                    ticks += n;
+                }
+            }
+        }
+        const double done = double(steps() - before);
+        state.SetIterationTime(animated.wall);
+        state.counters["steps"] = done;
+        state.counters["ticks"] = double(ticks);
+        state.counters["steps_per_s"] = done / animated.wall;
+        state.counters["ticks_per_s"] = double(ticks) / bare.wall;
+        state.counters["cpu_us_per_step"] = animated.cpu / done * 1e6;
+        state.counters["cpu_us_per_tick"] = bare.cpu / double(ticks) * 1e6;
+    }
+}
+
+BENCHMARK(BM_AnimationTimer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::useOffscreenPlatform();
+    const double seconds = std::stod(bench::takeOption(argc, argv, "seconds", "10"));
+    slices = std::max(1, std::stoi(bench::takeOption(argc, argv, "slices", "10")));
+    sliceMs = std::max(1, int(seconds * 1000 / slices));
+    QApplication app(argc, argv);
+    selvaro::initializeApplication(app);
+    return RatioReporter::run(
+        argc, argv,
+        {{.numerator = "BM_AnimationTimer", .denominator = "BM_AnimationTimer", .goal = 0.95,
+          .counter = "steps_per_s", .denominatorCounter = "ticks_per_s", .atLeast = true}},
+        {{.benchmark = "BM_AnimationTimer", .counter = "steps_per_s", .goal = 900, .atLeast = true},
+         {.benchmark = "BM_AnimationTimer", .counter = "ticks_per_s", .goal = 0}});
+}

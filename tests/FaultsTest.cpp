@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// When the system lets the program down: no timer to be had, a desktop that
+// opens nothing, and the window closed in the middle of a long animation.
+#include "FormFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Everything the scene and the controls hold.
+struct Snapshot {
+    selvaro::Body erde, sonne, mond;
+    double winkelErde = 0.0;
+    double winkelMond = 0.0;
+    selvaro::TrailList erdDots, mondDots;
+    int frame = -1;
+    bool erdSpur = false;
+    bool mondSpur = false;
+    bool erdSpurShown = false;
+    bool startEnabled = false;
+    bool stopEnabled = false;
+    bool timerEnabled = false;
+    bool timerActive = false;
+    int bar = 0;
+    int interval = 0;
+
+    explicit Snapshot(const TForm1 &w)
+        : erde(w.Erde()), sonne(w.Sonne()), mond(w.Mond()), winkelErde(w.scene().WinkelErde()),
+          winkelMond(w.scene().WinkelMond()), erdDots(w.scene().ErdSpurPunkte()),
+          mondDots(w.scene().MondSpurPunkte()), frame(w.ItemIndex()), erdSpur(w.CBErdspur->isChecked()),
+          mondSpur(w.CBMondspur->isChecked()), erdSpurShown(w.CBErdspur->isVisible()),
+          startEnabled(w.ButtonAnimStart->isEnabled()), stopEnabled(w.ButtonAnimStop->isEnabled()),
+          timerEnabled(w.TimerAnimation->Enabled()), timerActive(w.TimerAnimation->isActive()),
+          bar(w.ScrollBarGeschw->value()), interval(w.TimerAnimation->Interval())
+    {
+    }
+    friend bool operator==(const Snapshot &, const Snapshot &) = default;
+};
+
+// A window in frame "Sonne" with both trails and twenty steps behind it.
+void prepare(FormFixture &f)
+{
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->RGBezugssystemSonne->click();
+    f->CBErdspur->setChecked(true);
+    f->CBMondspur->setChecked(true);
+    f.step(20);
+}
+
+// Nothing but the window itself shows.
+bool onlyTheWindowShows(const TForm1 *form)
+{
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w != form && w->isVisible())
+            return false;
+    return !QApplication::activeModalWidget();
+}
+
+// Puts PATH back as it was when it goes.
+struct PathGuard {
+    const QByteArray saved = qgetenv("PATH");
+    ~PathGuard() { qputenv("PATH", saved); }
+};
+
+enum class Refused { AtStart, AtSpeedChange };
+enum class Opener { DoesNothing, ProgramMissing, None, DesktopWithoutXdgOpen, DesktopXdgOpenFails };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Refused)
+Q_DECLARE_METATYPE(Opener)
+
+class FaultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusedTimer_data();
+    void refusedTimer();
+    void failingOpener_data();
+    void failingOpener();
+    void closeWhileAnimatingAMillionDots();
+};
+
+void FaultsTest::refusedTimer_data()
+{
+    QTest::addColumn<Refused>("when");
+    QTest::newRow("at Start") << Refused::AtStart;
+    QTest::newRow("at a speed change while running") << Refused::AtSpeedChange;
+}
+
+// A refused timer costs the scene nothing, nothing ticks, and the next speed
+// change gets the animation going again.
+void FaultsTest::refusedTimer()
+{
+    QFETCH(Refused, when);
+    FormFixture f;
+    prepare(f);
+    if (QTest::currentTestFailed())
+        return;
+    if (when == Refused::AtSpeedChange)
+        QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
+    const Snapshot before(*f.form);
+
+    f.refuseTimers = true;
+    if (when == Refused::AtStart)
+        QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
+    else
+        f->ScrollBarGeschw->setValue(1000);
+    QVERIFY(!FormFixture::takeMessageBox().isEmpty());
+    QVERIFY(FormFixture::takeMessageBox(100).isEmpty());
+
+    // Running as far as the controls tell, at the speed the bar shows, but
+    // without a timer, so the scene stands where it stood.
+    const Snapshot after(*f.form);
+    QVERIFY(after.timerEnabled);
+    QVERIFY(!after.timerActive);
+    QVERIFY(!after.startEnabled);
+    QVERIFY(after.stopEnabled);
+    QCOMPARE(after.interval, 1001 - after.bar);
+    Snapshot expected = before;
+    expected.startEnabled = after.startEnabled;
+    expected.stopEnabled = after.stopEnabled;
+    expected.timerEnabled = after.timerEnabled;
+    expected.timerActive = after.timerActive;
+    expected.bar = after.bar;
+    expected.interval = after.interval;
+    QVERIFY(after == expected);
+    QVERIFY(onlyTheWindowShows(f.form.get()));
+
+    f.refuseTimers = false;
+    f->ScrollBarGeschw->setValue(999);
+    QVERIFY(f->TimerAnimation->isActive());
+    QCOMPARE(f.timerRequests.last(), 2);
+    QTRY_VERIFY(f->scene().MondSpurPunkte().size() > before.mondDots.size() + 5);
+    QVERIFY(FormFixture::takeMessageBox(50).isEmpty());
+    QTest::mouseClick(f->ButtonAnimStop, Qt::LeftButton);
+    QVERIFY(!f->TimerAnimation->isActive());
+}
+
+void FaultsTest::failingOpener_data()
+{
+    QTest::addColumn<Opener>("opener");
+    QTest::newRow("opener that does nothing") << Opener::DoesNothing;
+    QTest::newRow("opener whose program is missing") << Opener::ProgramMissing;
+    QTest::newRow("no opener") << Opener::None;
+    QTest::newRow("desktop, no xdg-open on PATH") << Opener::DesktopWithoutXdgOpen;
+    QTest::newRow("desktop, xdg-open fails") << Opener::DesktopXdgOpenFails;
+}
+
+// The web page and the mail go nowhere: the program shows nothing and
+// carries on as it was.
+void FaultsTest::failingOpener()
+{
+    QFETCH(Opener, opener);
+    FormFixture f;
+    prepare(f);
+    if (QTest::currentTestFailed())
+        return;
+    PathGuard path;
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString log = bin.filePath(QStringLiteral("opened.log"));
+
+    switch (opener) {
+    case Opener::DoesNothing:
+        f->shell().setOpener([](const QString &) {});
+        break;
+    case Opener::ProgramMissing:
+        f->shell().setOpener([](const QString &address) {
+            QProcess::startDetached(QStringLiteral("/nonexistent/selvaro-browser"), {address});
+        });
+        break;
+    case Opener::None:
+        f->shell().setOpener(nullptr);
+        break;
+    case Opener::DesktopWithoutXdgOpen:
+        f->shell().setOpener(&Shell::openWithDesktop);
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        break;
+    case Opener::DesktopXdgOpenFails: {
+        // Notes how many arguments it got and the first, then fails.
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + QFile::encodeName(log) + "'\nexit 1\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        f->shell().setOpener(&Shell::openWithDesktop);
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+        break;
+    }
+    }
+    const Snapshot before(*f.form);
+
+    f->MMhome->trigger();
+    f->eMailanAutor1->trigger();
+    if (opener == Opener::DesktopXdgOpenFails) {
+        // Each address reached the opener whole, as its only argument; the
+        // two openers run side by side, so in either order.
+        const auto lines = [&log] {
+            QFile record(log);
+            return record.open(QIODevice::ReadOnly)
+                ? QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts)
+                : QStringList();
+        };
+        QTRY_COMPARE(lines().size(), 2);
+        QStringList seen = lines();
+        seen.sort();
+        QStringList sent{QStringLiteral("1|") + TForm1::homeAddress(), QStringLiteral("1|") + TForm1::mailAddress()};
+        sent.sort();
+        QCOMPARE(seen, sent);
+    }
+    QVERIFY(FormFixture::takeMessageBox(100).isEmpty());
+    QVERIFY(onlyTheWindowShows(f.form.get()));
+    QVERIFY(Snapshot(*f.form) == before);
+    QVERIFY(f.opened.isEmpty());
+
+    // And it goes on animating.
+    f.step(1);
+    QCOMPARE(f->scene().MondSpurPunkte().size(), before.mondDots.size() + 1);
+}
+
+// Closed by "beenden" while a 1 ms timer runs over a million dots, the
+// window goes away for good and nothing of it runs on.
+void FaultsTest::closeWhileAnimatingAMillionDots()
+{
+    FormFixture f;
+    QPointer<TForm1> form = f.form.release();
+    const auto leftOver = qScopeGuard([&form] { delete form.data(); });
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy destroyed(form.data(), &QObject::destroyed);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.data()));
+    form->RGBezugssystemSonne->click();
+    form->CBErdspur->setChecked(true);
+    form->CBMondspur->setChecked(true);
+    for (int i = 1; i <= 500000; ++i) {
+        form->TimerAnimationTimer(form->TimerAnimation);
+        if (i % 16 == 0)
+            QCoreApplication::processEvents();
+    }
+    QCOMPARE(form->scene().ErdSpurPunkte().size() + form->scene().MondSpurPunkte().size(), std::size_t(1000000));
+
+    form->ScrollBarGeschw->setValue(1000);
+    QTest::mouseClick(form->ButtonAnimStart, Qt::LeftButton);
+    QCOMPARE(form->TimerAnimation->Interval(), 1);
+    QVERIFY(form->TimerAnimation->isActive());
+    QTRY_VERIFY(form->scene().MondSpurPunkte().size() > 500010);
+
+    form->MMbeenden->trigger();
+    QTRY_VERIFY(form.isNull());
+    QCOMPARE(destroyed.size(), 1);
+    // Let anything that might still be due run into the void.
+    QTest::qWait(20);
+    QVERIFY(onlyTheWindowShows(nullptr));
+}
+
+QTEST_MAIN(FaultsTest)
+#include "FaultsTest.moc"

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A million steps with both trails on: what each dot costs in memory, and
+// that the picture is still right at the end.
+#include "ExpectedPicture.h"
+#include "FormFixture.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cstddef>
+
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SELVARO_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SELVARO_ASAN 1
+#endif
+#endif
+#ifdef SELVARO_ASAN
+// The sanitizer's own account of the heap, from its public interface.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+constexpr int Steps = 1000000;
+constexpr int Warmup = 1000;
+// Events are processed this often, so that paints really happen: about as
+// often as a screen refreshes while the 1 ms timer runs. Much rarer, and
+// the damaged region that each step adds to grows costly.
+constexpr int PaintEvery = 8;
+// A dot record is 12 bytes; the trails may spend 16 on each, and the
+// allocator's own bookkeeping a little more.
+constexpr double BytesPerDot = 16.0;
+constexpr double Slack = 1.0;
+
+// The memory the program holds, in bytes: its resident set, or, under the
+// address sanitizer, whose quarantine keeps freed blocks resident for a
+// while, what its allocator has handed out and not had back.
+qint64 heldBytes()
+{
+#ifdef SELVARO_ASAN
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+#endif
+}
+
+} // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void millionSteps();
+};
+
+void SoakTest::millionSteps()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->RGBezugssystemSonne->click();
+    f->CBErdspur->setChecked(true);
+    f->CBMondspur->setChecked(true);
+
+    // A first lap, so that every cache and buffer that a paint needs exists
+    // before the memory is measured.
+    QElapsedTimer painting;
+    qint64 paintNs = 0;
+    int paints = 0;
+    const auto run = [&](int steps) {
+        for (int i = 1; i <= steps; ++i) {
+            f->TimerAnimationTimer(f->TimerAnimation);
+            if (i % PaintEvery == 0) {
+                painting.start();
+                QCoreApplication::processEvents();
+                paintNs += painting.nsecsElapsed();
+                ++paints;
+            }
+        }
+    };
+    run(Warmup);
+    const qint64 heldBefore = heldBytes();
+    QVERIFY(heldBefore > 0);
+    const std::size_t dotsBefore = f->scene().ErdSpurPunkte().size() + f->scene().MondSpurPunkte().size();
+
+    run(Steps);
+
+    const qint64 heldAfter = heldBytes();
+    const selvaro::Scene &s = f->scene();
+    QCOMPARE(s.ErdSpurPunkte().size(), std::size_t(Warmup + Steps));
+    QCOMPARE(s.MondSpurPunkte().size(), s.ErdSpurPunkte().size());
+    const std::size_t dots = s.ErdSpurPunkte().size() + s.MondSpurPunkte().size() - dotsBefore;
+    const double perDot = double(heldAfter - heldBefore) / double(dots);
+    qInfo("%zu dots: the memory held grew by %lld bytes, %.2f bytes per dot; %d event rounds with paints took %.1f ms",
+          dots, heldAfter - heldBefore, perDot, paints, paintNs / 1e6);
+    QVERIFY2(perDot <= BytesPerDot + Slack, qPrintable(QStringLiteral("%1 bytes per dot").arg(perDot)));
+
+    // A full paint: every pixel that the scene decides, dots drawn in the
+    // order they were made, the Earth's before the Moon's in each step.
+    std::vector<std::uint8_t> order;
+    order.reserve(s.ErdSpurPunkte().size() * 2);
+    for (std::size_t i = 0; i < s.ErdSpurPunkte().size(); ++i) {
+        order.push_back(ExpectedPicture::ErdTrail);
+        order.push_back(ExpectedPicture::MondTrail);
+    }
+    const ExpectedPicture expected(f->ClientArea, s, order);
+    QVERIFY(expected.consistent());
+    const QImage image = f->ClientArea->grab().toImage();
+    QCOMPARE(image.size(), f->ClientArea->size());
+    QList<QPoint> everywhere;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            everywhere << QPoint(x, y);
+    int counted = 0;
+    const QString mismatch = expected.firstMismatch(image, everywhere, &counted);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    QVERIFY(counted > image.width() * image.height() / 2);
+
+    // The bodies stand at their centres, the newest dots on top of the
+    // Earth and the Moon, and the dots elsewhere in their colours.
+    QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Sonne())).value_or(QColor()), colours::Yellow);
+    QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Erde())).value_or(QColor()), colours::Blue);
+    QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Mond())).value_or(QColor()), colours::Orange);
+    for (const auto *trail : {&s.ErdSpurPunkte(), &s.MondSpurPunkte()}) {
+        int shown = 0;
+        for (std::size_t i = trail->size() - 360; i < trail->size(); ++i) {
+            const QPoint c = ExpectedPicture::centreOf((*trail)[i]);
+            const QColor colour = trail == &s.ErdSpurPunkte() ? colours::Blue : colours::Orange;
+            shown += expected.at(c) == colour && image.pixelColor(c) == colour;
+        }
+        QVERIFY2(shown > 100, qPrintable(QString::number(shown)));
+    }
+}
+
+QTEST_MAIN(SoakTest)
+#include "SoakTest.moc"
