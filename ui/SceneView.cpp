@@ -12,8 +12,6 @@
 #include <QStatusBar>
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 using selvaro::Body;
 using selvaro::TColor;
@@ -27,7 +25,7 @@ QRect dotRect(const TrailDot &d) { return QRect(d.Left, d.Top, TrailDot::Size, T
 
 } // namespace
 
-SceneView::SceneView(QWidget *parent) : QWidget(parent)
+SceneView::SceneView(QWidget *parent) : QWidget(parent), layer_(toQColor(selvaro::clCream))
 {
     // The paint covers every exposed pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -110,26 +108,20 @@ void SceneView::sceneStepped(const QRect &oldErde, const QRect &oldMond, std::si
     updateExtent();
 }
 
-// A layer that is large enough is cleared where it is, and not at all while
-// no dot has been drawn on it: start-up resets the scene twice, and a fresh
-// window-sized image each time costs an allocation, its page faults and a fill.
 void SceneView::clearLayer()
 {
-    const bool blank = dotBounds_.isNull();
     dotBounds_ = QRect();
     erdDrawn_ = 0;
     mondDrawn_ = 0;
+    // A layer that is large enough is cleared where it is: start-up resets
+    // the scene twice, and "neu" need not give back the memory it will
+    // soon want again.
     const qreal dpr = devicePixelRatioF();
-    const QSize needed = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
-    if (!layer_.isNull() && layer_.devicePixelRatio() == dpr && layer_.width() >= needed.width()
-        && layer_.height() >= needed.height()) {
-        if (!blank)
-            layer_.fill(Qt::transparent);
-        drawDots(0, 0);
-        return;
-    }
-    layer_ = QImage();
-    ensureLayer();
+    if (layer_.covers(size(), dpr))
+        layer_.clear();
+    else
+        layer_.reset(size(), dpr);
+    drawDots(0, 0);
 }
 
 // The layer covers the whole widget and every dot made so far, so growing it
@@ -141,38 +133,19 @@ void SceneView::ensureLayer()
     QSize logical = size();
     if (!dotBounds_.isNull())
         logical = logical.expandedTo(QSize(dotBounds_.x() + dotBounds_.width(), dotBounds_.y() + dotBounds_.height()));
-    const QSize needed = (QSizeF(logical) * dpr).toSize().expandedTo(QSize(1, 1));
-    if (!layer_.isNull() && layer_.devicePixelRatio() == dpr && layer_.width() >= needed.width()
-        && layer_.height() >= needed.height())
+    if (layer_.covers(logical, dpr))
         return;
-
     if (!layer_.isNull() && layer_.devicePixelRatio() == dpr) {
-        // Growing: with some room to spare, so that dragging the window's
-        // edge does not copy the layer at every pixel.
-        const auto roomy = [](int n) { return (n + 255) / 256 * 256; };
-        QImage grown(QSize(roomy(needed.width()), roomy(needed.height())).expandedTo(layer_.size()),
-                     QImage::Format_ARGB32_Premultiplied);
-        grown.setDevicePixelRatio(dpr);
-        grown.fill(Qt::transparent);
-        {
-            QPainter p(&grown);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(QPoint(0, 0), layer_);
-        }
-        layer_ = std::move(grown);
-    } else {
-        QImage grown(needed, QImage::Format_ARGB32_Premultiplied);
-        grown.setDevicePixelRatio(dpr);
-        grown.fill(Qt::transparent);
-        // The first layer, or a new pixel ratio: draw every dot again, the
-        // Earth's before the Moon's.
-        layer_ = grown;
-        erdDrawn_ = 0;
-        mondDrawn_ = 0;
-        dotBounds_ = QRect();
-        if (scene_)
-            drawDots(0, 0);
+        layer_.grow(logical);
+        return;
     }
+    // The first layer, or a new pixel ratio: every dot is drawn again, the
+    // Earth's before the Moon's.
+    layer_.reset(logical, dpr);
+    erdDrawn_ = 0;
+    mondDrawn_ = 0;
+    dotBounds_ = QRect();
+    drawDots(0, 0);
 }
 
 void SceneView::drawDots(std::size_t erdFrom, std::size_t mondFrom)
@@ -192,9 +165,6 @@ void SceneView::drawDots(std::size_t erdFrom, std::size_t mondFrom)
     mondDrawn_ = mond.size();
 }
 
-// A dot is a filled circle of 6 x 6 pixels (scaled by the pixel ratio): the
-// pixels whose centres lie inside it. Written straight into the layer, it
-// costs a few dozen stores, whatever the number of dots before it.
 void SceneView::drawDot(const TrailDot &dot)
 {
     const QRect rect = dotRect(dot);
@@ -203,45 +173,19 @@ void SceneView::drawDot(const TrailDot &dot)
         update(rect);
     // A dot beyond the widget's edge: the widget grows to it later, when the
     // scroll area has seen the new extent, but the layer must hold it now.
-    if ((rect.x() + rect.width()) * layer_.devicePixelRatio() > layer_.width()
-        || (rect.y() + rect.height()) * layer_.devicePixelRatio() > layer_.height())
+    if (!layer_.covers(QSize(rect.x() + rect.width(), rect.y() + rect.height()), layer_.devicePixelRatio()))
         ensureLayer();
-
-    const qreal dpr = layer_.devicePixelRatio();
-    const int size = qRound(TrailDot::Size * dpr);
-    if (dotSpans_.size() != std::size_t(size)) {
-        dotSpans_.assign(size, 0);
-        const double r = size / 2.0;
-        for (int row = 0; row < size; ++row) {
-            const double dy = row + 0.5 - r;
-            int first = 0;
-            while (first < size && (first + 0.5 - r) * (first + 0.5 - r) + dy * dy > r * r)
-                ++first;
-            dotSpans_[row] = first;
-        }
-    }
-
-    const QRgb colour = qPremultiply(toQColor(dot.Color).rgba());
-    const int x0 = qRound(dot.Left * dpr);
-    const int y0 = qRound(dot.Top * dpr);
-    for (int row = 0; row < size; ++row) {
-        const int y = y0 + row;
-        if (y < 0 || y >= layer_.height())
-            continue;
-        const int from = std::max(x0 + dotSpans_[row], 0);
-        const int to = std::min(x0 + size - dotSpans_[row], layer_.width());
-        auto *line = reinterpret_cast<QRgb *>(layer_.scanLine(y));
-        std::fill(line + std::max(from, 0), line + std::max(to, from), colour);
-    }
+    layer_.drawDot(rect.topLeft(), TrailDot::Size, toQColor(dot.Color));
 }
 
 void SceneView::paintEvent(QPaintEvent *event)
 {
-    // Moved to a screen with another pixel ratio: the layer follows.
-    if (layer_.devicePixelRatio() != devicePixelRatioF()) {
-        ensureLayer();
+    // Moved to a screen with another pixel ratio, the layer follows and
+    // the whole picture is painted anew.
+    const bool newRatio = layer_.devicePixelRatio() != devicePixelRatioF();
+    ensureLayer();
+    if (newRatio)
         update();
-    }
     if (devicePixelRatioF() > 1.0 && !image1x2Loaded_) {
         image1x2Loaded_ = true;
         const int dot = image1Picture_.lastIndexOf(u'.');
@@ -257,7 +201,9 @@ void SceneView::paintEvent(QPaintEvent *event)
 void SceneView::paintScene(QPainter &p, const QRect &rect) const
 {
     p.setClipRect(rect);
-    p.fillRect(rect, toQColor(selvaro::clCream));
+    // The ground with the dots on it; the bodies and the logo come next,
+    // and the dots over them last.
+    layer_.paintGround(p, rect);
 
     if (scene_) {
         p.setPen(QPen(Qt::black, 1));
@@ -279,11 +225,13 @@ void SceneView::paintScene(QPainter &p, const QRect &rect) const
                      QRect(QPoint(0, 0), (QSizeF(image1Geometry_.size()) * dpr).toSize()));
     }
 
-    if (!layer_.isNull()) {
-        const qreal dpr = layer_.devicePixelRatio();
-        const QRect source(QPointF(rect.topLeft() * dpr).toPoint(), QSizeF(rect.size() * dpr).toSize());
-        p.drawImage(rect.topLeft(), layer_, source);
+    if (scene_) {
+        for (const Body *b : {&scene_->Erde(), &scene_->Sonne(), &scene_->Mond()})
+            if (b->Visible)
+                layer_.paintDots(p, rect & rectOf(*b));
     }
+    if (!picture.isNull())
+        layer_.paintDots(p, rect & image1Geometry_);
 }
 
 void SceneView::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,8 @@
 #ifndef SELVARO_UI_SCENEVIEW_H
 #define SELVARO_UI_SCENEVIEW_H
 
+#include "TrailLayer.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -10,7 +12,6 @@
 
 #include <array>
 #include <cstddef>
-#include <vector>
 
 namespace selvaro {
 class Scene;
@@ -77,8 +78,7 @@ private:
     QPixmap image1x2_;
     bool image1x2Loaded_ = false;
 
-    // Every trail dot so far, on a transparent ground, in device pixels.
-    QImage layer_;
+    TrailLayer layer_;
     QRect dotBounds_;
     // While a step's dots are drawn: the part already asked to be repainted.
     std::array<QRect, 2> stepDamage_;
@@ -87,8 +87,6 @@ private:
     QSize extent_;
     QRect controlsExtent_;
     int statusBarHeight_ = 0;
-    // For each row of a dot, in device pixels: how far its span is indented.
-    std::vector<int> dotSpans_;
 };
 
 #endif

@@ -24,7 +24,6 @@ QFont arial(int pixels)
 {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixels);
-    font.setStyleHint(QFont::SansSerif);
     return font;
 }
 
@@ -32,6 +31,9 @@ QFont arial(int pixels)
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
+    // Set before the controls exist, they take the window's font as they
+    // are made rather than each being told of it afterwards.
+    setFont(arial(16));
     setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/selvaro.png")));
     MMhome->setText(MMhome->text().replace(QStringLiteral("@WebHost@"), QString::fromUtf8(selvaro::settings::WebHost)));
@@ -82,7 +84,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::applyFonts()
 {
-    setFont(arial(16));
     const QFont small = arial(13);
     LabelGeschw->setFont(small);
     CBMondspur->setFont(small);
