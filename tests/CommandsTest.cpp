@@ -157,9 +157,7 @@ void CommandsTest::frameSwitchWhileRunningKeepsTimerAndDots()
 {
     FormFixture f;
     f->show();
-    f->RGBezugssystemSonne->click();
-    f->CBErdspur->setChecked(true);
-    f->CBMondspur->setChecked(true);
+    f.sunWithBothTrails();
     f.step(10);
     f->ButtonAnimStartClick(f->ButtonAnimStart);
     const auto erd = f->scene().ErdSpurPunkte();

@@ -53,9 +53,7 @@ void prepare(FormFixture &f)
 {
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    f->RGBezugssystemSonne->click();
-    f->CBErdspur->setChecked(true);
-    f->CBMondspur->setChecked(true);
+    f.sunWithBothTrails();
     f.step(20);
 }
 

@@ -58,6 +58,14 @@ struct FormFixture {
         return QTest::qWaitForWindowActive(form.get());
     }
 
+    // Frame "Sonne" with both trails on, as a user sets it up.
+    void sunWithBothTrails()
+    {
+        form->RGBezugssystemSonne->click();
+        form->CBErdspur->setChecked(true);
+        form->CBMondspur->setChecked(true);
+    }
+
     void step(int n)
     {
         for (int i = 0; i < n; ++i)

@@ -43,9 +43,7 @@ void HiDpiTest::bodiesAtTheirCentres()
 {
     FormFixture f;
     f->show();
-    f->RGBezugssystemSonne->click();
-    f->CBErdspur->setChecked(true);
-    f->CBMondspur->setChecked(true);
+    f.sunWithBothTrails();
     f.step(45);
     const QImage image = f->ClientArea->grab().toImage();
     const qreal dpr = image.devicePixelRatio();

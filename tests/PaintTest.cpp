@@ -140,9 +140,7 @@ void PaintTest::trailDots()
     FormFixture f;
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    f->RGBezugssystemSonne->click();
-    f->CBErdspur->setChecked(true);
-    f->CBMondspur->setChecked(true);
+    f.sunWithBothTrails();
     f.step(3);
     const QImage image = onScreen(f.form.get());
     const auto &erd = f->scene().ErdSpurPunkte();
@@ -259,9 +257,7 @@ void PaintTest::dotsBeyondTheWindowEdge()
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
     f->resize(300, 1500);
     QTRY_COMPARE(f->ClientWidth(), 300);
-    f->RGBezugssystemSonne->click();
-    f->CBErdspur->setChecked(true);
-    f->CBMondspur->setChecked(true);
+    f.sunWithBothTrails();
     f.step(360);
     QCoreApplication::processEvents();
     int right = 0;

@@ -69,9 +69,7 @@ void SoakTest::millionSteps()
     FormFixture f;
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    f->RGBezugssystemSonne->click();
-    f->CBErdspur->setChecked(true);
-    f->CBMondspur->setChecked(true);
+    f.sunWithBothTrails();
 
     // A first lap, so that every cache and buffer that a paint needs exists
     // before the memory is measured.

@@ -1,25 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SceneView.h"
 
+#include "Colour.h"
 #include "Scene.h"
 
 #include <QBitmap>
-#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QStatusBar>
 
 #include <algorithm>
 
 using selvaro::Body;
-using selvaro::TColor;
+using selvaro::toQColor;
 using selvaro::TrailDot;
 
 namespace {
-
-QColor toQColor(TColor c) { return QColor(selvaro::redOf(c), selvaro::greenOf(c), selvaro::blueOf(c)); }
 
 QRect dotRect(const TrailDot &d) { return QRect(d.Left, d.Top, TrailDot::Size, TrailDot::Size); }
 
@@ -99,12 +96,12 @@ void SceneView::sceneStepped(const QRect &oldErde, const QRect &oldMond, std::si
     // and where it is; a new dot lies inside its body's new rectangle. Two
     // rectangles a step keep the pending region small however many steps
     // come before the next paint.
-    stepDamage_ = {newErde != oldErde ? oldErde | newErde : QRect(), newMond != oldMond ? oldMond | newMond : QRect()};
-    for (const QRect &r : stepDamage_)
+    const Damage damage{newErde != oldErde ? oldErde | newErde : QRect(),
+                        newMond != oldMond ? oldMond | newMond : QRect()};
+    for (const QRect &r : damage)
         if (!r.isNull())
             update(r);
-    drawDots(erdDotsBefore, mondDotsBefore);
-    stepDamage_ = {};
+    drawDots(erdDotsBefore, mondDotsBefore, damage);
     updateExtent();
 }
 
@@ -148,7 +145,7 @@ void SceneView::ensureLayer()
     drawDots(0, 0);
 }
 
-void SceneView::drawDots(std::size_t erdFrom, std::size_t mondFrom)
+void SceneView::drawDots(std::size_t erdFrom, std::size_t mondFrom, const Damage &damage)
 {
     if (!scene_)
         return;
@@ -158,18 +155,18 @@ void SceneView::drawDots(std::size_t erdFrom, std::size_t mondFrom)
     // drawing the Earth's new dots before the Moon's keeps the order in
     // which they were made.
     for (std::size_t i = std::min(erdFrom, erdDrawn_); i < erd.size(); ++i)
-        drawDot(erd[i]);
+        drawDot(erd[i], damage);
     for (std::size_t i = std::min(mondFrom, mondDrawn_); i < mond.size(); ++i)
-        drawDot(mond[i]);
+        drawDot(mond[i], damage);
     erdDrawn_ = erd.size();
     mondDrawn_ = mond.size();
 }
 
-void SceneView::drawDot(const TrailDot &dot)
+void SceneView::drawDot(const TrailDot &dot, const Damage &damage)
 {
     const QRect rect = dotRect(dot);
     dotBounds_ |= rect;
-    if (!stepDamage_[0].contains(rect) && !stepDamage_[1].contains(rect))
+    if (!damage[0].contains(rect) && !damage[1].contains(rect))
         update(rect);
     // A dot beyond the widget's edge: the widget grows to it later, when the
     // scroll area has seen the new extent, but the layer must hold it now.

@@ -65,8 +65,10 @@ private:
     void paintScene(QPainter &painter, const QRect &rect) const;
     void ensureLayer();
     void clearLayer();
-    void drawDots(std::size_t erdFrom, std::size_t mondFrom);
-    void drawDot(const selvaro::TrailDot &dot);
+    // What a step has already asked to be repainted.
+    using Damage = std::array<QRect, 2>;
+    void drawDots(std::size_t erdFrom, std::size_t mondFrom, const Damage &damage = {});
+    void drawDot(const selvaro::TrailDot &dot, const Damage &damage);
     void updateControlsExtent();
     void updateExtent();
     QStatusBar *statusBar() const;
@@ -80,8 +82,6 @@ private:
 
     TrailLayer layer_;
     QRect dotBounds_;
-    // While a step's dots are drawn: the part already asked to be repainted.
-    std::array<QRect, 2> stepDamage_;
     std::size_t erdDrawn_ = 0;
     std::size_t mondDrawn_ = 0;
     QSize extent_;

@@ -2,6 +2,7 @@
 #include "USelvaro.h"
 
 #include "Accelerators.h"
+#include "Colour.h"
 #include "Settings.h"
 
 #include <QAbstractButton>
@@ -43,7 +44,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // The window's colour is the client area's; the status bar keeps the
     // platform's own look.
     QPalette cream = ClientArea->palette();
-    cream.setColor(QPalette::Window, QColor(0xFF, 0xFB, 0xF0));
+    cream.setColor(QPalette::Window, selvaro::toQColor(selvaro::clCream));
     ClientArea->setPalette(cream);
     ClientArea->setAutoFillBackground(false);
     QPalette face = StatusBar->palette();
