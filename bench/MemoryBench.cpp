@@ -100,9 +100,8 @@ struct Sample {
 bool sample(const char *kind, std::int64_t dots, Sample &s, benchmark::State &state)
 {
     QString error;
-    const QByteArray out = bench::runSelf({QStringLiteral("--child=%1").arg(QLatin1String(kind)),
-                                           QStringLiteral("--dots=%1").arg(dots)},
-                                          error);
+    const QByteArray out = bench::runSelf(
+        {QStringLiteral("--child=%1").arg(QLatin1String(kind)), QStringLiteral("--dots=%1").arg(dots)}, error);
     if (std::sscanf(out.constData(), "%lld %lld %lld %lld %lld %lld %lld", &s.started.resident, &s.shown.resident,
                     &s.end.resident, &s.started.heap, &s.shown.heap, &s.end.heap, &s.dots)
         != 7) {
@@ -132,8 +131,8 @@ void BM_TrailMemory(benchmark::State &state)
         state.counters["window_MB"] = double(window.end.resident - window.started.resident) / 1e6;
         state.counters["bytes_per_dot"] = growth / double(dots);
         state.counters["storage_per_dot"] = storage / double(dots);
-        state.counters["beside_dots_MB"] =
-            double((window.end.heap - window.started.heap) - (scene.end.heap - scene.started.heap)) / 1e6;
+        state.counters["beside_dots_MB"]
+            = double((window.end.heap - window.started.heap) - (scene.end.heap - scene.started.heap)) / 1e6;
     }
 }
 
@@ -152,9 +151,10 @@ int main(int argc, char **argv)
         return sceneChild(dots);
 
     QCoreApplication app(argc, argv);
-    return RatioReporter::run(
-        argc, argv,
-        {{.numerator = "BM_TrailMemory/10000000", .denominator = "BM_TrailMemory/10", .goal = 1.05,
-          .counter = "beside_dots_MB"}},
-        {{.benchmark = "BM_TrailMemory/10000000", .counter = "bytes_per_dot", .goal = 16}});
+    return RatioReporter::run(argc, argv,
+                              {{.numerator = "BM_TrailMemory/10000000",
+                                .denominator = "BM_TrailMemory/10",
+                                .goal = 1.05,
+                                .counter = "beside_dots_MB"}},
+                              {{.benchmark = "BM_TrailMemory/10000000", .counter = "bytes_per_dot", .goal = 16}});
 }

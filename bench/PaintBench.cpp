@@ -159,16 +159,17 @@ void comparePaints(benchmark::State &state, int perBlock, Paint paint, const QRe
 void BM_StepPaint(benchmark::State &state)
 {
     TrailedWindow *w = windowWith(state.range(0));
-    comparePaints(state, 64, [](TrailedWindow &w) { w.form->ClientArea->repaint(w.stepRegion); },
-                  w ? w->stepRegion : QRegion());
+    comparePaints(
+        state, 64, [](TrailedWindow &w) { w.form->ClientArea->repaint(w.stepRegion); }, w ? w->stepRegion : QRegion());
 }
 
 // The whole client area with the controls on it, as an expose paints it.
 void BM_ExposePaint(benchmark::State &state)
 {
     TrailedWindow *w = windowWith(state.range(0));
-    comparePaints(state, 4, [](TrailedWindow &w) { w.form->ClientArea->repaint(); },
-                  w ? QRegion(w->form->ClientArea->rect()) : QRegion());
+    comparePaints(
+        state, 4, [](TrailedWindow &w) { w.form->ClientArea->repaint(); },
+        w ? QRegion(w->form->ClientArea->rect()) : QRegion());
 }
 
 BENCHMARK(BM_StepPaint)->Arg(10000)->Arg(1000000)->Arg(10000000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -182,16 +183,17 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     selvaro::initializeApplication(app);
     const auto against = [](const char *benchmark, double goal) {
-        return RatioReporter::Pair{.numerator = benchmark, .denominator = benchmark, .goal = goal,
-                                   .counter = "dots_us", .denominatorCounter = "none_us"};
+        return RatioReporter::Pair{.numerator = benchmark,
+                                   .denominator = benchmark,
+                                   .goal = goal,
+                                   .counter = "dots_us",
+                                   .denominatorCounter = "none_us"};
     };
-    const int result = RatioReporter::run(argc, argv,
-                                          {against("BM_StepPaint/10000", 0),
-                                           against("BM_StepPaint/1000000", 1.2),
-                                           against("BM_StepPaint/10000000", 1.5),
-                                           against("BM_ExposePaint/10000", 0),
-                                           against("BM_ExposePaint/1000000", 1.2),
-                                           against("BM_ExposePaint/10000000", 1.5)});
+    const int result
+        = RatioReporter::run(argc, argv,
+                             {against("BM_StepPaint/10000", 0), against("BM_StepPaint/1000000", 1.2),
+                              against("BM_StepPaint/10000000", 1.5), against("BM_ExposePaint/10000", 0),
+                              against("BM_ExposePaint/1000000", 1.2), against("BM_ExposePaint/10000000", 1.5)});
     windows.clear();
     return result;
 }

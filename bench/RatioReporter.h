@@ -45,8 +45,7 @@ public:
 
     explicit RatioReporter(std::vector<Pair> pairs, std::vector<Level> levels = {})
         : pairs_(std::move(pairs)), levels_(std::move(levels))
-    {
-    }
+    { }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {

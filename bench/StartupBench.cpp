@@ -32,7 +32,7 @@ namespace {
 // pass that delivered the event is over.
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(long long spawnedNs) : spawnedNs_(spawnedNs) {}
+    explicit FirstPaint(long long spawnedNs) : spawnedNs_(spawnedNs) { }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -87,7 +87,8 @@ int bareChild(int argc, char **argv, long long spawnedNs)
 double startUp(const char *kind, QString &error)
 {
     const QString mode = QStringLiteral("--child=%1").arg(QLatin1String(kind));
-    const QByteArray out = bench::runSelf({mode, QStringLiteral("--spawned=%1").arg(bench::monotonicNs())}, error, 60000);
+    const QByteArray out
+        = bench::runSelf({mode, QStringLiteral("--spawned=%1").arg(bench::monotonicNs())}, error, 60000);
     long long ns = 0;
     if (std::sscanf(out.constData(), "%lld", &ns) != 1)
         return -1;
@@ -149,8 +150,14 @@ int main(int argc, char **argv)
 
     const int runs = std::stoi(bench::takeOption(argc, argv, "runs", "30"));
     QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark("BM_Startup", BM_Startup)->Iterations(runs)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Startup", BM_Startup)
+        ->Iterations(runs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     return RatioReporter::run(argc, argv,
-                              {{.numerator = "BM_Startup", .denominator = "BM_Startup", .goal = 1.3,
-                                .counter = "program_ms", .denominatorCounter = "bare_ms"}});
+                              {{.numerator = "BM_Startup",
+                                .denominator = "BM_Startup",
+                                .goal = 1.3,
+                                .counter = "program_ms",
+                                .denominatorCounter = "bare_ms"}});
 }

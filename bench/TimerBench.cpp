@@ -73,9 +73,8 @@ void BM_AnimationTimer(benchmark::State &state)
         return;
     }
     // Each step leaves one dot per trail: the dots count the steps done.
-    const auto steps = [&] {
-        return std::int64_t(form.scene().ErdSpurPunkte().size() + form.scene().MondSpurPunkte().size()) / 2;
-    };
+    const auto steps
+        = [&] { return std::int64_t(form.scene().ErdSpurPunkte().size() + form.scene().MondSpurPunkte().size()) / 2; };
     const auto animate = [&] {
         form.ButtonAnimStartClick(nullptr);
         const Spent spent = runSlice();
@@ -134,8 +133,12 @@ int main(int argc, char **argv)
     selvaro::initializeApplication(app);
     return RatioReporter::run(
         argc, argv,
-        {{.numerator = "BM_AnimationTimer", .denominator = "BM_AnimationTimer", .goal = 0.95,
-          .counter = "steps_per_s", .denominatorCounter = "ticks_per_s", .atLeast = true}},
+        {{.numerator = "BM_AnimationTimer",
+          .denominator = "BM_AnimationTimer",
+          .goal = 0.95,
+          .counter = "steps_per_s",
+          .denominatorCounter = "ticks_per_s",
+          .atLeast = true}},
         {{.benchmark = "BM_AnimationTimer", .counter = "steps_per_s", .goal = 900, .atLeast = true},
          {.benchmark = "BM_AnimationTimer", .counter = "ticks_per_s", .goal = 0}});
 }

@@ -6,8 +6,7 @@
 
 namespace selvaro {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the positions depend on 80-bit extended arithmetic");
+static_assert(std::numeric_limits<long double>::digits == 64, "the positions depend on 80-bit extended arithmetic");
 
 namespace {
 
@@ -48,18 +47,18 @@ void placeOnCircle(Body &body, long double angle, int radius, const Body &centre
 
 void addDot(TrailList &list, const Body &b)
 {
-    list.push_back({b.Left + b.Width / 2 - TrailDot::Size / 2,
-                    b.Top + b.Height / 2 - TrailDot::Size / 2, b.BrushColor});
+    list.push_back(
+        {b.Left + b.Width / 2 - TrailDot::Size / 2, b.Top + b.Height / 2 - TrailDot::Size / 2, b.BrushColor});
 }
 
 } // namespace
 
 Scene::Scene()
-    : erde_{352, 240, 30, 30, clBlue, true, true},
-      sonne_{288, 232, 60, 60, clYellow, true, true},
-      mond_{416, 248, 15, 15, clMoon, true, true}
-{
-}
+    : erde_{352, 240, 30, 30, clBlue, true, true}, sonne_{288, 232, 60, 60, clYellow, true, true}, mond_{416,    248,
+                                                                                                         15,     15,
+                                                                                                         clMoon, true,
+                                                                                                         true}
+{ }
 
 void Scene::RGBezugssystemClick(int CW, int CH, int SB, int F)
 {
@@ -78,8 +77,7 @@ void Scene::RGBezugssystemClick(int CW, int CH, int SB, int F)
         erde_.Width = 30;
         erde_.Height = erde_.Width;
         erde_.Left = (CW - erde_.Width) / 2;
-        erde_.Top = sonne ? sonne_.centreY() / 5 + erde_.Height / 2
-                          : (CH - SB - erde_.Height) / 2;
+        erde_.Top = sonne ? sonne_.centreY() / 5 + erde_.Height / 2 : (CH - SB - erde_.Height) / 2;
     }
 
     abstandErde_ = sonne_.centreY() - erde_.centreY();

@@ -26,19 +26,42 @@ void AccessibilityTest::names_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QAccessible::Role>("role");
-    QTest::newRow("radio group") << "RGBezugssystem" << "Bezugssystem" << "" << QAccessible::Grouping;
-    QTest::newRow("Erde") << "RGBezugssystemErde" << "Erde" << "" << QAccessible::RadioButton;
-    QTest::newRow("Sonne") << "RGBezugssystemSonne" << "Sonne" << "" << QAccessible::RadioButton;
-    QTest::newRow("group box") << "GBAnimation" << "Animation" << "" << QAccessible::Grouping;
-    QTest::newRow("Start") << "ButtonAnimStart" << "Start" << "Animation starten" << QAccessible::Button;
-    QTest::newRow("Stop") << "ButtonAnimStop" << "Stop" << "Animation anhalten" << QAccessible::Button;
-    QTest::newRow("label") << "LabelGeschw" << "Geschwindigkeit" << "" << QAccessible::StaticText;
-    QTest::newRow("speed bar") << "ScrollBarGeschw" << "Geschwindigkeit" << "" << QAccessible::ScrollBar;
-    QTest::newRow("Mond-Spur") << "CBMondspur" << "Mond-Spur" << "" << QAccessible::CheckBox;
-    QTest::newRow("Erd-Spur") << "CBErdspur" << "Erd-Spur" << "" << QAccessible::CheckBox;
-    QTest::newRow("status bar") << "StatusBar" << "Statusleiste" << "" << QAccessible::StatusBar;
-    QTest::newRow("client area") << "ClientArea" << "Animation" << "Bezugssystem Erde, Animation angehalten"
-                                 << QAccessible::Client;
+    QTest::newRow("radio group") << "RGBezugssystem"
+                                 << "Bezugssystem"
+                                 << "" << QAccessible::Grouping;
+    QTest::newRow("Erde") << "RGBezugssystemErde"
+                          << "Erde"
+                          << "" << QAccessible::RadioButton;
+    QTest::newRow("Sonne") << "RGBezugssystemSonne"
+                           << "Sonne"
+                           << "" << QAccessible::RadioButton;
+    QTest::newRow("group box") << "GBAnimation"
+                               << "Animation"
+                               << "" << QAccessible::Grouping;
+    QTest::newRow("Start") << "ButtonAnimStart"
+                           << "Start"
+                           << "Animation starten" << QAccessible::Button;
+    QTest::newRow("Stop") << "ButtonAnimStop"
+                          << "Stop"
+                          << "Animation anhalten" << QAccessible::Button;
+    QTest::newRow("label") << "LabelGeschw"
+                           << "Geschwindigkeit"
+                           << "" << QAccessible::StaticText;
+    QTest::newRow("speed bar") << "ScrollBarGeschw"
+                               << "Geschwindigkeit"
+                               << "" << QAccessible::ScrollBar;
+    QTest::newRow("Mond-Spur") << "CBMondspur"
+                               << "Mond-Spur"
+                               << "" << QAccessible::CheckBox;
+    QTest::newRow("Erd-Spur") << "CBErdspur"
+                              << "Erd-Spur"
+                              << "" << QAccessible::CheckBox;
+    QTest::newRow("status bar") << "StatusBar"
+                                << "Statusleiste"
+                                << "" << QAccessible::StatusBar;
+    QTest::newRow("client area") << "ClientArea"
+                                 << "Animation"
+                                 << "Bezugssystem Erde, Animation angehalten" << QAccessible::Client;
 }
 
 void AccessibilityTest::names()
@@ -61,9 +84,8 @@ void AccessibilityTest::names()
 void AccessibilityTest::clientAreaDescription()
 {
     FormFixture f;
-    const auto description = [&] {
-        return QAccessible::queryAccessibleInterface(f->ClientArea)->text(QAccessible::Description);
-    };
+    const auto description
+        = [&] { return QAccessible::queryAccessibleInterface(f->ClientArea)->text(QAccessible::Description); };
     QCOMPARE(description(), QString("Bezugssystem Erde, Animation angehalten"));
     f->RGBezugssystemSonne->click();
     QCOMPARE(description(), QString("Bezugssystem Sonne, Animation angehalten"));

@@ -239,7 +239,8 @@ void CommandsTest::shellRequests_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("address");
-    QTest::newRow("web page") << "MMhome" << "http://www.selvaro.example/Programme/Physik";
+    QTest::newRow("web page") << "MMhome"
+                              << "http://www.selvaro.example/Programme/Physik";
     QTest::newRow("support mail") << "eMailanAutor1"
                                   << "mailto:support@selvaro.example?subject=Programm: Animation der Selvaro&body= ";
 }

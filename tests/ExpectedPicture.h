@@ -72,8 +72,8 @@ public:
         }
         if (logo_.contains(p))
             return std::nullopt;
-        const std::pair<const selvaro::Body *, QColor> bodies[] = {
-            {&scene_.Mond(), colours::Orange}, {&scene_.Sonne(), colours::Yellow}, {&scene_.Erde(), colours::Blue}};
+        const std::pair<const selvaro::Body *, QColor> bodies[]
+            = {{&scene_.Mond(), colours::Orange}, {&scene_.Sonne(), colours::Yellow}, {&scene_.Erde(), colours::Blue}};
         for (const auto &[body, colour] : bodies) {
             if (!body->Visible)
                 continue;

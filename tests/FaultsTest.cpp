@@ -36,15 +36,24 @@ struct Snapshot {
     int interval = 0;
 
     explicit Snapshot(const TForm1 &w)
-        : erde(w.Erde()), sonne(w.Sonne()), mond(w.Mond()), winkelErde(w.scene().WinkelErde()),
-          winkelMond(w.scene().WinkelMond()), erdDots(w.scene().ErdSpurPunkte()),
-          mondDots(w.scene().MondSpurPunkte()), frame(w.ItemIndex()), erdSpur(w.CBErdspur->isChecked()),
-          mondSpur(w.CBMondspur->isChecked()), erdSpurShown(w.CBErdspur->isVisible()),
-          startEnabled(w.ButtonAnimStart->isEnabled()), stopEnabled(w.ButtonAnimStop->isEnabled()),
-          timerEnabled(w.TimerAnimation->Enabled()), timerActive(w.TimerAnimation->isActive()),
-          bar(w.ScrollBarGeschw->value()), interval(w.TimerAnimation->Interval())
-    {
-    }
+        : erde(w.Erde()),
+          sonne(w.Sonne()),
+          mond(w.Mond()),
+          winkelErde(w.scene().WinkelErde()),
+          winkelMond(w.scene().WinkelMond()),
+          erdDots(w.scene().ErdSpurPunkte()),
+          mondDots(w.scene().MondSpurPunkte()),
+          frame(w.ItemIndex()),
+          erdSpur(w.CBErdspur->isChecked()),
+          mondSpur(w.CBMondspur->isChecked()),
+          erdSpurShown(w.CBErdspur->isVisible()),
+          startEnabled(w.ButtonAnimStart->isEnabled()),
+          stopEnabled(w.ButtonAnimStop->isEnabled()),
+          timerEnabled(w.TimerAnimation->Enabled()),
+          timerActive(w.TimerAnimation->isActive()),
+          bar(w.ScrollBarGeschw->value()),
+          interval(w.TimerAnimation->Interval())
+    { }
     friend bool operator==(const Snapshot &, const Snapshot &) = default;
 };
 

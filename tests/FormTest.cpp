@@ -46,28 +46,41 @@ void FormTest::controls_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("hint");
 
-    QTest::newRow("RGBezugssystem") << "RGBezugssystem" << "QGroupBox" << "ClientArea" << QRect(15, 15, 120, 90)
-                                    << "Bezugssystem" << true << true << "";
-    QTest::newRow("Erde item") << "RGBezugssystemErde" << "QRadioButton" << "RGBezugssystem" << QRect()
-                               << "Erde" << true << true << "";
-    QTest::newRow("Sonne item") << "RGBezugssystemSonne" << "QRadioButton" << "RGBezugssystem" << QRect()
-                                << "Sonne" << true << true << "";
-    QTest::newRow("GBAnimation") << "GBAnimation" << "QGroupBox" << "ClientArea" << QRect(15, 120, 120, 135)
-                                 << "Animation" << true << true << "";
-    QTest::newRow("LabelGeschw") << "LabelGeschw" << "QLabel" << "GBAnimation" << QRect(12, 57, 95, 16)
-                                 << "Geschwindigkeit" << true << true << "";
-    QTest::newRow("ButtonAnimStart") << "ButtonAnimStart" << "QPushButton" << "GBAnimation" << QRect(8, 24, 48, 24)
-                                     << "Start" << true << true << "Animation starten";
-    QTest::newRow("ButtonAnimStop") << "ButtonAnimStop" << "QPushButton" << "GBAnimation" << QRect(64, 24, 48, 24)
-                                    << "Stop" << false << true << "Animation anhalten";
-    QTest::newRow("ScrollBarGeschw") << "ScrollBarGeschw" << "QScrollBar" << "GBAnimation" << QRect(8, 75, 104, 13)
-                                     << "" << true << true << "";
-    QTest::newRow("CBMondspur") << "CBMondspur" << "QCheckBox" << "GBAnimation" << QRect(8, 114, 104, 17)
-                                << "Mond-Spur" << true << true << "";
-    QTest::newRow("CBErdspur") << "CBErdspur" << "QCheckBox" << "GBAnimation" << QRect(8, 96, 104, 17)
-                               << "Erd-Spur" << true << false << "";
-    QTest::newRow("StatusBar") << "StatusBar" << "QStatusBar" << "ClientArea" << QRect(0, 535, 792, 19) << ""
-                               << true << true << "";
+    QTest::newRow("RGBezugssystem") << "RGBezugssystem"
+                                    << "QGroupBox"
+                                    << "ClientArea" << QRect(15, 15, 120, 90) << "Bezugssystem" << true << true << "";
+    QTest::newRow("Erde item") << "RGBezugssystemErde"
+                               << "QRadioButton"
+                               << "RGBezugssystem" << QRect() << "Erde" << true << true << "";
+    QTest::newRow("Sonne item") << "RGBezugssystemSonne"
+                                << "QRadioButton"
+                                << "RGBezugssystem" << QRect() << "Sonne" << true << true << "";
+    QTest::newRow("GBAnimation") << "GBAnimation"
+                                 << "QGroupBox"
+                                 << "ClientArea" << QRect(15, 120, 120, 135) << "Animation" << true << true << "";
+    QTest::newRow("LabelGeschw") << "LabelGeschw"
+                                 << "QLabel"
+                                 << "GBAnimation" << QRect(12, 57, 95, 16) << "Geschwindigkeit" << true << true << "";
+    QTest::newRow("ButtonAnimStart") << "ButtonAnimStart"
+                                     << "QPushButton"
+                                     << "GBAnimation" << QRect(8, 24, 48, 24) << "Start" << true << true
+                                     << "Animation starten";
+    QTest::newRow("ButtonAnimStop") << "ButtonAnimStop"
+                                    << "QPushButton"
+                                    << "GBAnimation" << QRect(64, 24, 48, 24) << "Stop" << false << true
+                                    << "Animation anhalten";
+    QTest::newRow("ScrollBarGeschw") << "ScrollBarGeschw"
+                                     << "QScrollBar"
+                                     << "GBAnimation" << QRect(8, 75, 104, 13) << "" << true << true << "";
+    QTest::newRow("CBMondspur") << "CBMondspur"
+                                << "QCheckBox"
+                                << "GBAnimation" << QRect(8, 114, 104, 17) << "Mond-Spur" << true << true << "";
+    QTest::newRow("CBErdspur") << "CBErdspur"
+                               << "QCheckBox"
+                               << "GBAnimation" << QRect(8, 96, 104, 17) << "Erd-Spur" << true << false << "";
+    QTest::newRow("StatusBar") << "StatusBar"
+                               << "QStatusBar"
+                               << "ClientArea" << QRect(0, 535, 792, 19) << "" << true << true << "";
 }
 
 void FormTest::controls()
@@ -170,8 +183,7 @@ void FormTest::fonts()
 void FormTest::hints()
 {
     FormFixture f;
-    QCOMPARE(f->ButtonAnimStart->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, f->ButtonAnimStart),
-             500);
+    QCOMPARE(f->ButtonAnimStart->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, f->ButtonAnimStart), 500);
     QCOMPARE(f->ButtonAnimStart->toolTipDuration(), 2500);
     QCOMPARE(f->ButtonAnimStop->toolTipDuration(), 2500);
 }
@@ -184,7 +196,7 @@ void FormTest::tabOrder()
     f->ButtonAnimStop->setEnabled(true);
     f->CBErdspur->setVisible(true);
     const QList<QWidget *> expected{f->RGBezugssystemErde, f->ButtonAnimStart, f->ButtonAnimStop,
-                                    f->ScrollBarGeschw, f->CBMondspur, f->CBErdspur};
+                                    f->ScrollBarGeschw,    f->CBMondspur,      f->CBErdspur};
     f->RGBezugssystemErde->setFocus();
     QList<QWidget *> seen{QApplication::focusWidget()};
     for (int i = 1; i < expected.size(); ++i) {

@@ -99,17 +99,35 @@ void PaintTest::outlineAndFootprint()
     };
     const Probe probes[] = {
         // Earth 381, 68, 30x30, centre 396, 83
-        {{381, 83}, Black}, {{380, 83}, Cream}, {{410, 83}, Black}, {{411, 83}, Cream},
-        {{396, 68}, Black}, {{396, 67}, Cream}, {{396, 97}, Black}, {{396, 98}, Cream},
-        {{382, 83}, Blue}, {{381, 68}, Cream},
+        {{381, 83}, Black},
+        {{380, 83}, Cream},
+        {{410, 83}, Black},
+        {{411, 83}, Cream},
+        {{396, 68}, Black},
+        {{396, 67}, Cream},
+        {{396, 97}, Black},
+        {{396, 98}, Cream},
+        {{382, 83}, Blue},
+        {{381, 68}, Cream},
         // Sun 358, 230, 75x75, centre 395, 267
-        {{358, 267}, Black}, {{357, 267}, Cream}, {{432, 267}, Black}, {{433, 267}, Cream},
-        {{395, 230}, Black}, {{395, 304}, Black}, {{395, 305}, Cream}, {{359, 267}, Yellow},
+        {{358, 267}, Black},
+        {{357, 267}, Cream},
+        {{432, 267}, Black},
+        {{433, 267}, Cream},
+        {{395, 230}, Black},
+        {{395, 304}, Black},
+        {{395, 305}, Cream},
+        {{359, 267}, Yellow},
         // Moon 390, 22, 12x12, centre 396, 28
-        {{390, 28}, Black}, {{389, 28}, Cream}, {{401, 28}, Black}, {{402, 28}, Cream}, {{391, 28}, Orange},
+        {{390, 28}, Black},
+        {{389, 28}, Cream},
+        {{401, 28}, Black},
+        {{402, 28}, Cream},
+        {{391, 28}, Orange},
     };
     for (const Probe &pr : probes)
-        QVERIFY2(at(image, pr.p) == pr.c, qPrintable(QString("at %1,%2: %3").arg(pr.p.x()).arg(pr.p.y()).arg(at(image, pr.p).name())));
+        QVERIFY2(at(image, pr.p) == pr.c,
+                 qPrintable(QString("at %1,%2: %3").arg(pr.p.x()).arg(pr.p.y()).arg(at(image, pr.p).name())));
 }
 
 // On screen, a step repaints where the bodies were and where they are.
@@ -183,7 +201,8 @@ void PaintTest::dotsLieAboveBodies()
     int checked = 0;
     for (const selvaro::TrailDot &d : f->scene().ErdSpurPunkte()) {
         const QPoint c(d.Left + 3, d.Top + 3);
-        if (sun.adjusted(6, 6, -6, -6).contains(c) && !SceneView::rectOf(f->Mond()).adjusted(-1, -1, 1, 1).contains(c)) {
+        if (sun.adjusted(6, 6, -6, -6).contains(c)
+            && !SceneView::rectOf(f->Mond()).adjusted(-1, -1, 1, 1).contains(c)) {
             QCOMPARE(at(image, c), Blue);
             ++checked;
         }

@@ -53,7 +53,12 @@ bool advancedBy(double before, double after, double step)
 
 QString describe(const selvaro::Body &b)
 {
-    return QStringLiteral("(%1,%2 %3x%4%5)").arg(b.Left).arg(b.Top).arg(b.Width).arg(b.Height).arg(b.Visible ? "" : " hidden");
+    return QStringLiteral("(%1,%2 %3x%4%5)")
+        .arg(b.Left)
+        .arg(b.Top)
+        .arg(b.Width)
+        .arg(b.Height)
+        .arg(b.Visible ? "" : " hidden");
 }
 
 QString describe(const selvaro::TrailDot &d)
@@ -126,14 +131,16 @@ public:
         if (erdDot) {
             const selvaro::TrailDot want = centred(f_->Erde(), selvaro::clBlue);
             if (erd.back() != want)
-                return QStringLiteral("Earth dot ") + describe(erd.back()) + QStringLiteral(" instead of ") + describe(want);
+                return QStringLiteral("Earth dot ") + describe(erd.back()) + QStringLiteral(" instead of ")
+                    + describe(want);
             m_.erdDots.push_back(want);
             m_.order.push_back(ExpectedPicture::ErdTrail);
         }
         if (m_.mondSpur) {
             const selvaro::TrailDot want = centred(f_->Mond(), selvaro::clMoon);
             if (mond.back() != want)
-                return QStringLiteral("Moon dot ") + describe(mond.back()) + QStringLiteral(" instead of ") + describe(want);
+                return QStringLiteral("Moon dot ") + describe(mond.back()) + QStringLiteral(" instead of ")
+                    + describe(want);
             m_.mondDots.push_back(want);
             m_.order.push_back(ExpectedPicture::MondTrail);
         }
@@ -258,7 +265,20 @@ private:
     std::vector<int> requests_;
 };
 
-enum class Action { Tick, Start, Stop, SpeedTo, SpeedStep, FrameErde, FrameSonne, MondBox, ErdBox, Neu, Resize, Events };
+enum class Action {
+    Tick,
+    Start,
+    Stop,
+    SpeedTo,
+    SpeedStep,
+    FrameErde,
+    FrameSonne,
+    MondBox,
+    ErdBox,
+    Neu,
+    Resize,
+    Events
+};
 
 struct Weighted {
     Action action;
@@ -345,10 +365,10 @@ void RandomActionsTest::randomActions()
             break;
         }
         case Action::SpeedStep: {
-            static constexpr QAbstractSlider::SliderAction steps[] = {
-                QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
-                QAbstractSlider::SliderPageStepAdd,   QAbstractSlider::SliderPageStepSub,
-                QAbstractSlider::SliderToMinimum,     QAbstractSlider::SliderToMaximum};
+            static constexpr QAbstractSlider::SliderAction steps[]
+                = {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
+                   QAbstractSlider::SliderPageStepAdd,   QAbstractSlider::SliderPageStepSub,
+                   QAbstractSlider::SliderToMinimum,     QAbstractSlider::SliderToMaximum};
             const int k = std::uniform_int_distribution<int>(0, 5)(rng);
             what = QStringLiteral("speed bar action %1").arg(steps[k]);
             f->ScrollBarGeschw->triggerAction(steps[k]);

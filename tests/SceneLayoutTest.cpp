@@ -40,7 +40,7 @@ struct LayoutCase {
 
 void PrintTo(const LayoutCase &c, std::ostream *os) { *os << c.name; }
 
-class LayoutTable : public testing::TestWithParam<LayoutCase> {};
+class LayoutTable : public testing::TestWithParam<LayoutCase> { };
 
 TEST_P(LayoutTable, PlacesBodiesAndRadii)
 {
@@ -64,15 +64,61 @@ INSTANTIATE_TEST_SUITE_P(
     Scene, LayoutTable,
     testing::Values(
         LayoutCase{"Erde", CW, CH, FrameErde, {358, 230, 75, 75}, false, {381, 252, 30, 30}, 0, {390, 59, 12, 12}, 202},
-        LayoutCase{"Sonne", CW, CH, FrameSonne, {358, 230, 75, 75}, true, {381, 68, 30, 30}, 184, {390, 22, 12, 12}, 55},
+        LayoutCase{
+            "Sonne", CW, CH, FrameSonne, {358, 230, 75, 75}, true, {381, 68, 30, 30}, 184, {390, 22, 12, 12}, 55},
         // An odd width puts all three centres on x = 396.
-        LayoutCase{"OddWidthErde", 793, CH, FrameErde, {359, 230, 75, 75}, false, {381, 252, 30, 30}, 0, {390, 59, 12, 12}, 202},
-        LayoutCase{"OddWidthSonne", 793, CH, FrameSonne, {359, 230, 75, 75}, true, {381, 68, 30, 30}, 184, {390, 22, 12, 12}, 55},
+        LayoutCase{"OddWidthErde",
+                   793,
+                   CH,
+                   FrameErde,
+                   {359, 230, 75, 75},
+                   false,
+                   {381, 252, 30, 30},
+                   0,
+                   {390, 59, 12, 12},
+                   202},
+        LayoutCase{"OddWidthSonne",
+                   793,
+                   CH,
+                   FrameSonne,
+                   {359, 230, 75, 75},
+                   true,
+                   {381, 68, 30, 30},
+                   184,
+                   {390, 22, 12, 12},
+                   55},
         // A client area smaller than the bodies: negative places, no clamping,
         // and division truncating toward zero.
-        LayoutCase{"EmptyClientErde", 0, 0, FrameErde, {-37, -47, 75, 75}, false, {-15, -24, 30, 30}, -1, {-6, 5, 12, 12}, -20},
-        LayoutCase{"EmptyClientSonne", 0, 0, FrameSonne, {-37, -47, 75, 75}, true, {-15, 13, 30, 30}, -38, {-6, 11, 12, 12}, 11},
-        LayoutCase{"TinyClientSonne", 40, 30, FrameSonne, {-17, -32, 75, 75}, true, {5, 16, 30, 30}, -26, {14, 12, 12, 12}, 13}),
+        LayoutCase{"EmptyClientErde",
+                   0,
+                   0,
+                   FrameErde,
+                   {-37, -47, 75, 75},
+                   false,
+                   {-15, -24, 30, 30},
+                   -1,
+                   {-6, 5, 12, 12},
+                   -20},
+        LayoutCase{"EmptyClientSonne",
+                   0,
+                   0,
+                   FrameSonne,
+                   {-37, -47, 75, 75},
+                   true,
+                   {-15, 13, 30, 30},
+                   -38,
+                   {-6, 11, 12, 12},
+                   11},
+        LayoutCase{"TinyClientSonne",
+                   40,
+                   30,
+                   FrameSonne,
+                   {-17, -32, 75, 75},
+                   true,
+                   {5, 16, 30, 30},
+                   -26,
+                   {14, 12, 12, 12},
+                   13}),
     [](const auto &info) { return info.param.name; });
 
 TEST(SceneLayout, CentresOfTheWorkedLayout)

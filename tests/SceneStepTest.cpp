@@ -37,12 +37,9 @@ std::string stepName(const testing::TestParamInfo<StepCase> &info)
     return std::string(info.param.frame == FrameErde ? "Erde" : "Sonne") + "_" + std::to_string(info.param.step);
 }
 
-void PrintTo(const StepCase &c, std::ostream *os)
-{
-    *os << "frame " << c.frame << ", step " << c.step;
-}
+void PrintTo(const StepCase &c, std::ostream *os) { *os << "frame " << c.frame << ", step " << c.step; }
 
-class StepTable : public testing::TestWithParam<StepCase> {};
+class StepTable : public testing::TestWithParam<StepCase> { };
 
 TEST_P(StepTable, PositionsAfterSteps)
 {
@@ -54,20 +51,15 @@ TEST_P(StepTable, PositionsAfterSteps)
     EXPECT_EQ(s.Mond().Top, c.mondTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scene, StepTable,
-                         testing::Values(StepCase{FrameErde, 1, 381, 252, 345, 64},
-                                         StepCase{FrameErde, 2, 381, 252, 301, 79},
-                                         StepCase{FrameErde, 3, 381, 252, 263, 104},
-                                         StepCase{FrameSonne, 1, 377, 68, 374, 23},
-                                         StepCase{FrameSonne, 2, 374, 68, 359, 28},
-                                         StepCase{FrameSonne, 3, 370, 68, 344, 34},
-                                         StepCase{FrameSonne, 30, 288, 93, 269, 54},
-                                         StepCase{FrameSonne, 90, 196, 252, 150, 261},
-                                         StepCase{FrameSonne, 180, 380, 436, 389, 500},
-                                         StepCase{FrameSonne, 270, 564, 252, 628, 261},
-                                         StepCase{FrameSonne, 360, 380, 68, 389, 22},
-                                         StepCase{FrameSonne, 390, 288, 93, 270, 54}),
-                         stepName);
+INSTANTIATE_TEST_SUITE_P(
+    Scene, StepTable,
+    testing::Values(StepCase{FrameErde, 1, 381, 252, 345, 64}, StepCase{FrameErde, 2, 381, 252, 301, 79},
+                    StepCase{FrameErde, 3, 381, 252, 263, 104}, StepCase{FrameSonne, 1, 377, 68, 374, 23},
+                    StepCase{FrameSonne, 2, 374, 68, 359, 28}, StepCase{FrameSonne, 3, 370, 68, 344, 34},
+                    StepCase{FrameSonne, 30, 288, 93, 269, 54}, StepCase{FrameSonne, 90, 196, 252, 150, 261},
+                    StepCase{FrameSonne, 180, 380, 436, 389, 500}, StepCase{FrameSonne, 270, 564, 252, 628, 261},
+                    StepCase{FrameSonne, 360, 380, 68, 389, 22}, StepCase{FrameSonne, 390, 288, 93, 270, 54}),
+    stepName);
 
 // Where the Moon's exact coordinate lies on a half pixel, the residues that
 // the stored angles have gathered decide the side.
@@ -79,7 +71,7 @@ struct HalfPixelCase {
 
 void PrintTo(const HalfPixelCase &c, std::ostream *os) { *os << "step " << c.step; }
 
-class HalfPixels : public testing::TestWithParam<HalfPixelCase> {};
+class HalfPixels : public testing::TestWithParam<HalfPixelCase> { };
 
 TEST_P(HalfPixels, ResiduesDecide)
 {

@@ -17,8 +17,7 @@ constexpr qint64 MaxCatchUp = 4;
 AnimationTimer::AnimationTimer(QObject *parent)
     : QObject(parent),
       starter_([](QObject *target, int interval) { return target->startTimer(interval, Qt::PreciseTimer); })
-{
-}
+{ }
 
 AnimationTimer::~AnimationTimer()
 {

@@ -186,7 +186,8 @@ void SceneView::paintEvent(QPaintEvent *event)
     if (devicePixelRatioF() > 1.0 && !image1x2Loaded_) {
         image1x2Loaded_ = true;
         const int dot = image1Picture_.lastIndexOf(u'.');
-        image1x2_ = transparentPicture((dot < 0 ? image1Picture_ : image1Picture_.left(dot)) + QStringLiteral("@2x.png"));
+        image1x2_
+            = transparentPicture((dot < 0 ? image1Picture_ : image1Picture_.left(dot)) + QStringLiteral("@2x.png"));
         if (!image1x2_.isNull())
             image1x2_.setDevicePixelRatio(2.0);
     }

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-Shell::Shell() : opener_(&Shell::openWithDesktop) {}
+Shell::Shell() : opener_(&Shell::openWithDesktop) { }
 
 void Shell::open(const QString &address) const
 {

@@ -8,10 +8,7 @@
 
 namespace {
 
-QSize deviceSize(const QSize &logical, qreal dpr)
-{
-    return (QSizeF(logical) * dpr).toSize().expandedTo(QSize(1, 1));
-}
+QSize deviceSize(const QSize &logical, qreal dpr) { return (QSizeF(logical) * dpr).toSize().expandedTo(QSize(1, 1)); }
 
 QImage grownCopy(const QImage &old, const QSize &size, QImage::Format format, const QColor &fill)
 {
@@ -28,7 +25,7 @@ QImage grownCopy(const QImage &old, const QSize &size, QImage::Format format, co
 
 } // namespace
 
-TrailLayer::TrailLayer(const QColor &ground) : groundColour_(ground) {}
+TrailLayer::TrailLayer(const QColor &ground) : groundColour_(ground) { }
 
 bool TrailLayer::covers(const QSize &logical, qreal dpr) const
 {

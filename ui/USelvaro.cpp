@@ -124,7 +124,8 @@ int TForm1::ClientHeight() const { return ClientScroll->viewport()->height(); }
 
 QString TForm1::homeAddress()
 {
-    return QStringLiteral("http://") + QString::fromUtf8(selvaro::settings::WebHost) + QStringLiteral("/Programme/Physik");
+    return QStringLiteral("http://") + QString::fromUtf8(selvaro::settings::WebHost)
+        + QStringLiteral("/Programme/Physik");
 }
 
 QString TForm1::mailAddress()
