@@ -14,7 +14,7 @@
 // them: resident memory also holds the free memory the allocator keeps for
 // the next dots, a few megabytes that come and go with the order in which
 // the trails' blocks and their index were allocated.
-#include "Application.h"
+#include "Startup.h"
 #include "BenchSupport.h"
 #include "RatioReporter.h"
 #include "Scene.h"

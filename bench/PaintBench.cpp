@@ -8,7 +8,7 @@
 // over it into the backing store and flushes it, just as it does for the
 // update() calls of a step or for an expose. The step's region is the one
 // Qt itself asked the client area to paint after a real step.
-#include "Application.h"
+#include "Startup.h"
 #include "BenchSupport.h"
 #include "RatioReporter.h"
 #include "USelvaro.h"

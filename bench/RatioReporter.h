@@ -98,12 +98,12 @@ public:
     // Runs the registered benchmarks with this reporter, as a main() would.
     static int run(int argc, char **argv, std::vector<Pair> pairs, std::vector<Level> levels = {})
     {
-        const bool colour = wantsColour(argc, argv);
+        const bool color = wantsColor(argc, argv);
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv))
             return 1;
         RatioReporter reporter(std::move(pairs), std::move(levels));
-        reporter.output_options_ = colour ? OO_ColorTabular : OO_Tabular;
+        reporter.output_options_ = color ? OO_ColorTabular : OO_Tabular;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
         return 0;
@@ -111,7 +111,7 @@ public:
 
     // As Google Benchmark's own reporter decides it: --benchmark_color, by
     // default only on a terminal.
-    static bool wantsColour(int argc, char **argv)
+    static bool wantsColor(int argc, char **argv)
     {
         std::string choice = "auto";
         const std::string flag = "--benchmark_color=";

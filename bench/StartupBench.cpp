@@ -10,7 +10,7 @@
 // just before the spawn, and quits. Its tear-down is not counted.
 //
 // --runs=N sets the number of iterations (30 by default).
-#include "Application.h"
+#include "Startup.h"
 #include "BenchSupport.h"
 #include "RatioReporter.h"
 #include "USelvaro.h"

@@ -7,7 +7,7 @@
 // The two take turns in slices, so that load from elsewhere on the machine
 // falls on both alike. --seconds=S sets the time each gets in all (10 by
 // default), --slices=N how many turns that is cut into (10).
-#include "Application.h"
+#include "Startup.h"
 #include "BenchSupport.h"
 #include "RatioReporter.h"
 #include "USelvaro.h"

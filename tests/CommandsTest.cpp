@@ -269,12 +269,12 @@ void CommandsTest::copyrightDoesNothing()
 void CommandsTest::missingOpener()
 {
     FormFixture f;
-    f->shell().setOpener(nullptr);
+    f->desktopOpener().setOpener(nullptr);
     f->MMhome->trigger();
     f->eMailanAutor1->trigger();
     QVERIFY(!QApplication::activeModalWidget());
     qputenv("PATH", "/nonexistent");
-    Shell::openWithDesktop(TForm1::homeAddress());
+    DesktopOpener::openWithDesktop(TForm1::homeAddress());
     QVERIFY(!QApplication::activeModalWidget());
 }
 

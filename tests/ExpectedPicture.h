@@ -64,17 +64,17 @@ public:
                 return std::nullopt;
         switch (dots_[std::size_t(p.y()) * std::size_t(area_.width()) + std::size_t(p.x())]) {
         case 1:
-            return colours::Blue;
+            return colors::Blue;
         case 2:
-            return colours::Orange;
+            return colors::Orange;
         default:
             break;
         }
         if (logo_.contains(p))
             return std::nullopt;
         const std::pair<const selvaro::Body *, QColor> bodies[]
-            = {{&scene_.Mond(), colours::Orange}, {&scene_.Sonne(), colours::Yellow}, {&scene_.Erde(), colours::Blue}};
-        for (const auto &[body, colour] : bodies) {
+            = {{&scene_.Mond(), colors::Orange}, {&scene_.Sonne(), colors::Yellow}, {&scene_.Erde(), colors::Blue}};
+        for (const auto &[body, color] : bodies) {
             if (!body->Visible)
                 continue;
             // A circle of diameter Width about the middle of its box, with a
@@ -84,11 +84,11 @@ public:
             const double dy = p.y() + 0.5 - (body->Top + r);
             const double d = std::sqrt(dx * dx + dy * dy);
             if (d <= r - 1.75)
-                return colour;
+                return color;
             if (d < r + 0.75)
                 return std::nullopt;
         }
-        return colours::Cream;
+        return colors::Cream;
     }
 
     // The first place where image differs from what is expected among

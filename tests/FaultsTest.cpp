@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -182,28 +184,32 @@ void FaultsTest::failingOpener()
 
     switch (opener) {
     case Opener::DoesNothing:
-        f->shell().setOpener([](const QString &) {});
+        f->desktopOpener().setOpener([](const QString &) {});
         break;
     case Opener::ProgramMissing:
-        f->shell().setOpener([](const QString &address) {
+        f->desktopOpener().setOpener([](const QString &address) {
             QProcess::startDetached(QStringLiteral("/nonexistent/selvaro-browser"), {address});
         });
         break;
     case Opener::None:
-        f->shell().setOpener(nullptr);
+        f->desktopOpener().setOpener(nullptr);
         break;
     case Opener::DesktopWithoutXdgOpen:
-        f->shell().setOpener(&Shell::openWithDesktop);
+        f->desktopOpener().setOpener(&DesktopOpener::openWithDesktop);
         qputenv("PATH", QFile::encodeName(bin.path()));
         break;
     case Opener::DesktopXdgOpenFails: {
+        // Qt's desktop services start xdg-open only on a desktop platform;
+        // FaultsTest_x11 runs this row under a real X server.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a desktop platform (see FaultsTest_x11)");
         // Notes how many arguments it got and the first, then fails.
         QFile script(bin.filePath(QStringLiteral("xdg-open")));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + QFile::encodeName(log) + "'\nexit 1\n");
         script.close();
         QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        f->shell().setOpener(&Shell::openWithDesktop);
+        f->desktopOpener().setOpener(&DesktopOpener::openWithDesktop);
         qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
         break;
     }
@@ -224,7 +230,12 @@ void FaultsTest::failingOpener()
         QTRY_COMPARE(lines().size(), 2);
         QStringList seen = lines();
         seen.sort();
-        QStringList sent{QStringLiteral("1|") + TForm1::homeAddress(), QStringLiteral("1|") + TForm1::mailAddress()};
+        // Qt hands them on as encoded URLs.
+        const auto encoded = [](const QString &address) {
+            return QString::fromUtf8(QUrl(address, QUrl::TolerantMode).toEncoded());
+        };
+        QStringList sent{QStringLiteral("1|") + encoded(TForm1::homeAddress()),
+                         QStringLiteral("1|") + encoded(TForm1::mailAddress())};
         sent.sort();
         QCOMPARE(seen, sent);
     }

@@ -2,7 +2,7 @@
 #ifndef SELVARO_TESTS_FORMFIXTURE_H
 #define SELVARO_TESTS_FORMFIXTURE_H
 
-#include "Application.h"
+#include "Startup.h"
 #include "USelvaro.h"
 
 #include <QApplication>
@@ -17,13 +17,13 @@
 #include <memory>
 
 // The colours of the picture.
-namespace colours {
+namespace colors {
 inline const QColor Cream(0xFF, 0xFB, 0xF0);
 inline const QColor Blue(0, 0, 255);
 inline const QColor Yellow(255, 255, 0);
 inline const QColor Orange(255, 128, 0);
 inline const QColor Black(0, 0, 0);
-} // namespace colours
+} // namespace colors
 
 // A main window whose shell requests and timer requests are recorded, and
 // whose timer requests can be refused.
@@ -41,7 +41,7 @@ struct FormFixture {
             initialized = true;
         }
         form = std::make_unique<TForm1>();
-        form->shell().setOpener([this](const QString &address) { opened << address; });
+        form->desktopOpener().setOpener([this](const QString &address) { opened << address; });
         form->TimerAnimation->setStarter([this](QObject *target, int interval) {
             timerRequests << interval;
             return refuseTimers ? 0 : target->startTimer(interval, Qt::PreciseTimer);

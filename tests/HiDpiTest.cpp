@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace colours;
+using namespace colors;
 
 QColor at(const QImage &image, int x, int y) { return image.pixelColor(x, y).toRgb(); }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace colours;
+using namespace colors;
 
 QColor at(const QImage &image, QPoint p) { return image.pixelColor(p).toRgb(); }
 
@@ -169,12 +169,12 @@ void PaintTest::trailDots()
     QCOMPARE(mond.front().Top, 26);
     for (const auto *trail : {&erd, &mond}) {
         for (const selvaro::TrailDot &d : *trail) {
-            const QColor colour = d.Color == selvaro::clBlue ? Blue : Orange;
+            const QColor color = d.Color == selvaro::clBlue ? Blue : Orange;
             // A 6x6 circle without outline: its middle rows are full, its corners empty.
             for (int dx = 0; dx < 6; ++dx)
-                QCOMPARE(at(image, QPoint(d.Left + dx, d.Top + 2)), colour);
-            QCOMPARE(at(image, QPoint(d.Left + 3, d.Top)), colour);
-            QCOMPARE(at(image, QPoint(d.Left + 3, d.Top + 5)), colour);
+                QCOMPARE(at(image, QPoint(d.Left + dx, d.Top + 2)), color);
+            QCOMPARE(at(image, QPoint(d.Left + 3, d.Top)), color);
+            QCOMPARE(at(image, QPoint(d.Left + 3, d.Top + 5)), color);
         }
     }
     // The oldest Moon dot lies where no body is now.
@@ -291,10 +291,10 @@ void PaintTest::dotsBeyondTheWindowEdge()
         for (const selvaro::TrailDot &d : *trail) {
             if (d.Left + 6 <= 792 || d.Top < 0)
                 continue;
-            const QColor colour = d.Color == selvaro::clBlue ? Blue : Orange;
-            const QColor seenColour = at(image, QPoint(d.Left + 3, d.Top + 3));
+            const QColor color = d.Color == selvaro::clBlue ? Blue : Orange;
+            const QColor seenColor = at(image, QPoint(d.Left + 3, d.Top + 3));
             // Moon dots may lie under later Earth dots, and the other way round.
-            QVERIFY(seenColour == colour || seenColour == Blue || seenColour == Orange);
+            QVERIFY(seenColor == color || seenColor == Blue || seenColor == Orange);
             ++seen;
         }
     }
@@ -313,14 +313,14 @@ void PaintTest::logo()
     const QString text = QString::fromStdString(std::string(std::istreambuf_iterator<char>(json), {}));
     const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
     const auto point = [](const QJsonArray &a) { return QPoint(750 + a[0].toInt(), 495 + a[1].toInt()); };
-    const auto colour = [](const QJsonArray &a) {
+    const auto color = [](const QJsonArray &a) {
         const QJsonArray rgb = a[2].toArray();
         return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
     };
     QCOMPARE(at(image, point(o["white"].toArray())), Cream);
     QCOMPARE(at(image, QPoint(750, 524)), Cream);
-    QCOMPARE(at(image, point(o["nearWhite"].toArray())), colour(o["nearWhite"].toArray()));
-    QCOMPARE(at(image, point(o["body"].toArray())), colour(o["body"].toArray()));
+    QCOMPARE(at(image, point(o["nearWhite"].toArray())), color(o["nearWhite"].toArray()));
+    QCOMPARE(at(image, point(o["body"].toArray())), color(o["body"].toArray()));
     // Nothing of it lies beyond its 30x30 box.
     QCOMPARE(f->ClientArea->image1Geometry(), QRect(750, 495, 30, 30));
     for (int x = 745; x < 785; ++x) {

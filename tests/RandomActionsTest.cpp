@@ -125,8 +125,8 @@ public:
             return QStringLiteral("a step moved the Sun");
         if (m_.frame == selvaro::FrameErde && f_->Erde() != m_.erde)
             return QStringLiteral("a step moved the Earth in frame Erde to ") + describe(f_->Erde());
-        const auto centred = [](const selvaro::Body &b, selvaro::TColor colour) {
-            return selvaro::TrailDot{b.Left + b.Width / 2 - 3, b.Top + b.Height / 2 - 3, colour};
+        const auto centred = [](const selvaro::Body &b, selvaro::TColor color) {
+            return selvaro::TrailDot{b.Left + b.Width / 2 - 3, b.Top + b.Height / 2 - 3, color};
         };
         if (erdDot) {
             const selvaro::TrailDot want = centred(f_->Erde(), selvaro::clBlue);

@@ -188,7 +188,7 @@ TEST(SceneLayout, StoredStateBeforeTheFirstReset)
     EXPECT_EQ(s.Mond(), (Body{416, 248, 15, 15, clMoon, true, true}));
 }
 
-TEST(SceneLayout, ColourConstants)
+TEST(SceneLayout, ColorConstants)
 {
     EXPECT_EQ(clMoon, 0x0080FFu);
     EXPECT_EQ(redOf(clMoon), 255);

@@ -127,15 +127,15 @@ void SoakTest::millionSteps()
 
     // The bodies stand at their centres, the newest dots on top of the
     // Earth and the Moon, and the dots elsewhere in their colours.
-    QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Sonne())).value_or(QColor()), colours::Yellow);
-    QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Erde())).value_or(QColor()), colours::Blue);
-    QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Mond())).value_or(QColor()), colours::Orange);
+    QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Sonne())).value_or(QColor()), colors::Yellow);
+    QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Erde())).value_or(QColor()), colors::Blue);
+    QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Mond())).value_or(QColor()), colors::Orange);
     for (const auto *trail : {&s.ErdSpurPunkte(), &s.MondSpurPunkte()}) {
         int shown = 0;
         for (std::size_t i = trail->size() - 360; i < trail->size(); ++i) {
             const QPoint c = ExpectedPicture::centreOf((*trail)[i]);
-            const QColor colour = trail == &s.ErdSpurPunkte() ? colours::Blue : colours::Orange;
-            shown += expected.at(c) == colour && image.pixelColor(c) == colour;
+            const QColor color = trail == &s.ErdSpurPunkte() ? colors::Blue : colors::Orange;
+            shown += expected.at(c) == color && image.pixelColor(c) == color;
         }
         QVERIFY2(shown > 100, qPrintable(QString::number(shown)));
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the README's picture: the window in frame "Sonne" with both trails
 // after one orbit of the Earth. Usage: selvaro_screenshot OUTPUT.png
-#include "Application.h"
+#include "Startup.h"
 #include "USelvaro.h"
 
 #include <QApplication>

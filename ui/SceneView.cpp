@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SceneView.h"
 
-#include "Colour.h"
+#include "Color.h"
 #include "Scene.h"
 
 #include <QBitmap>

@@ -25,7 +25,7 @@ QImage grownCopy(const QImage &old, const QSize &size, QImage::Format format, co
 
 } // namespace
 
-TrailLayer::TrailLayer(const QColor &ground) : groundColour_(ground) { }
+TrailLayer::TrailLayer(const QColor &ground) : groundColor_(ground) { }
 
 bool TrailLayer::covers(const QSize &logical, qreal dpr) const
 {
@@ -50,7 +50,7 @@ void TrailLayer::grow(const QSize &logical)
     const auto roomy = [](int n) { return (n + 255) / 256 * 256; };
     size_ = QSize(roomy(needed.width()), roomy(needed.height())).expandedTo(size_);
     if (!ground_.isNull()) {
-        ground_ = grownCopy(ground_, size_, QImage::Format_RGB32, groundColour_);
+        ground_ = grownCopy(ground_, size_, QImage::Format_RGB32, groundColor_);
         dots_ = grownCopy(dots_, size_, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
     }
 }
@@ -59,7 +59,7 @@ void TrailLayer::clear()
 {
     if (blank_)
         return;
-    ground_.fill(groundColour_);
+    ground_.fill(groundColor_);
     dots_.fill(Qt::transparent);
     blank_ = true;
 }
@@ -68,13 +68,13 @@ void TrailLayer::allocate()
 {
     ground_ = QImage(size_, QImage::Format_RGB32);
     ground_.setDevicePixelRatio(dpr_);
-    ground_.fill(groundColour_);
+    ground_.fill(groundColor_);
     dots_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
     dots_.setDevicePixelRatio(dpr_);
     dots_.fill(Qt::transparent);
 }
 
-void TrailLayer::drawDot(const QPoint &topLeft, int logicalSize, const QColor &colour)
+void TrailLayer::drawDot(const QPoint &topLeft, int logicalSize, const QColor &color)
 {
     if (ground_.isNull())
         allocate();
@@ -96,8 +96,8 @@ void TrailLayer::drawDot(const QPoint &topLeft, int logicalSize, const QColor &c
         }
     }
 
-    const QRgb rgb = colour.rgb();
-    const QRgb premultiplied = qPremultiply(colour.rgba());
+    const QRgb rgb = color.rgb();
+    const QRgb premultiplied = qPremultiply(color.rgba());
     const int x0 = qRound(topLeft.x() * dpr);
     const int y0 = qRound(topLeft.y() * dpr);
     for (int row = 0; row < size; ++row) {
@@ -124,7 +124,7 @@ QRect TrailLayer::sourceRect(const QRect &rect) const
 void TrailLayer::paintGround(QPainter &painter, const QRect &rect) const
 {
     if (ground_.isNull() || blank_)
-        painter.fillRect(rect, groundColour_);
+        painter.fillRect(rect, groundColor_);
     else
         painter.drawImage(rect.topLeft(), ground_, sourceRect(rect));
 }

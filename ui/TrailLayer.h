@@ -34,7 +34,7 @@ public:
 
     // A filled circle of 6 x 6 logical pixels at its top-left corner: the
     // device pixels whose centres lie inside it.
-    void drawDot(const QPoint &topLeft, int size, const QColor &colour);
+    void drawDot(const QPoint &topLeft, int size, const QColor &color);
 
     // The ground with its dots, over the rectangle (logical pixels).
     void paintGround(QPainter &painter, const QRect &rect) const;
@@ -46,7 +46,7 @@ private:
 
     void allocate();
 
-    QColor groundColour_;
+    QColor groundColor_;
     // In device pixels. The pictures are made with the first dot: until then
     // the ground is plain and there is nothing to lay over the bodies.
     QSize size_;

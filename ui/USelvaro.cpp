@@ -2,7 +2,7 @@
 #include "USelvaro.h"
 
 #include "Accelerators.h"
-#include "Colour.h"
+#include "Color.h"
 #include "Settings.h"
 
 #include <QAbstractButton>
@@ -190,9 +190,9 @@ void TForm1::ButtonAnimStopClick(QObject *)
     describeClientArea();
 }
 
-void TForm1::MMhomeClick(QObject *) { shell_.open(homeAddress()); }
+void TForm1::MMhomeClick(QObject *) { desktopOpener_.open(homeAddress()); }
 
-void TForm1::eMailanAutor1Click(QObject *) { shell_.open(mailAddress()); }
+void TForm1::eMailanAutor1Click(QObject *) { desktopOpener_.open(mailAddress()); }
 
 void TForm1::showTimerError()
 {

@@ -4,7 +4,7 @@
 
 #include "AnimationTimer.h"
 #include "Scene.h"
-#include "Shell.h"
+#include "DesktopOpener.h"
 #include "ui_USelvaro.h"
 
 #include <QMainWindow>
@@ -35,7 +35,7 @@ public:
     int ClientWidth() const;
     int ClientHeight() const;
 
-    Shell &shell() { return shell_; }
+    DesktopOpener &desktopOpener() { return desktopOpener_; }
 
     // The addresses that the Info menu hands to the desktop.
     static QString homeAddress();
@@ -60,7 +60,7 @@ private:
     void describeClientArea();
 
     selvaro::Scene scene_;
-    Shell shell_;
+    DesktopOpener desktopOpener_;
 };
 
 #endif

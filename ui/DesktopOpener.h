@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#ifndef SELVARO_UI_SHELL_H
-#define SELVARO_UI_SHELL_H
+#ifndef SELVARO_UI_DESKTOPOPENER_H
+#define SELVARO_UI_DESKTOPOPENER_H
 
 #include <QString>
 
@@ -8,16 +8,16 @@
 
 // Hands an address (a web page, a mailto) to the desktop's opener and
 // ignores whether anything came of it.
-class Shell {
+class DesktopOpener {
 public:
     using Opener = std::function<void(const QString &address)>;
 
-    Shell();
+    DesktopOpener();
 
     void open(const QString &address) const;
     void setOpener(Opener opener);
 
-    // The desktop's own opener, started with the address as its only argument.
+    // The desktop's own opener, through Qt's desktop services.
     static void openWithDesktop(const QString &address);
 
 private:

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#ifndef SELVARO_UI_APPLICATION_H
-#define SELVARO_UI_APPLICATION_H
+#ifndef SELVARO_UI_STARTUP_H
+#define SELVARO_UI_STARTUP_H
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#ifndef SELVARO_UI_COLOUR_H
-#define SELVARO_UI_COLOUR_H
+#ifndef SELVARO_UI_COLOR_H
+#define SELVARO_UI_COLOR_H
 
 #include "Body.h"
 
