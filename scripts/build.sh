@@ -1,9 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds Selvaro into build/ (or the folder in BUILD_DIR).
-# Further arguments go to CMake's configure step.
+# The benchmarks are built too. Further arguments go to CMake's configure
+# step, and may turn them off again (-DSELVARO_BUILD_BENCH=OFF).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
-cmake -S "$top" -B "$build" "$@"
+cmake -S "$top" -B "$build" -DSELVARO_BUILD_BENCH=ON "$@"
 cmake --build "$build" --parallel "$(nproc)"
