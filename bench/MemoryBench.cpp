@@ -52,7 +52,7 @@ void print(const Reading &started, const Reading &shown, const Reading &end, std
 
 std::int64_t dotsOf(const selvaro::Scene &scene)
 {
-    return std::int64_t(scene.ErdSpurPunkte().size() + scene.MondSpurPunkte().size());
+    return std::int64_t(scene.SpurPunkte().made());
 }
 
 int windowChild(int argc, char **argv, std::int64_t dots)

@@ -78,7 +78,7 @@ struct TrailedWindow {
         form->CBMondspur->setChecked(true);
         QCoreApplication::processEvents();
         return !stepRegion.isEmpty()
-            && std::int64_t(form->scene().ErdSpurPunkte().size() + form->scene().MondSpurPunkte().size()) == count;
+            && std::int64_t(form->scene().SpurPunkte().made()) == count;
     }
 };
 

@@ -18,7 +18,7 @@ void BM_Step(benchmark::State &state, int frame, bool trails)
         scene.TimerAnimationTimer(frame, trails, trails);
         benchmark::DoNotOptimize(&scene);
     }
-    state.counters["dots"] = double(scene.ErdSpurPunkte().size() + scene.MondSpurPunkte().size());
+    state.counters["dots"] = double(scene.SpurPunkte().made());
 }
 
 // sinl and cosl of the Earth's angle and of the Moon's, over the same angles

@@ -74,7 +74,7 @@ void BM_AnimationTimer(benchmark::State &state)
     }
     // Each step leaves one dot per trail: the dots count the steps done.
     const auto steps
-        = [&] { return std::int64_t(form.scene().ErdSpurPunkte().size() + form.scene().MondSpurPunkte().size()) / 2; };
+        = [&] { return std::int64_t(form.scene().SpurPunkte().made()) / 2; };
     const auto animate = [&] {
         form.ButtonAnimStartClick(nullptr);
         const Spent spent = runSlice();

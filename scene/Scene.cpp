@@ -45,19 +45,18 @@ void placeOnCircle(Body &body, long double angle, int radius, const Body &centre
     body.Top = roundEven(cy - std::sin(angle) * r - static_cast<long double>(body.Height / 2));
 }
 
-void addDot(TrailList &list, const Body &b)
+// A dot centred on the body's centre, in its color.
+void addDot(TrailStore &store, const Body &b)
 {
-    list.push_back(
-        {b.Left + b.Width / 2 - TrailDot::Size / 2, b.Top + b.Height / 2 - TrailDot::Size / 2, b.BrushColor});
+    store.add({b.Left + b.Width / 2 - TrailDot::Size / 2, b.Top + b.Height / 2 - TrailDot::Size / 2, b.BrushColor});
 }
 
 } // namespace
 
 Scene::Scene()
-    : erde_{352, 240, 30, 30, clBlue, true, true}, sonne_{288, 232, 60, 60, clYellow, true, true}, mond_{416,    248,
-                                                                                                         15,     15,
-                                                                                                         clMoon, true,
-                                                                                                         true}
+    : erde_{352, 240, 30, 30, clBlue, true, true},
+      sonne_{288, 232, 60, 60, clYellow, true, true},
+      mond_{416, 248, 15, 15, clMoon, true, true}
 { }
 
 void Scene::RGBezugssystemClick(int CW, int CH, int SB, int F)
@@ -72,7 +71,6 @@ void Scene::RGBezugssystemClick(int CW, int CH, int SB, int F)
 
     if (F == FrameErde || F == FrameSonne) {
         const bool sonne = F == FrameSonne;
-        erdspurVisible_ = sonne;
         sonne_.Visible = sonne;
         erde_.Width = 30;
         erde_.Height = erde_.Width;
@@ -93,10 +91,9 @@ void Scene::RGBezugssystemClick(int CW, int CH, int SB, int F)
 void Scene::MMneuClick(int CW, int CH, int SB, int F)
 {
     RGBezugssystemClick(CW, CH, SB, F);
-    while (!erdSpurPunkte_.empty())
-        erdSpurPunkte_.pop_back();
-    while (!mondSpurPunkte_.empty())
-        mondSpurPunkte_.pop_back();
+    spurPunkte_.clear();
+    erdSpurGemacht_ = 0;
+    mondSpurGemacht_ = 0;
 }
 
 void Scene::TimerAnimationTimer(int F, bool erdSpur, bool mondSpur)
@@ -106,14 +103,18 @@ void Scene::TimerAnimationTimer(int F, bool erdSpur, bool mondSpur)
 
     if (F == FrameSonne) {
         placeOnCircle(erde_, winkelErde_, abstandErde_, sonne_);
-        if (erdSpur)
-            addDot(erdSpurPunkte_, erde_);
+        if (erdSpur) {
+            addDot(spurPunkte_, erde_);
+            ++erdSpurGemacht_;
+        }
     }
 
     const long double theta = static_cast<long double>(winkelErde_) + static_cast<long double>(winkelMond_);
     placeOnCircle(mond_, theta, abstandMond_, erde_);
-    if (mondSpur)
-        addDot(mondSpurPunkte_, mond_);
+    if (mondSpur) {
+        addDot(spurPunkte_, mond_);
+        ++mondSpurGemacht_;
+    }
 }
 
 } // namespace selvaro

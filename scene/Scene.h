@@ -4,6 +4,10 @@
 
 #include "Body.h"
 #include "TrailDot.h"
+#include "TrailStore.h"
+
+#include <array>
+#include <cstdint>
 
 namespace selvaro {
 
@@ -24,8 +28,8 @@ public:
 
     // Lays the bodies out for frame F in a client area of CW x CH whose bottom
     // SB pixels belong to the status bar, and restarts both angles. Trails are
-    // left as they are. Any frame other than 0 and 1 leaves the Earth, the
-    // Sun's visibility and the Earth-trail box's visibility alone.
+    // left as they are. Any frame other than 0 and 1 leaves the Earth and the
+    // Sun's visibility alone.
     void RGBezugssystemClick(int CW, int CH, int SB, int F);
 
     // The layout followed by emptying both trails, the Earth's first.
@@ -38,26 +42,32 @@ public:
     const Body &Sonne() const { return sonne_; }
     const Body &Erde() const { return erde_; }
     const Body &Mond() const { return mond_; }
-    bool CBErdspurVisible() const { return erdspurVisible_; }
+    // The bodies in the order they were made, which is the order they are
+    // painted in: each above the ones before it.
+    std::array<const Body *, 3> Bodies() const { return {&erde_, &sonne_, &mond_}; }
     double WinkelErde() const { return winkelErde_; }
     double WinkelMond() const { return winkelMond_; }
     int AbstandErde() const { return abstandErde_; }
     int AbstandMond() const { return abstandMond_; }
-    const TrailList &ErdSpurPunkte() const { return erdSpurPunkte_; }
-    const TrailList &MondSpurPunkte() const { return mondSpurPunkte_; }
+    // The dots of both trails, in the order they are drawn. A dot's color is
+    // its body's, so it tells the trail.
+    const TrailStore &SpurPunkte() const { return spurPunkte_; }
+    // How many dots each trail has made since the last reset.
+    std::uint64_t ErdSpurGemacht() const { return erdSpurGemacht_; }
+    std::uint64_t MondSpurGemacht() const { return mondSpurGemacht_; }
 
 private:
     Body erde_;
     Body sonne_;
     Body mond_;
-    bool erdspurVisible_ = false;
 
     double winkelErde_ = 0.0;
     double winkelMond_ = 0.0;
     int abstandErde_ = 0;
     int abstandMond_ = 0;
-    TrailList erdSpurPunkte_;
-    TrailList mondSpurPunkte_;
+    TrailStore spurPunkte_;
+    std::uint64_t erdSpurGemacht_ = 0;
+    std::uint64_t mondSpurGemacht_ = 0;
 };
 
 } // namespace selvaro

@@ -5,12 +5,11 @@
 #include "Body.h"
 
 #include <cstdint>
-#include <deque>
 
 namespace selvaro {
 
 // One dot of a trail. Every dot is a 6x6 circle without outline, so only its
-// corner and colour are kept. Trails grow without limit, so the record stays small.
+// corner and colour are kept.
 struct TrailDot {
     std::int32_t Left;
     std::int32_t Top;
@@ -20,11 +19,7 @@ struct TrailDot {
     friend constexpr bool operator==(const TrailDot &, const TrailDot &) = default;
 };
 
-static_assert(sizeof(TrailDot) <= 16);
-
-// A deque grows in fixed blocks: appending is O(1) and, unlike a doubling
-// vector, it never holds twice the memory it needs.
-using TrailList = std::deque<TrailDot>;
+static_assert(sizeof(TrailDot) == 12);
 
 } // namespace selvaro
 

@@ -156,11 +156,11 @@ void AccessibilityTest::menuAccelerators()
     QVERIFY(f.activate());
     f->CBMondspur->setChecked(true);
     f.step(4);
-    QCOMPARE(f->scene().MondSpurPunkte().size(), 4u);
+    QCOMPARE(f->scene().MondSpurGemacht(), 4u);
     QTest::keyClick(f.form.get(), Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(f->MMAnimation->isVisible());
     QTest::keyClick(f->MMAnimation, Qt::Key_N);
-    QTRY_VERIFY(f->scene().MondSpurPunkte().empty());
+    QTRY_VERIFY(f->scene().SpurPunkte().empty());
     QVERIFY(!f->MMAnimation->isVisible());
 }
 

@@ -118,11 +118,11 @@ void CommandsTest::timerSteps()
     f->ScrollBarGeschw->setValue(1000);
     f->CBMondspur->setChecked(true);
     f->ButtonAnimStartClick(f->ButtonAnimStart);
-    QTRY_VERIFY(f->scene().MondSpurPunkte().size() >= 20);
+    QTRY_VERIFY(f->scene().MondSpurGemacht() >= 20);
     f->ButtonAnimStopClick(f->ButtonAnimStop);
-    const std::size_t dots = f->scene().MondSpurPunkte().size();
+    const std::uint64_t dots = f->scene().MondSpurGemacht();
     QTest::qWait(20);
-    QCOMPARE(f->scene().MondSpurPunkte().size(), dots);
+    QCOMPARE(f->scene().MondSpurGemacht(), dots);
 }
 
 void CommandsTest::frameSwitch()
@@ -160,8 +160,7 @@ void CommandsTest::frameSwitchWhileRunningKeepsTimerAndDots()
     f.sunWithBothTrails();
     f.step(10);
     f->ButtonAnimStartClick(f->ButtonAnimStart);
-    const auto erd = f->scene().ErdSpurPunkte();
-    const auto mond = f->scene().MondSpurPunkte();
+    const selvaro::TrailStore dots = f->scene().SpurPunkte();
     const int requests = f.timerRequests.size();
 
     f->RGBezugssystemErde->click();
@@ -169,8 +168,7 @@ void CommandsTest::frameSwitchWhileRunningKeepsTimerAndDots()
     QCOMPARE(f.timerRequests.size(), requests);
     QVERIFY(!f->ButtonAnimStart->isEnabled());
     QVERIFY(f->ButtonAnimStop->isEnabled());
-    QCOMPARE(f->scene().ErdSpurPunkte(), erd);
-    QCOMPARE(f->scene().MondSpurPunkte(), mond);
+    QVERIFY(f->scene().SpurPunkte() == dots);
     QCOMPARE(f->scene().WinkelErde(), 1.5707963267948966);
     QCOMPARE(f->scene().WinkelMond(), 0.0);
 }
@@ -194,9 +192,9 @@ void CommandsTest::neuWhileRunning()
     f->CBMondspur->setChecked(true);
     f->ButtonAnimStartClick(f->ButtonAnimStart);
     f.step(7);
-    QCOMPARE(f->scene().MondSpurPunkte().size(), 7u);
+    QCOMPARE(f->scene().MondSpurGemacht(), 7u);
     f->MMneu->trigger();
-    QVERIFY(f->scene().MondSpurPunkte().empty());
+    QVERIFY(f->scene().SpurPunkte().empty());
     QCOMPARE(f->Mond().Left, 390);
     QCOMPARE(f->Mond().Top, 59);
     QVERIFY(f->TimerAnimation->isActive());
@@ -211,7 +209,7 @@ void CommandsTest::neuWhileRunning()
     f->MMneu->trigger();
     QVERIFY(!f->TimerAnimation->isActive());
     QVERIFY(f->ButtonAnimStart->isEnabled());
-    QVERIFY(f->scene().MondSpurPunkte().empty());
+    QVERIFY(f->scene().SpurPunkte().empty());
 }
 
 void CommandsTest::hiddenCheckedEarthTrail()
@@ -221,7 +219,7 @@ void CommandsTest::hiddenCheckedEarthTrail()
     f->CBErdspur->setChecked(true);
     f->RGBezugssystemErde->click();
     f.step(20);
-    QVERIFY(f->scene().ErdSpurPunkte().empty());
+    QVERIFY(f->scene().SpurPunkte().empty());
     QCOMPARE(f->Erde().Left, 381);
 }
 
@@ -339,7 +337,7 @@ void CommandsTest::tinyAndHugeWindows()
             f.step(40);
             f->resize(size + QSize(7, 5));
             f.step(40);
-            QCOMPARE(f->scene().MondSpurPunkte().size(), 80u);
+            QCOMPARE(f->scene().MondSpurGemacht(), 80u);
             QVERIFY(!f->ClientArea->grab().isNull());
         }
     }

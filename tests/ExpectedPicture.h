@@ -26,33 +26,18 @@
 // nothing. Pixels are the client area's own, at a pixel ratio of 1.
 class ExpectedPicture {
 public:
-    enum Trail : std::uint8_t { ErdTrail = 0, MondTrail = 1 };
-
-    // order: the trail of each dot, oldest first, over both trails together.
-    ExpectedPicture(const SceneView *area, const selvaro::Scene &scene, const std::vector<std::uint8_t> &order)
+    // dots: oldest first, every dot ever made or the scene's kept ones.
+    template<typename Dots>
+    ExpectedPicture(const SceneView *area, const selvaro::Scene &scene, const Dots &dots)
         : area_(area->rect()), logo_(area->image1Geometry()), scene_(scene)
     {
         for (const QWidget *w : area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             if (!w->isHidden())
                 panels_ << w->geometry();
         dots_.assign(std::size_t(area_.width()) * std::size_t(area_.height()), 0);
-        const selvaro::TrailList &erd = scene.ErdSpurPunkte();
-        const selvaro::TrailList &mond = scene.MondSpurPunkte();
-        std::size_t e = 0;
-        std::size_t m = 0;
-        for (std::uint8_t trail : order) {
-            if (trail == ErdTrail && e < erd.size())
-                paintDot(erd[e++], 1);
-            else if (trail == MondTrail && m < mond.size())
-                paintDot(mond[m++], 2);
-            else
-                consistent_ = false;
-        }
-        consistent_ = consistent_ && e == erd.size() && m == mond.size();
+        for (const selvaro::TrailDot &d : dots)
+            paintDot(d, d.Color == selvaro::clBlue ? 1 : 2);
     }
-
-    // False when the order does not account for exactly the scene's dots.
-    bool consistent() const { return consistent_; }
 
     // The colour at p, or nothing where it cannot be told.
     std::optional<QColor> at(QPoint p) const
@@ -137,7 +122,6 @@ private:
     QList<QRect> panels_;
     const selvaro::Scene &scene_;
     std::vector<std::uint8_t> dots_;
-    bool consistent_ = true;
 };
 
 #endif

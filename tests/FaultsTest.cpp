@@ -25,7 +25,8 @@ struct Snapshot {
     selvaro::Body erde, sonne, mond;
     double winkelErde = 0.0;
     double winkelMond = 0.0;
-    selvaro::TrailList erdDots, mondDots;
+    selvaro::TrailStore dots;
+    std::uint64_t erdDots = 0, mondDots = 0;
     int frame = -1;
     bool erdSpur = false;
     bool mondSpur = false;
@@ -43,8 +44,9 @@ struct Snapshot {
           mond(w.Mond()),
           winkelErde(w.scene().WinkelErde()),
           winkelMond(w.scene().WinkelMond()),
-          erdDots(w.scene().ErdSpurPunkte()),
-          mondDots(w.scene().MondSpurPunkte()),
+          dots(w.scene().SpurPunkte()),
+          erdDots(w.scene().ErdSpurGemacht()),
+          mondDots(w.scene().MondSpurGemacht()),
           frame(w.ItemIndex()),
           erdSpur(w.CBErdspur->isChecked()),
           mondSpur(w.CBMondspur->isChecked()),
@@ -152,7 +154,7 @@ void FaultsTest::refusedTimer()
     f->ScrollBarGeschw->setValue(999);
     QVERIFY(f->TimerAnimation->isActive());
     QCOMPARE(f.timerRequests.last(), 2);
-    QTRY_VERIFY(f->scene().MondSpurPunkte().size() > before.mondDots.size() + 5);
+    QTRY_VERIFY(f->scene().MondSpurGemacht() > before.mondDots + 5);
     QVERIFY(FormFixture::takeMessageBox(50).isEmpty());
     QTest::mouseClick(f->ButtonAnimStop, Qt::LeftButton);
     QVERIFY(!f->TimerAnimation->isActive());
@@ -246,7 +248,7 @@ void FaultsTest::failingOpener()
 
     // And it goes on animating.
     f.step(1);
-    QCOMPARE(f->scene().MondSpurPunkte().size(), before.mondDots.size() + 1);
+    QCOMPARE(f->scene().MondSpurGemacht(), before.mondDots + 1);
 }
 
 // Closed by "beenden" while a 1 ms timer runs over a million dots, the
@@ -268,13 +270,13 @@ void FaultsTest::closeWhileAnimatingAMillionDots()
         if (i % 16 == 0)
             QCoreApplication::processEvents();
     }
-    QCOMPARE(form->scene().ErdSpurPunkte().size() + form->scene().MondSpurPunkte().size(), std::size_t(1000000));
+    QCOMPARE(form->scene().SpurPunkte().made(), std::uint64_t(1000000));
 
     form->ScrollBarGeschw->setValue(1000);
     QTest::mouseClick(form->ButtonAnimStart, Qt::LeftButton);
     QCOMPARE(form->TimerAnimation->Interval(), 1);
     QVERIFY(form->TimerAnimation->isActive());
-    QTRY_VERIFY(form->scene().MondSpurPunkte().size() > 500010);
+    QTRY_VERIFY(form->scene().MondSpurGemacht() > 500010);
 
     form->MMbeenden->trigger();
     QTRY_VERIFY(form.isNull());

@@ -3,6 +3,7 @@
 #define SELVARO_TESTS_FORMFIXTURE_H
 
 #include "Startup.h"
+#include "TrailDots.h"
 #include "USelvaro.h"
 
 #include <QApplication>

@@ -158,8 +158,7 @@ void FormTest::startState()
     QVERIFY(!f->CBMondspur->isChecked());
     QVERIFY(!f->CBErdspur->isChecked());
     QVERIFY(!f->CBErdspur->isVisible());
-    QVERIFY(f->scene().ErdSpurPunkte().empty());
-    QVERIFY(f->scene().MondSpurPunkte().empty());
+    QVERIFY(f->scene().SpurPunkte().empty());
 
     // Nothing moves until Start.
     QTest::qWait(300);

@@ -55,7 +55,7 @@ void HiDpiTest::bodiesAtTheirCentres()
     QCOMPARE(centre(f->Sonne()), Yellow);
     QCOMPARE(centre(f->Erde()), Blue);
     QCOMPARE(centre(f->Mond()), Orange);
-    const selvaro::TrailDot first = f->scene().MondSpurPunkte().front();
+    const selvaro::TrailDot first = traildots::of(f->scene().SpurPunkte(), selvaro::clMoon).front();
     QCOMPARE(at(image, qRound((first.Left + 3) * dpr), qRound((first.Top + 3) * dpr)), Orange);
 }
 

@@ -22,9 +22,11 @@ QColor at(const QImage &image, QPoint p) { return image.pixelColor(p).toRgb(); }
 
 QPoint centre(const selvaro::Body &b) { return {b.centreX(), b.centreY()}; }
 
-// What the window shows now, as its last paints left it on the screen.
+// What the window shows now, as its last paints left it on the screen: the
+// screen follows the scene within one display frame.
 QImage onScreen(TForm1 *form)
 {
+    QTest::qWait(int(1000 / form->ClientArea->frameRate()) + 10);
     QCoreApplication::processEvents();
     const QPixmap shot = form->screen()->grabWindow(form->winId());
     const QPoint origin = form->ClientArea->mapTo(form, QPoint(0, 0));
@@ -145,6 +147,7 @@ void PaintTest::stepsRepaintWhatMoved()
         f.step(1);
         const QImage now = onScreen(f.form.get());
         QCOMPARE(at(now, centre(f->Erde())), Blue);
+        if (at(now, centre(f->Mond())) != Orange) qWarning("step %d", i);
         QCOMPARE(at(now, centre(f->Mond())), Orange);
         if (!SceneView::rectOf(f->Mond()).contains(oldMond) && !SceneView::rectOf(f->Erde()).contains(oldMond))
             QCOMPARE(at(now, oldMond), Cream);
@@ -161,8 +164,8 @@ void PaintTest::trailDots()
     f.sunWithBothTrails();
     f.step(3);
     const QImage image = onScreen(f.form.get());
-    const auto &erd = f->scene().ErdSpurPunkte();
-    const auto &mond = f->scene().MondSpurPunkte();
+    const auto erd = traildots::of(f->scene().SpurPunkte(), selvaro::clBlue);
+    const auto mond = traildots::of(f->scene().SpurPunkte(), selvaro::clMoon);
     QCOMPARE(erd.size(), 3u);
     // The first Moon dot sits at 374+6-3, 23+6-3 and stays there.
     QCOMPARE(mond.front().Left, 377);
@@ -199,7 +202,7 @@ void PaintTest::dotsLieAboveBodies()
     const QImage image = onScreen(f.form.get());
     const QRect sun = SceneView::rectOf(f->Sonne());
     int checked = 0;
-    for (const selvaro::TrailDot &d : f->scene().ErdSpurPunkte()) {
+    for (const selvaro::TrailDot &d : traildots::of(f->scene().SpurPunkte(), selvaro::clBlue)) {
         const QPoint c(d.Left + 3, d.Top + 3);
         if (sun.adjusted(6, 6, -6, -6).contains(c)
             && !SceneView::rectOf(f->Mond()).adjusted(-1, -1, 1, 1).contains(c)) {
@@ -211,7 +214,7 @@ void PaintTest::dotsLieAboveBodies()
 
     // The Sun, made after the Earth, covers the Earth's own body.
     const auto covered = [&](QPoint p) {
-        for (const selvaro::TrailDot &d : f->scene().ErdSpurPunkte())
+        for (const selvaro::TrailDot &d : traildots::of(f->scene().SpurPunkte(), selvaro::clBlue))
             if (QRect(d.Left - 1, d.Top - 1, 8, 8).contains(p))
                 return true;
         return SceneView::rectOf(f->Mond()).adjusted(-1, -1, 1, 1).contains(p);
@@ -234,7 +237,7 @@ void PaintTest::resetClearsDots()
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
     f->CBMondspur->setChecked(true);
     f.step(10);
-    const selvaro::TrailDot first = f->scene().MondSpurPunkte().front();
+    const selvaro::TrailDot first = traildots::of(f->scene().SpurPunkte(), selvaro::clMoon).front();
     QCOMPARE(at(onScreen(f.form.get()), QPoint(first.Left + 3, first.Top + 3)), Orange);
     f->MMneu->trigger();
     QCOMPARE(at(onScreen(f.form.get()), QPoint(first.Left + 3, first.Top + 3)), Cream);
@@ -255,7 +258,7 @@ void PaintTest::dotsSurviveGrowing()
     QTRY_COMPARE(f->ClientWidth(), 1200);
     const QImage image = onScreen(f.form.get());
     int seen = 0;
-    for (const selvaro::TrailDot &d : f->scene().MondSpurPunkte()) {
+    for (const selvaro::TrailDot &d : f->scene().SpurPunkte()) {
         const QRect r(d.Left, d.Top, 6, 6);
         // The panels lie above the dots.
         if (r.left() < 0 || r.top() < 0 || r.intersects(f->RGBezugssystem->geometry())
@@ -280,15 +283,14 @@ void PaintTest::dotsBeyondTheWindowEdge()
     f.step(360);
     QCoreApplication::processEvents();
     int right = 0;
-    for (const auto *trail : {&f->scene().ErdSpurPunkte(), &f->scene().MondSpurPunkte()})
-        for (const selvaro::TrailDot &d : *trail)
+    for (const selvaro::TrailDot &d : f->scene().SpurPunkte())
             right = std::max(right, d.Left + 6);
     QVERIFY(right > 820);
     QCOMPARE(f->ClientArea->width(), right);
     const QImage image = f->ClientArea->grab().toImage();
     int seen = 0;
-    for (const auto *trail : {&f->scene().ErdSpurPunkte(), &f->scene().MondSpurPunkte()}) {
-        for (const selvaro::TrailDot &d : *trail) {
+    {
+        for (const selvaro::TrailDot &d : f->scene().SpurPunkte()) {
             if (d.Left + 6 <= 792 || d.Top < 0)
                 continue;
             const QColor color = d.Color == selvaro::clBlue ? Blue : Orange;

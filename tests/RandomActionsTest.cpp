@@ -4,6 +4,7 @@
 // SELVARO_ACTIONS sets its length.
 #include "ExpectedPicture.h"
 #include "FormFixture.h"
+#include "TrailDots.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -76,10 +77,10 @@ struct Model {
     double winkelErde = StartWinkelErde;
     double winkelMond = 0.0;
     selvaro::Body erde, sonne, mond;
-    // Every dot made since the last "neu".
-    std::vector<selvaro::TrailDot> erdDots, mondDots;
-    // Which trail each dot went to, oldest first.
-    std::vector<std::uint8_t> order;
+    // Every dot made since the last "neu", oldest first, and how many of
+    // them each trail made.
+    std::vector<selvaro::TrailDot> dots;
+    std::uint64_t erdDots = 0, mondDots = 0;
     // How often the system has been asked for a timer.
     std::size_t timerRequests = 0;
 };
@@ -105,15 +106,15 @@ public:
     // After one step: the dots it made, the angles and where the bodies went.
     QString stepped()
     {
-        const auto &erd = f_->scene().ErdSpurPunkte();
-        const auto &mond = f_->scene().MondSpurPunkte();
+        const selvaro::Scene &s = f_->scene();
         const bool erdDot = m_.frame == selvaro::FrameSonne && m_.erdSpur;
-        if (erd.size() != m_.erdDots.size() + erdDot || mond.size() != m_.mondDots.size() + m_.mondSpur)
-            return QStringLiteral("after a step %1 Earth and %2 Moon dots instead of %3 and %4")
-                .arg(erd.size())
-                .arg(mond.size())
-                .arg(m_.erdDots.size() + erdDot)
-                .arg(m_.mondDots.size() + m_.mondSpur);
+        if (s.ErdSpurGemacht() != m_.erdDots + erdDot || s.MondSpurGemacht() != m_.mondDots + m_.mondSpur
+            || s.SpurPunkte().made() != m_.dots.size() + erdDot + m_.mondSpur)
+            return QStringLiteral("after a step %1 Earth and %2 Moon dots made instead of %3 and %4")
+                .arg(s.ErdSpurGemacht())
+                .arg(s.MondSpurGemacht())
+                .arg(m_.erdDots + erdDot)
+                .arg(m_.mondDots + m_.mondSpur);
         if (!advancedBy(m_.winkelErde, f_->scene().WinkelErde(), ErdSchritt)
             || !advancedBy(m_.winkelMond, f_->scene().WinkelMond(), MondSchritt))
             return QStringLiteral("a step turned the angles from %1, %2 to %3, %4")
@@ -128,21 +129,25 @@ public:
         const auto centred = [](const selvaro::Body &b, selvaro::TColor color) {
             return selvaro::TrailDot{b.Left + b.Width / 2 - 3, b.Top + b.Height / 2 - 3, color};
         };
-        if (erdDot) {
-            const selvaro::TrailDot want = centred(f_->Erde(), selvaro::clBlue);
-            if (erd.back() != want)
-                return QStringLiteral("Earth dot ") + describe(erd.back()) + QStringLiteral(" instead of ")
-                    + describe(want);
-            m_.erdDots.push_back(want);
-            m_.order.push_back(ExpectedPicture::ErdTrail);
-        }
+        // The step's dots are the newest kept ones, the Earth's below the Moon's.
+        auto newest = s.SpurPunkte().end();
         if (m_.mondSpur) {
             const selvaro::TrailDot want = centred(f_->Mond(), selvaro::clMoon);
-            if (mond.back() != want)
-                return QStringLiteral("Moon dot ") + describe(mond.back()) + QStringLiteral(" instead of ")
+            if (*--newest != want)
+                return QStringLiteral("Moon dot ") + describe(*newest) + QStringLiteral(" instead of ")
                     + describe(want);
-            m_.mondDots.push_back(want);
-            m_.order.push_back(ExpectedPicture::MondTrail);
+        }
+        if (erdDot) {
+            const selvaro::TrailDot want = centred(f_->Erde(), selvaro::clBlue);
+            if (*--newest != want)
+                return QStringLiteral("Earth dot ") + describe(*newest) + QStringLiteral(" instead of ")
+                    + describe(want);
+            m_.dots.push_back(want);
+            ++m_.erdDots;
+        }
+        if (m_.mondSpur) {
+            m_.dots.push_back(centred(f_->Mond(), selvaro::clMoon));
+            ++m_.mondDots;
         }
         m_.winkelErde = f_->scene().WinkelErde();
         m_.winkelMond = f_->scene().WinkelMond();
@@ -165,9 +170,9 @@ public:
 
     void cleared()
     {
-        m_.erdDots.clear();
-        m_.mondDots.clear();
-        m_.order.clear();
+        m_.dots.clear();
+        m_.erdDots = 0;
+        m_.mondDots = 0;
     }
 
     // The window against the model; empty when they agree.
@@ -209,14 +214,15 @@ public:
                 .arg(w->CBMondspur->isChecked())
                 .arg(m_.erdSpur)
                 .arg(m_.mondSpur);
-        if (s.ErdSpurPunkte().size() != m_.erdDots.size() || s.MondSpurPunkte().size() != m_.mondDots.size())
-            return QStringLiteral("%1 Earth and %2 Moon dots instead of %3 and %4")
-                .arg(s.ErdSpurPunkte().size())
-                .arg(s.MondSpurPunkte().size())
-                .arg(m_.erdDots.size())
-                .arg(m_.mondDots.size());
-        if ((!m_.erdDots.empty() && s.ErdSpurPunkte().back() != m_.erdDots.back())
-            || (!m_.mondDots.empty() && s.MondSpurPunkte().back() != m_.mondDots.back()))
+        if (s.ErdSpurGemacht() != m_.erdDots || s.MondSpurGemacht() != m_.mondDots
+            || s.SpurPunkte().made() != m_.dots.size())
+            return QStringLiteral("%1 Earth and %2 Moon dots made instead of %3 and %4")
+                .arg(s.ErdSpurGemacht())
+                .arg(s.MondSpurGemacht())
+                .arg(m_.erdDots)
+                .arg(m_.mondDots);
+        if (s.SpurPunkte().empty() != m_.dots.empty()
+            || (!m_.dots.empty() && s.SpurPunkte().back() != m_.dots.back()))
             return QStringLiteral("the newest dot changed");
         if (s.WinkelErde() != m_.winkelErde || s.WinkelMond() != m_.winkelMond)
             return QStringLiteral("angles %1, %2 instead of %3, %4")
@@ -237,22 +243,20 @@ public:
     QString verifyPicture(std::mt19937_64 &rng) const
     {
         TForm1 *w = f_.form.get();
-        if (!std::equal(m_.erdDots.begin(), m_.erdDots.end(), w->scene().ErdSpurPunkte().begin())
-            || !std::equal(m_.mondDots.begin(), m_.mondDots.end(), w->scene().MondSpurPunkte().begin()))
-            return QStringLiteral("a dot changed");
+        // The store keeps each distinct dot once, where it was last made.
+        if (traildots::all(w->scene().SpurPunkte()) != traildots::distinct(m_.dots))
+            return QStringLiteral("the kept dots are not every dot made, each at its last making");
         const QImage image = w->ClientArea->grab().toImage();
         if (image.size() != w->ClientArea->size())
             return QStringLiteral("picture of %1x%2").arg(image.width()).arg(image.height());
-        const ExpectedPicture expected(w->ClientArea, w->scene(), m_.order);
-        if (!expected.consistent())
-            return QStringLiteral("the dots do not match the steps that made them");
+        // Every dot ever made, painted in the order made.
+        const ExpectedPicture expected(w->ClientArea, w->scene(), m_.dots);
         QList<QPoint> points;
-        for (const selvaro::Body *b : {&w->Erde(), &w->Sonne(), &w->Mond()})
+        for (const selvaro::Body *b : w->scene().Bodies())
             if (b->Visible)
                 points << ExpectedPicture::centreOf(*b);
-        for (const auto *trail : {&w->scene().ErdSpurPunkte(), &w->scene().MondSpurPunkte()})
-            for (const selvaro::TrailDot &d : *trail)
-                points << ExpectedPicture::centreOf(d);
+        for (const selvaro::TrailDot &d : w->scene().SpurPunkte())
+            points << ExpectedPicture::centreOf(d);
         std::uniform_int_distribution<int> x(0, image.width() - 1), y(0, image.height() - 1);
         for (int i = 0; i < 100; ++i)
             points << QPoint(x(rng), y(rng));

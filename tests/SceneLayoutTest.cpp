@@ -49,7 +49,6 @@ TEST_P(LayoutTable, PlacesBodiesAndRadii)
     s.RGBezugssystemClick(c.cw, c.ch, SB, c.frame);
     expectBody(s.Sonne(), c.sonne);
     EXPECT_EQ(s.Sonne().Visible, c.sonneVisible);
-    EXPECT_EQ(s.CBErdspurVisible(), c.sonneVisible);
     expectBody(s.Erde(), c.erde);
     EXPECT_EQ(s.AbstandErde(), c.abstandErde);
     expectBody(s.Mond(), c.mond);
@@ -158,7 +157,6 @@ TEST(SceneLayout, OtherFrameIndexLeavesEarthAndVisibilityAlone)
         fresh.RGBezugssystemClick(CW, CH, SB, f);
         EXPECT_EQ(fresh.Erde(), storedErde) << f;
         EXPECT_TRUE(fresh.Sonne().Visible) << f;
-        EXPECT_FALSE(fresh.CBErdspurVisible()) << f;
         expectBody(fresh.Sonne(), {358, 230, 75, 75});
         EXPECT_EQ(fresh.AbstandErde(), 267 - 255); // stored Earth: 352, 240, 30x30
         expectBody(fresh.Mond(), {390, 57, 12, 12});
@@ -170,7 +168,6 @@ TEST(SceneLayout, OtherFrameIndexLeavesEarthAndVisibilityAlone)
         s.RGBezugssystemClick(500, 400, SB, f);
         EXPECT_EQ(s.Erde(), erde) << f;
         EXPECT_TRUE(s.Sonne().Visible) << f;
-        EXPECT_TRUE(s.CBErdspurVisible()) << f;
     }
 }
 
@@ -181,8 +178,9 @@ TEST(SceneLayout, StoredStateBeforeTheFirstReset)
     EXPECT_EQ(s.WinkelMond(), 0.0);
     EXPECT_EQ(s.AbstandErde(), 0);
     EXPECT_EQ(s.AbstandMond(), 0);
-    EXPECT_TRUE(s.ErdSpurPunkte().empty());
-    EXPECT_TRUE(s.MondSpurPunkte().empty());
+    EXPECT_TRUE(s.SpurPunkte().empty());
+    EXPECT_EQ(s.ErdSpurGemacht(), 0u);
+    EXPECT_EQ(s.MondSpurGemacht(), 0u);
     EXPECT_EQ(s.Erde(), (Body{352, 240, 30, 30, clBlue, true, true}));
     EXPECT_EQ(s.Sonne(), (Body{288, 232, 60, 60, clYellow, true, true}));
     EXPECT_EQ(s.Mond(), (Body{416, 248, 15, 15, clMoon, true, true}));
@@ -210,7 +208,8 @@ TEST(SceneLayout, HugeClientStaysFinite)
     for (int i = 0; i < 3; ++i)
         s.TimerAnimationTimer(FrameSonne, true, true);
     EXPECT_GT(s.AbstandErde(), 0);
-    EXPECT_EQ(s.ErdSpurPunkte().size(), 3u);
+    EXPECT_EQ(s.ErdSpurGemacht(), 3u);
+    EXPECT_EQ(s.SpurPunkte().size(), 6u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scene.h"
+#include "TrailDots.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,8 @@ TEST(SceneStep, EarthRestsInItsFrameForAnyOtherIndex)
         for (int i = 0; i < 50; ++i)
             s.TimerAnimationTimer(frame, true, false);
         EXPECT_EQ(s.Erde(), erde) << frame;
-        EXPECT_TRUE(s.ErdSpurPunkte().empty()) << frame;
+        EXPECT_EQ(s.ErdSpurGemacht(), 0u) << frame;
+        EXPECT_TRUE(s.SpurPunkte().empty()) << frame;
     }
 }
 
@@ -154,13 +156,16 @@ TEST(SceneTrails, OneDotPerStepPerCheckedTrailAtTheNewCentre)
         s.MMneuClick(CW, CH, SB, c.frame);
         for (size_t step = 1; step <= 40; ++step) {
             s.TimerAnimationTimer(c.frame, c.erd, c.mond);
-            ASSERT_EQ(s.ErdSpurPunkte().size(), step * c.erdDots);
-            ASSERT_EQ(s.MondSpurPunkte().size(), step * c.mondDots);
-            if (c.erdDots) {
-                ASSERT_EQ(s.ErdSpurPunkte().back(), dotAt(s.Erde()));
-            }
+            ASSERT_EQ(s.ErdSpurGemacht(), step * c.erdDots);
+            ASSERT_EQ(s.MondSpurGemacht(), step * c.mondDots);
+            ASSERT_EQ(s.SpurPunkte().made(), step * (c.erdDots + c.mondDots));
+            // The step's dots are the newest, the Earth's made first.
+            auto newest = s.SpurPunkte().end();
             if (c.mondDots) {
-                ASSERT_EQ(s.MondSpurPunkte().back(), dotAt(s.Mond()));
+                ASSERT_EQ(*--newest, dotAt(s.Mond()));
+            }
+            if (c.erdDots) {
+                ASSERT_EQ(*--newest, dotAt(s.Erde()));
             }
         }
     }
@@ -170,8 +175,7 @@ TEST(SceneTrails, DotsOfTheFirstSunFrameStep)
 {
     const Scene s = afterSteps(FrameSonne, 1, true, true);
     // Earth at 377, 68 and Moon at 374, 23 after the first step.
-    EXPECT_EQ(s.ErdSpurPunkte().front(), (TrailDot{389, 80, clBlue}));
-    EXPECT_EQ(s.MondSpurPunkte().front(), (TrailDot{377, 26, clMoon}));
+    EXPECT_EQ(traildots::all(s.SpurPunkte()), (std::vector<TrailDot>{{389, 80, clBlue}, {377, 26, clMoon}}));
 }
 
 // Switching the frame keeps every dot and lays the scene out afresh; the next
@@ -179,38 +183,42 @@ TEST(SceneTrails, DotsOfTheFirstSunFrameStep)
 TEST(SceneTrails, FrameSwitchKeepsDotsAndRestartsAngles)
 {
     Scene s = afterSteps(FrameSonne, 25, true, true);
-    const TrailList erd = s.ErdSpurPunkte();
-    const TrailList mond = s.MondSpurPunkte();
+    const TrailStore dots = s.SpurPunkte();
+    const std::uint64_t erd = s.ErdSpurGemacht();
+    const std::uint64_t mond = s.MondSpurGemacht();
 
     s.RGBezugssystemClick(CW, CH, SB, FrameErde);
-    EXPECT_EQ(s.ErdSpurPunkte(), erd);
-    EXPECT_EQ(s.MondSpurPunkte(), mond);
+    EXPECT_EQ(s.SpurPunkte(), dots);
+    EXPECT_EQ(s.ErdSpurGemacht(), erd);
+    EXPECT_EQ(s.MondSpurGemacht(), mond);
     EXPECT_EQ(s.WinkelErde(), 1.5707963267948966);
     EXPECT_EQ(s.WinkelMond(), 0.0);
     EXPECT_FALSE(s.Sonne().Visible);
-    EXPECT_FALSE(s.CBErdspurVisible());
 
     s.TimerAnimationTimer(FrameErde, true, true);
     EXPECT_EQ(s.Mond().Left, 345);
     EXPECT_EQ(s.Mond().Top, 64);
-    EXPECT_EQ(s.ErdSpurPunkte().size(), erd.size());
-    EXPECT_EQ(s.MondSpurPunkte().size(), mond.size() + 1);
+    EXPECT_EQ(s.ErdSpurGemacht(), erd);
+    EXPECT_EQ(s.MondSpurGemacht(), mond + 1);
+    EXPECT_EQ(s.SpurPunkte().back(), dotAt(s.Mond()));
 }
 
 TEST(SceneTrails, ResetEmptiesBothTrailsAndLaysOut)
 {
     Scene s = afterSteps(FrameSonne, 100, true, true);
-    ASSERT_EQ(s.ErdSpurPunkte().size(), 100u);
+    ASSERT_EQ(s.ErdSpurGemacht(), 100u);
     s.MMneuClick(CW, CH, SB, FrameSonne);
-    EXPECT_TRUE(s.ErdSpurPunkte().empty());
-    EXPECT_TRUE(s.MondSpurPunkte().empty());
+    EXPECT_TRUE(s.SpurPunkte().empty());
+    EXPECT_EQ(s.SpurPunkte().made(), 0u);
+    EXPECT_EQ(s.ErdSpurGemacht(), 0u);
+    EXPECT_EQ(s.MondSpurGemacht(), 0u);
     EXPECT_EQ(s.Erde().Left, 381);
     EXPECT_EQ(s.Erde().Top, 68);
     EXPECT_EQ(s.WinkelErde(), 1.5707963267948966);
 
     // A reset with no dots does nothing beyond the layout.
     s.MMneuClick(CW, CH, SB, FrameSonne);
-    EXPECT_TRUE(s.ErdSpurPunkte().empty());
+    EXPECT_TRUE(s.SpurPunkte().empty());
     EXPECT_EQ(s.Mond().Top, 22);
 }
 

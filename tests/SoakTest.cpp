@@ -90,30 +90,25 @@ void SoakTest::millionSteps()
     run(Warmup);
     const qint64 heldBefore = heldBytes();
     QVERIFY(heldBefore > 0);
-    const std::size_t dotsBefore = f->scene().ErdSpurPunkte().size() + f->scene().MondSpurPunkte().size();
+    const std::uint64_t dotsBefore = f->scene().SpurPunkte().made();
 
     run(Steps);
 
     const qint64 heldAfter = heldBytes();
     const selvaro::Scene &s = f->scene();
-    QCOMPARE(s.ErdSpurPunkte().size(), std::size_t(Warmup + Steps));
-    QCOMPARE(s.MondSpurPunkte().size(), s.ErdSpurPunkte().size());
-    const std::size_t dots = s.ErdSpurPunkte().size() + s.MondSpurPunkte().size() - dotsBefore;
+    QCOMPARE(s.ErdSpurGemacht(), std::uint64_t(Warmup + Steps));
+    QCOMPARE(s.MondSpurGemacht(), s.ErdSpurGemacht());
+    const std::uint64_t dots = s.SpurPunkte().made() - dotsBefore;
     const double perDot = double(heldAfter - heldBefore) / double(dots);
-    qInfo("%zu dots: the memory held grew by %lld bytes, %.2f bytes per dot; %d event rounds with paints took %.1f ms",
-          dots, heldAfter - heldBefore, perDot, paints, paintNs / 1e6);
+    qInfo("%llu dots: the memory held grew by %lld bytes, %.2f bytes per dot; %d event rounds with paints took %.1f ms",
+          static_cast<unsigned long long>(dots), heldAfter - heldBefore, perDot, paints, paintNs / 1e6);
     QVERIFY2(perDot <= BytesPerDot + Slack, qPrintable(QStringLiteral("%1 bytes per dot").arg(perDot)));
 
-    // A full paint: every pixel that the scene decides, dots drawn in the
-    // order they were made, the Earth's before the Moon's in each step.
-    std::vector<std::uint8_t> order;
-    order.reserve(s.ErdSpurPunkte().size() * 2);
-    for (std::size_t i = 0; i < s.ErdSpurPunkte().size(); ++i) {
-        order.push_back(ExpectedPicture::ErdTrail);
-        order.push_back(ExpectedPicture::MondTrail);
-    }
-    const ExpectedPicture expected(f->ClientArea, s, order);
-    QVERIFY(expected.consistent());
+    // A full paint: every pixel that the scene decides, the kept dots drawn
+    // in their order. The orbit repeats every 360 steps: a year's dots are
+    // all there is.
+    QCOMPARE(s.SpurPunkte().size(), std::size_t(721));
+    const ExpectedPicture expected(f->ClientArea, s, s.SpurPunkte());
     const QImage image = f->ClientArea->grab().toImage();
     QCOMPARE(image.size(), f->ClientArea->size());
     QList<QPoint> everywhere;
@@ -130,11 +125,12 @@ void SoakTest::millionSteps()
     QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Sonne())).value_or(QColor()), colors::Yellow);
     QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Erde())).value_or(QColor()), colors::Blue);
     QCOMPARE(expected.at(ExpectedPicture::centreOf(f->Mond())).value_or(QColor()), colors::Orange);
-    for (const auto *trail : {&s.ErdSpurPunkte(), &s.MondSpurPunkte()}) {
+    for (const selvaro::TColor body : {selvaro::clBlue, selvaro::clMoon}) {
+        const std::vector<selvaro::TrailDot> trail = traildots::of(s.SpurPunkte(), body);
         int shown = 0;
-        for (std::size_t i = trail->size() - 360; i < trail->size(); ++i) {
-            const QPoint c = ExpectedPicture::centreOf((*trail)[i]);
-            const QColor color = trail == &s.ErdSpurPunkte() ? colors::Blue : colors::Orange;
+        for (std::size_t i = trail.size() - 360; i < trail.size(); ++i) {
+            const QPoint c = ExpectedPicture::centreOf(trail[i]);
+            const QColor color = body == selvaro::clBlue ? colors::Blue : colors::Orange;
             shown += expected.at(c) == color && image.pixelColor(c) == color;
         }
         QVERIFY2(shown > 100, qPrintable(QString::number(shown)));

@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -26,13 +27,12 @@ SceneView::SceneView(QWidget *parent) : QWidget(parent), layer_(toQColor(selvaro
 {
     // The paint covers every exposed pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    frame_.setSingleShot(true);
+    frame_.setTimerType(Qt::PreciseTimer);
+    connect(&frame_, &QTimer::timeout, this, &SceneView::flushDamage);
 }
 
-void SceneView::setScene(const selvaro::Scene *scene)
-{
-    scene_ = scene;
-    sceneReset();
-}
+void SceneView::setScene(const selvaro::Scene *scene) { scene_ = scene; }
 
 void SceneView::setImage1Geometry(const QRect &geometry)
 {
@@ -74,115 +74,143 @@ void SceneView::setImage1Picture(const QString &path)
 
 QRect SceneView::rectOf(const Body &body) { return QRect(body.Left, body.Top, body.Width, body.Height); }
 
+void SceneView::rememberBodies()
+{
+    const auto bodies = scene_->Bodies();
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        bodies_[i] = bodies[i]->Visible ? rectOf(*bodies[i]) : QRect();
+}
+
 void SceneView::sceneLaidOut()
 {
+    if (scene_)
+        rememberBodies();
     updateControlsExtent();
     updateExtent();
+    frame_.stop();
+    damage_ = QRegion();
     update();
 }
 
 void SceneView::sceneReset()
 {
-    clearLayer();
+    layer_.reset(devicePixelRatioF());
+    dotBounds_ = QRect();
+    dotsDrawn_ = 0;
+    drawNewDots();
     sceneLaidOut();
 }
 
-void SceneView::sceneStepped(const QRect &oldErde, const QRect &oldMond, std::size_t erdDotsBefore,
-                             std::size_t mondDotsBefore)
+void SceneView::sceneStepped()
 {
-    const QRect newErde = rectOf(scene_->Erde());
-    const QRect newMond = rectOf(scene_->Mond());
     // A body moves a few pixels a step, so one rectangle holds where it was
-    // and where it is; a new dot lies inside its body's new rectangle. Two
-    // rectangles a step keep the pending region small however many steps
-    // come before the next paint.
-    const Damage damage{newErde != oldErde ? oldErde | newErde : QRect(),
-                        newMond != oldMond ? oldMond | newMond : QRect()};
-    for (const QRect &r : damage)
-        if (!r.isNull())
-            update(r);
-    drawDots(erdDotsBefore, mondDotsBefore, damage);
-    updateExtent();
-}
-
-void SceneView::clearLayer()
-{
-    dotBounds_ = QRect();
-    erdDrawn_ = 0;
-    mondDrawn_ = 0;
-    // A layer that is large enough is cleared where it is: start-up resets
-    // the scene twice, and "neu" need not give back the memory it will
-    // soon want again.
-    const qreal dpr = devicePixelRatioF();
-    if (layer_.covers(size(), dpr))
-        layer_.clear();
-    else
-        layer_.reset(size(), dpr);
-    drawDots(0, 0);
-}
-
-// The layer covers the whole widget and every dot made so far, so growing it
-// only needs the old picture copied in. It never shrinks: a window made
-// smaller and then larger again finds its dots where they were.
-void SceneView::ensureLayer()
-{
-    const qreal dpr = devicePixelRatioF();
-    QSize logical = size();
-    if (!dotBounds_.isNull())
-        logical = logical.expandedTo(QSize(dotBounds_.x() + dotBounds_.width(), dotBounds_.y() + dotBounds_.height()));
-    if (layer_.covers(logical, dpr))
-        return;
-    if (!layer_.isNull() && layer_.devicePixelRatio() == dpr) {
-        layer_.grow(logical);
-        return;
+    // and where it is.
+    const auto bodies = scene_->Bodies();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const QRect now = bodies[i]->Visible ? rectOf(*bodies[i]) : QRect();
+        if (now != bodies_[i]) {
+            addDamage(bodies_[i] | now);
+            bodies_[i] = now;
+        }
     }
-    // The first layer, or a new pixel ratio: every dot is drawn again, the
-    // Earth's before the Moon's.
-    layer_.reset(logical, dpr);
-    erdDrawn_ = 0;
-    mondDrawn_ = 0;
-    dotBounds_ = QRect();
-    drawDots(0, 0);
+    drawNewDots();
+    updateExtent();
+    scheduleFrame();
 }
 
-void SceneView::drawDots(std::size_t erdFrom, std::size_t mondFrom, const Damage &damage)
+void SceneView::addDamage(const QRect &rect)
+{
+    // A new dot mostly lies within its body's damage already. Steps made
+    // faster than the event loop runs (a test, a busy machine) would make
+    // the region ever more complex: past a few dozen rectangles it is
+    // painted as one.
+    // (QRegion::contains only tells an overlap.)
+    if (std::none_of(damage_.begin(), damage_.end(), [&](const QRect &r) { return r.contains(rect); })) {
+        damage_ += rect;
+        if (damage_.rectCount() > 64)
+            damage_ = damage_.boundingRect();
+    }
+}
+
+// Steps at 1 ms would otherwise ask for a thousand paints a second where the
+// screen shows sixty: the damage is gathered and handed on once a frame. A
+// step after a frame's rest is shown at once, so at slow speeds every step is.
+void SceneView::scheduleFrame()
+{
+    if (frame_.isActive() || damage_.isEmpty())
+        return;
+    const qint64 frameNs = qint64(1e9 / frameRate());
+    const qint64 sinceNs = sinceFrame_.isValid() ? sinceFrame_.nsecsElapsed() : frameNs;
+    if (sinceNs >= frameNs)
+        flushDamage();
+    else
+        frame_.start(int((frameNs - sinceNs + 999999) / 1000000));
+}
+
+void SceneView::flushDamage()
+{
+    frame_.stop();
+    if (!damage_.isEmpty())
+        update(damage_);
+    damage_ = QRegion();
+    sinceFrame_.start();
+}
+
+qreal SceneView::frameRate() const
+{
+    const QScreen *s = screen();
+    const qreal rate = s ? s->refreshRate() : 0;
+    // Where the screen cannot tell, or tells nonsense, a common 60 Hz.
+    return rate >= 20 && rate <= 1000 ? rate : 60;
+}
+
+// The dots made since the last were drawn. Drawing again any run of the
+// newest dots in their order, as long as it holds every dot made since, gives
+// the same picture as drawing everything afresh: the dots before the run lie
+// below each dot in it, both before and now.
+void SceneView::drawNewDots()
 {
     if (!scene_)
         return;
-    const selvaro::TrailList &erd = scene_->ErdSpurPunkte();
-    const selvaro::TrailList &mond = scene_->MondSpurPunkte();
-    // A step adds at most one dot to each trail, the Earth's first, so
-    // drawing the Earth's new dots before the Moon's keeps the order in
-    // which they were made.
-    for (std::size_t i = std::min(erdFrom, erdDrawn_); i < erd.size(); ++i)
-        drawDot(erd[i], damage);
-    for (std::size_t i = std::min(mondFrom, mondDrawn_); i < mond.size(); ++i)
-        drawDot(mond[i], damage);
-    erdDrawn_ = erd.size();
-    mondDrawn_ = mond.size();
+    const selvaro::TrailStore &dots = scene_->SpurPunkte();
+    const std::uint64_t made = dots.made();
+    std::uint64_t fresh = made >= dotsDrawn_ ? made - dotsDrawn_ : made;
+    dotsDrawn_ = made;
+    if (fresh == 0)
+        return;
+    auto it = dots.end();
+    if (fresh >= dots.size())
+        it = dots.begin();
+    else
+        for (; fresh > 0; --fresh)
+            --it;
+    for (; it != dots.end(); ++it) {
+        const QRect rect = dotRect(*it);
+        dotBounds_ |= rect;
+        layer_.drawDot(rect.topLeft(), TrailDot::Size, toQColor(it->Color));
+        addDamage(rect);
+    }
 }
 
-void SceneView::drawDot(const TrailDot &dot, const Damage &damage)
+// The whole layer anew, every kept dot in its order: at a new pixel ratio.
+void SceneView::redrawLayer()
 {
-    const QRect rect = dotRect(dot);
-    dotBounds_ |= rect;
-    if (!damage[0].contains(rect) && !damage[1].contains(rect))
-        update(rect);
-    // A dot beyond the widget's edge: the widget grows to it later, when the
-    // scroll area has seen the new extent, but the layer must hold it now.
-    if (!layer_.covers(QSize(rect.x() + rect.width(), rect.y() + rect.height()), layer_.devicePixelRatio()))
-        ensureLayer();
-    layer_.drawDot(rect.topLeft(), TrailDot::Size, toQColor(dot.Color));
+    layer_.reset(devicePixelRatioF());
+    const selvaro::TrailStore &dots = scene_->SpurPunkte();
+    for (const TrailDot &d : dots)
+        layer_.drawDot(QPoint(d.Left, d.Top), TrailDot::Size, toQColor(d.Color));
+    dotsDrawn_ = dots.made();
 }
 
 void SceneView::paintEvent(QPaintEvent *event)
 {
     // Moved to a screen with another pixel ratio, the layer follows and
     // the whole picture is painted anew.
-    const bool newRatio = layer_.devicePixelRatio() != devicePixelRatioF();
-    ensureLayer();
-    if (newRatio)
+    if (layer_.devicePixelRatio() != devicePixelRatioF()) {
+        if (scene_)
+            redrawLayer();
         update();
+    }
     if (devicePixelRatioF() > 1.0 && !image1x2Loaded_) {
         image1x2Loaded_ = true;
         const int dot = image1Picture_.lastIndexOf(u'.');
@@ -205,7 +233,7 @@ void SceneView::paintScene(QPainter &p, const QRect &rect) const
 
     if (scene_) {
         p.setPen(QPen(Qt::black, 1));
-        for (const Body *b : {&scene_->Erde(), &scene_->Sonne(), &scene_->Mond()}) {
+        for (const Body *b : scene_->Bodies()) {
             if (!b->Visible || !rect.intersects(rectOf(*b)))
                 continue;
             p.setBrush(toQColor(b->BrushColor));
@@ -224,7 +252,7 @@ void SceneView::paintScene(QPainter &p, const QRect &rect) const
     }
 
     if (scene_) {
-        for (const Body *b : {&scene_->Erde(), &scene_->Sonne(), &scene_->Mond()})
+        for (const Body *b : scene_->Bodies())
             if (b->Visible)
                 layer_.paintDots(p, rect & rectOf(*b));
     }
@@ -237,7 +265,6 @@ void SceneView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (QStatusBar *bar = statusBar())
         bar->setGeometry(0, height() - bar->height(), width(), bar->height());
-    ensureLayer();
 }
 
 QStatusBar *SceneView::statusBar() const { return findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly); }
@@ -259,7 +286,7 @@ QSize SceneView::extent() const
 {
     QRect all = controlsExtent_ | dotBounds_;
     if (scene_) {
-        for (const Body *b : {&scene_->Erde(), &scene_->Sonne(), &scene_->Mond()})
+        for (const Body *b : scene_->Bodies())
             if (b->Visible)
                 all |= rectOf(*b);
     }

@@ -4,14 +4,16 @@
 
 #include "TrailLayer.h"
 
-#include <QImage>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
-#include <cstddef>
+#include <cstdint>
 
 namespace selvaro {
 class Scene;
@@ -22,9 +24,12 @@ struct TrailDot;
 class QStatusBar;
 
 // The window's client area. It paints the bodies, the logo and the trail dots,
-// in that order, below its child controls. The dots are drawn once, when they
-// are made, into a cached layer, so a paint costs the same with ten dots as
-// with ten million. It keeps its status bar docked at its bottom edge, and
+// in that order, below its child controls. It follows the scene: told that
+// the scene was laid out, reset or stepped, it works out from what it last
+// painted what has changed. The dots are drawn once, when they are made, into
+// a cached layer, so a paint costs the same with ten dots as with ten million,
+// and the screen is asked to repaint at most once a display frame, however
+// fast the steps come. It keeps its status bar docked at its bottom edge, and
 // asks for the extent of its controls as its minimum size, so a scroll area
 // around it shows scroll bars when the window is smaller than that.
 class SceneView : public QWidget {
@@ -46,10 +51,13 @@ public:
     void sceneLaidOut();
     // After a reset: the trails are gone as well.
     void sceneReset();
-    // After one step, given where the Earth and the Moon were and how long
-    // the trails were before it.
-    void sceneStepped(const QRect &oldErde, const QRect &oldMond, std::size_t erdDotsBefore,
-                      std::size_t mondDotsBefore);
+    // After one or more steps.
+    void sceneStepped();
+
+    // How many times a second the screen is asked to repaint at most.
+    qreal frameRate() const;
+    // Paints now whatever the steps since the last frame have changed.
+    void flushDamage();
 
     // The farthest right and bottom edge of the visible undocked controls,
     // bodies, logo and dots, plus the status bar's height.
@@ -63,12 +71,11 @@ protected:
 
 private:
     void paintScene(QPainter &painter, const QRect &rect) const;
-    void ensureLayer();
-    void clearLayer();
-    // What a step has already asked to be repainted.
-    using Damage = std::array<QRect, 2>;
-    void drawDots(std::size_t erdFrom, std::size_t mondFrom, const Damage &damage = {});
-    void drawDot(const selvaro::TrailDot &dot, const Damage &damage);
+    void redrawLayer();
+    void drawNewDots();
+    void rememberBodies();
+    void addDamage(const QRect &rect);
+    void scheduleFrame();
     void updateControlsExtent();
     void updateExtent();
     QStatusBar *statusBar() const;
@@ -82,8 +89,14 @@ private:
 
     TrailLayer layer_;
     QRect dotBounds_;
-    std::size_t erdDrawn_ = 0;
-    std::size_t mondDrawn_ = 0;
+    // The scene as last painted: where each body was, in painting order,
+    // and how many dots had been made.
+    std::array<QRect, 3> bodies_;
+    std::uint64_t dotsDrawn_ = 0;
+    // What the steps since the last frame have changed, and when that was.
+    QRegion damage_;
+    QTimer frame_;
+    QElapsedTimer sinceFrame_;
     QSize extent_;
     QRect controlsExtent_;
     int statusBarHeight_ = 0;

@@ -4,86 +4,45 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <utility>
+#include <cmath>
 
 namespace {
 
-QSize deviceSize(const QSize &logical, qreal dpr) { return (QSizeF(logical) * dpr).toSize().expandedTo(QSize(1, 1)); }
-
-QImage grownCopy(const QImage &old, const QSize &size, QImage::Format format, const QColor &fill)
-{
-    QImage grown(size, format);
-    grown.setDevicePixelRatio(old.devicePixelRatio());
-    grown.fill(fill);
-    {
-        QPainter p(&grown);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPoint(0, 0), old);
-    }
-    return grown;
-}
+// The tile holding device coordinate v, for negative ones too.
+int tileOf(int v) { return v >= 0 ? v / TrailLayer::TileSize : -((-v - 1) / TrailLayer::TileSize) - 1; }
 
 } // namespace
 
 TrailLayer::TrailLayer(const QColor &ground) : groundColor_(ground) { }
 
-bool TrailLayer::covers(const QSize &logical, qreal dpr) const
+void TrailLayer::reset(qreal dpr)
 {
-    const QSize needed = deviceSize(logical, dpr);
-    return !size_.isEmpty() && dpr_ == dpr && size_.width() >= needed.width() && size_.height() >= needed.height();
-}
-
-void TrailLayer::reset(const QSize &logical, qreal dpr)
-{
-    size_ = deviceSize(logical, dpr);
     dpr_ = dpr;
-    ground_ = QImage();
-    dots_ = QImage();
-    blank_ = true;
+    tiles_.clear();
+    // Give the buckets back too: "neu" after a long run in a huge window
+    // should leave nothing behind.
+    std::unordered_map<std::uint64_t, Tile>().swap(tiles_);
 }
 
-void TrailLayer::grow(const QSize &logical)
+TrailLayer::Tile &TrailLayer::tileAt(int tx, int ty)
 {
-    // Room to spare, so that dragging the window's edge does not copy the
-    // layer at every pixel.
-    const QSize needed = deviceSize(logical, dpr_);
-    const auto roomy = [](int n) { return (n + 255) / 256 * 256; };
-    size_ = QSize(roomy(needed.width()), roomy(needed.height())).expandedTo(size_);
-    if (!ground_.isNull()) {
-        ground_ = grownCopy(ground_, size_, QImage::Format_RGB32, groundColor_);
-        dots_ = grownCopy(dots_, size_, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+    const auto [it, made] = tiles_.try_emplace(keyOf(tx, ty));
+    Tile &tile = it->second;
+    if (made) {
+        tile.ground = QImage(TileSize, TileSize, QImage::Format_RGB32);
+        tile.ground.setDevicePixelRatio(dpr_);
+        tile.ground.fill(groundColor_);
+        tile.dots = QImage(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+        tile.dots.setDevicePixelRatio(dpr_);
+        tile.dots.fill(Qt::transparent);
     }
-}
-
-void TrailLayer::clear()
-{
-    if (blank_)
-        return;
-    ground_.fill(groundColor_);
-    dots_.fill(Qt::transparent);
-    blank_ = true;
-}
-
-void TrailLayer::allocate()
-{
-    ground_ = QImage(size_, QImage::Format_RGB32);
-    ground_.setDevicePixelRatio(dpr_);
-    ground_.fill(groundColor_);
-    dots_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
-    dots_.setDevicePixelRatio(dpr_);
-    dots_.fill(Qt::transparent);
+    return tile;
 }
 
 void TrailLayer::drawDot(const QPoint &topLeft, int logicalSize, const QColor &color)
 {
-    if (ground_.isNull())
-        allocate();
-    blank_ = false;
-
-    const qreal dpr = devicePixelRatio();
-    const int size = qRound(logicalSize * dpr);
+    const int size = qRound(logicalSize * dpr_);
     if (spanSize_ != size) {
-        // How far each row's span is indented from the dot's box.
         spanSize_ = size;
         spans_.assign(size, 0);
         const double r = size / 2.0;
@@ -98,39 +57,80 @@ void TrailLayer::drawDot(const QPoint &topLeft, int logicalSize, const QColor &c
 
     const QRgb rgb = color.rgb();
     const QRgb premultiplied = qPremultiply(color.rgba());
-    const int x0 = qRound(topLeft.x() * dpr);
-    const int y0 = qRound(topLeft.y() * dpr);
+    const int x0 = qRound(topLeft.x() * dpr_);
+    const int y0 = qRound(topLeft.y() * dpr_);
     for (int row = 0; row < size; ++row) {
         const int y = y0 + row;
-        if (y < 0 || y >= ground_.height())
-            continue;
-        const int from = std::max(x0 + spans_[row], 0);
-        const int to = std::min(x0 + size - spans_[row], ground_.width());
-        if (from >= to)
-            continue;
-        auto *ground = reinterpret_cast<QRgb *>(ground_.scanLine(y));
-        auto *dots = reinterpret_cast<QRgb *>(dots_.scanLine(y));
-        std::fill(ground + from, ground + to, rgb);
-        std::fill(dots + from, dots + to, premultiplied);
+        const int ty = tileOf(y);
+        const int from = x0 + spans_[row];
+        const int to = x0 + size - spans_[row];
+        for (int x = from; x < to;) {
+            const int tx = tileOf(x);
+            const int tileLeft = tx * TileSize;
+            const int end = std::min(to, tileLeft + TileSize);
+            Tile &tile = tileAt(tx, ty);
+            const int line = y - ty * TileSize;
+            auto *ground = reinterpret_cast<QRgb *>(tile.ground.scanLine(line));
+            auto *dots = reinterpret_cast<QRgb *>(tile.dots.scanLine(line));
+            std::fill(ground + (x - tileLeft), ground + (end - tileLeft), rgb);
+            std::fill(dots + (x - tileLeft), dots + (end - tileLeft), premultiplied);
+            x = end;
+        }
     }
 }
 
-QRect TrailLayer::sourceRect(const QRect &rect) const
+// Calls paint(tile, target, source) for each kept tile under the logical
+// rectangle: where its part goes, in logical pixels, and which part of the
+// tile, in device pixels.
+template<typename Paint>
+void TrailLayer::forTiles(const QRect &rect, Paint paint) const
 {
-    const qreal dpr = devicePixelRatio();
-    return QRect(QPointF(rect.topLeft() * dpr).toPoint(), QSizeF(rect.size() * dpr).toSize());
+    if (tiles_.empty() || rect.isEmpty())
+        return;
+    // The device pixels under the rectangle: those whose centres lie in it.
+    const int left = int(std::ceil(rect.left() * dpr_ - 0.5));
+    const int top = int(std::ceil(rect.top() * dpr_ - 0.5));
+    const int right = int(std::ceil((rect.right() + 1) * dpr_ - 0.5)); // one past the last
+    const int bottom = int(std::ceil((rect.bottom() + 1) * dpr_ - 0.5));
+    const int tx0 = tileOf(left);
+    const int tx1 = tileOf(right - 1);
+    const int ty0 = tileOf(top);
+    const int ty1 = tileOf(bottom - 1);
+    const auto visit = [&](int tx, int ty, const Tile &tile) {
+        const QRect device
+            = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & QRect(left, top, right - left, bottom - top);
+        if (device.isEmpty())
+            return;
+        paint(tile, QPointF(device.x() / dpr_, device.y() / dpr_), device.translated(-tx * TileSize, -ty * TileSize));
+    };
+    // Few tiles in a large area: visit the kept ones; else look each up.
+    const qint64 span = qint64(tx1 - tx0 + 1) * qint64(ty1 - ty0 + 1);
+    if (span > qint64(tiles_.size())) {
+        for (const auto &[key, tile] : tiles_) {
+            const int tx = int(std::int32_t(key >> 32));
+            const int ty = int(std::int32_t(key & 0xFFFFFFFFu));
+            if (tx >= tx0 && tx <= tx1 && ty >= ty0 && ty <= ty1)
+                visit(tx, ty, tile);
+        }
+        return;
+    }
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx)
+            if (const auto it = tiles_.find(keyOf(tx, ty)); it != tiles_.end())
+                visit(tx, ty, it->second);
 }
 
 void TrailLayer::paintGround(QPainter &painter, const QRect &rect) const
 {
-    if (ground_.isNull() || blank_)
-        painter.fillRect(rect, groundColor_);
-    else
-        painter.drawImage(rect.topLeft(), ground_, sourceRect(rect));
+    painter.fillRect(rect, groundColor_);
+    forTiles(rect, [&](const Tile &tile, const QPointF &target, const QRect &source) {
+        painter.drawImage(target, tile.ground, source);
+    });
 }
 
 void TrailLayer::paintDots(QPainter &painter, const QRect &rect) const
 {
-    if (!blank_ && !rect.isEmpty())
-        painter.drawImage(rect.topLeft(), dots_, sourceRect(rect));
+    forTiles(rect, [&](const Tile &tile, const QPointF &target, const QRect &source) {
+        painter.drawImage(target, tile.dots, source);
+    });
 }

@@ -5,35 +5,39 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
-#include <QSize>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
 
-// Every trail dot drawn so far, kept twice in device pixels: on the window's
-// ground, opaque, so that a paint copies it like a plain background; and on
-// a transparent ground, laid over just the bodies and the logo, which lie
-// below the dots. A paint so costs the same with ten million dots as with
-// none, and the memory is the window's size, whatever the number of dots.
+// Every trail dot drawn so far, in device pixels, in square tiles that exist
+// only where dots lie: a window of any size, and dots far beyond its edge,
+// cost only the tiles the dots touch, and a tile is made at once, without
+// copying anything, when a dot first reaches it.
+//
+// Each tile is kept twice: on the window's ground, opaque, so that a paint
+// copies it like a plain background; and on a transparent ground, laid over
+// just the bodies and the logo, which lie below the dots. A paint so costs
+// the same with ten million dots as with none (measured: the exposed client
+// area in 1.1 ms either way, where blending one transparent layer over the
+// whole area took 2.5 ms).
 class TrailLayer {
 public:
+    static constexpr int TileSize = 64;
+
     explicit TrailLayer(const QColor &ground);
 
-    bool isNull() const { return size_.isEmpty(); }
     qreal devicePixelRatio() const { return dpr_; }
-    // Whether it holds the logical size at this pixel ratio.
-    bool covers(const QSize &logical, qreal dpr) const;
+    // Removes every dot and gives the memory back; dots drawn from now on
+    // are drawn at this pixel ratio.
+    void reset(qreal dpr);
+    bool isEmpty() const { return tiles_.empty(); }
+    std::size_t tileCount() const { return tiles_.size(); }
 
-    // Starts afresh, empty, at least the logical size at this pixel ratio.
-    void reset(const QSize &logical, qreal dpr);
-    // Grows to hold the logical size, keeping every dot, with room to spare.
-    void grow(const QSize &logical);
-    // Removes every dot.
-    void clear();
-
-    // A filled circle of 6 x 6 logical pixels at its top-left corner: the
-    // device pixels whose centres lie inside it.
+    // A filled circle of size x size logical pixels at its top-left corner:
+    // the device pixels whose centres lie inside it.
     void drawDot(const QPoint &topLeft, int size, const QColor &color);
 
     // The ground with its dots, over the rectangle (logical pixels).
@@ -42,18 +46,20 @@ public:
     void paintDots(QPainter &painter, const QRect &rect) const;
 
 private:
-    QRect sourceRect(const QRect &rect) const;
-
-    void allocate();
+    struct Tile {
+        QImage ground;
+        QImage dots;
+    };
+    static std::uint64_t keyOf(int tx, int ty) { return (std::uint64_t(std::uint32_t(tx)) << 32) | std::uint32_t(ty); }
+    Tile &tileAt(int tx, int ty);
+    template<typename Paint>
+    void forTiles(const QRect &rect, Paint paint) const;
 
     QColor groundColor_;
-    // In device pixels. The pictures are made with the first dot: until then
-    // the ground is plain and there is nothing to lay over the bodies.
-    QSize size_;
-    qreal dpr_ = 0;
-    QImage ground_;
-    QImage dots_;
-    bool blank_ = true;
+    qreal dpr_ = 1.0;
+    std::unordered_map<std::uint64_t, Tile> tiles_;
+    // How far each row's span is indented from the dot's box, in device
+    // pixels, for the dot size in use.
     std::vector<int> spans_;
     int spanSize_ = 0;
 };

@@ -147,16 +147,24 @@ void TForm1::describeClientArea()
 void TForm1::MMneuClick(QObject *)
 {
     scene_.MMneuClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
-    CBErdspur->setVisible(scene_.CBErdspurVisible());
+    showFrame();
     ClientArea->sceneReset();
-    describeClientArea();
 }
 
 void TForm1::RGBezugssystemClick(QObject *)
 {
     scene_.RGBezugssystemClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
-    CBErdspur->setVisible(scene_.CBErdspurVisible());
+    showFrame();
     ClientArea->sceneLaidOut();
+}
+
+// The Earth's trail box is there only where the Earth moves; any frame but
+// the two leaves it as it is.
+void TForm1::showFrame()
+{
+    const int frame = ItemIndex();
+    if (frame == selvaro::FrameErde || frame == selvaro::FrameSonne)
+        CBErdspur->setVisible(frame == selvaro::FrameSonne);
     describeClientArea();
 }
 
@@ -164,12 +172,8 @@ void TForm1::MMbeendenClick(QObject *) { close(); }
 
 void TForm1::TimerAnimationTimer(QObject *)
 {
-    const QRect oldErde = SceneView::rectOf(scene_.Erde());
-    const QRect oldMond = SceneView::rectOf(scene_.Mond());
-    const std::size_t erdDots = scene_.ErdSpurPunkte().size();
-    const std::size_t mondDots = scene_.MondSpurPunkte().size();
     scene_.TimerAnimationTimer(ItemIndex(), CBErdspur->isChecked(), CBMondspur->isChecked());
-    ClientArea->sceneStepped(oldErde, oldMond, erdDots, mondDots);
+    ClientArea->sceneStepped();
 }
 
 void TForm1::ScrollBarGeschwChange(QObject *) { TimerAnimation->setInterval(1001 - ScrollBarGeschw->value()); }

@@ -58,6 +58,7 @@ private:
     void fitClientArea(int width, int height);
     void showTimerError();
     void describeClientArea();
+    void showFrame();
 
     selvaro::Scene scene_;
     DesktopOpener desktopOpener_;
