@@ -10,14 +10,12 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
-#include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace bench {
 
@@ -26,18 +24,6 @@ inline void useOffscreenPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-// The process's resident memory, from the kernel's own count of its pages.
-inline long long residentBytes()
-{
-    long long size = 0, resident = 0;
-    if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%lld %lld", &size, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
 }
 
 // CLOCK_MONOTONIC is one clock for all processes, so a child can measure
@@ -83,17 +69,13 @@ inline std::string takeOption(int &argc, char **argv, const char *name, const st
     return value;
 }
 
-// The arguments with Google Benchmark flags for this benchmark's usual run in
-// front, so that the same flags on the command line override them. The last
-// entry is the terminating null pointer.
-inline std::vector<char *> withDefaults(int argc, char **argv, std::initializer_list<const char *> defaults)
+// The middle of the figures, or the mean of the two middle ones: a burst of
+// load from elsewhere on the machine moves it less than it moves the mean.
+inline double median(std::vector<double> v)
 {
-    std::vector<char *> all{argv[0]};
-    for (const char *flag : defaults)
-        all.push_back(const_cast<char *>(flag));
-    all.insert(all.end(), argv + 1, argv + argc);
-    all.push_back(nullptr);
-    return all;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Runs this same program again with the given arguments and returns what

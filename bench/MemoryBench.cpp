@@ -14,10 +14,11 @@
 // them: resident memory also holds the free memory the allocator keeps for
 // the next dots, a few megabytes that come and go with the order in which
 // the trails' blocks and their index were allocated.
-#include "Startup.h"
 #include "BenchSupport.h"
 #include "RatioReporter.h"
 #include "Scene.h"
+#include "Shared.h"
+#include "Startup.h"
 #include "USelvaro.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
@@ -42,7 +44,7 @@ struct Reading {
     long long heap = 0;
 };
 
-Reading now() { return {bench::residentBytes(), heapBytes()}; }
+Reading now() { return {shared::residentBytes(), heapBytes()}; }
 
 void print(const Reading &started, const Reading &shown, const Reading &end, std::int64_t dots)
 {
@@ -61,9 +63,7 @@ int windowChild(int argc, char **argv, std::int64_t dots)
     selvaro::initializeApplication(app);
     const Reading started = now();
     TForm1 form;
-    form.RGBezugssystemSonne->click();
-    form.CBErdspur->setChecked(true);
-    form.CBMondspur->setChecked(true);
+    shared::sunWithBothTrails(form);
     if (!bench::showExposed(form))
         return 1;
     const Reading shown = now();
@@ -115,6 +115,10 @@ bool sample(const char *kind, std::int64_t dots, Sample &s, benchmark::State &st
     return true;
 }
 
+// The window's memory beside the dots, by the number of dots; the fewest
+// stand for what the window takes with no trails to speak of.
+std::map<std::int64_t, double> besideDots;
+
 void BM_TrailMemory(benchmark::State &state)
 {
     const std::int64_t dots = state.range(0);
@@ -131,8 +135,12 @@ void BM_TrailMemory(benchmark::State &state)
         state.counters["window_MB"] = double(window.end.resident - window.started.resident) / 1e6;
         state.counters["bytes_per_dot"] = growth / double(dots);
         state.counters["storage_per_dot"] = storage / double(dots);
-        state.counters["beside_dots_MB"]
+        const double beside
             = double((window.end.heap - window.started.heap) - (scene.end.heap - scene.started.heap)) / 1e6;
+        state.counters["beside_dots_MB"] = beside;
+        besideDots[dots] = beside;
+        if (const auto &[fewest, atFewest] = *besideDots.begin(); fewest < dots && atFewest > 0)
+            state.counters["ratio"] = beside / atFewest;
     }
 }
 
@@ -151,10 +159,9 @@ int main(int argc, char **argv)
         return sceneChild(dots);
 
     QCoreApplication app(argc, argv);
-    return RatioReporter::run(argc, argv,
-                              {{.numerator = "BM_TrailMemory/10000000",
-                                .denominator = "BM_TrailMemory/10",
-                                .goal = 1.05,
-                                .counter = "beside_dots_MB"}},
-                              {{.benchmark = "BM_TrailMemory/10000000", .counter = "bytes_per_dot", .goal = 16}});
+    using R = RatioReporter;
+    return R::run(argc, argv,
+                  {R::ratio("BM_TrailMemory/10000000", "BM_TrailMemory/10000000 beside_dots_MB",
+                            "BM_TrailMemory/10 beside_dots_MB", R::atMost(1.05)),
+                   R::value("BM_TrailMemory/10000000", "bytes_per_dot", R::atMost(16))});
 }

@@ -17,11 +17,12 @@
 #include <QPaintEvent>
 #include <QRegion>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,13 +106,6 @@ double area(const QRegion &region)
     return pixels;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Each iteration paints the window with dots and the one without in turn,
 // a block of the given number of paints each, so that both see the same
 // load from elsewhere on the machine; the medians of the blocks leave out
@@ -151,8 +145,11 @@ void comparePaints(benchmark::State &state, int perBlock, Paint paint, const QRe
     state.counters["dots"] = double(dotted->dots);
     state.counters["pixels"] = area(painted);
     state.counters["paints"] = double(dotted->watch.paints - paintsBefore) / double(perBlock * withDots.size());
-    state.counters["dots_us"] = median(withDots) * 1e6;
-    state.counters["none_us"] = median(withNone) * 1e6;
+    const double dots = bench::median(withDots), none = bench::median(withNone);
+    state.counters["dots_us"] = dots * 1e6;
+    state.counters["none_us"] = none * 1e6;
+    if (none > 0)
+        state.counters["ratio"] = dots / none;
 }
 
 // What one step damages, as Qt asked the client area to paint it.
@@ -182,18 +179,15 @@ int main(int argc, char **argv)
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     selvaro::initializeApplication(app);
-    const auto against = [](const char *benchmark, double goal) {
-        return RatioReporter::Pair{.numerator = benchmark,
-                                   .denominator = benchmark,
-                                   .goal = goal,
-                                   .counter = "dots_us",
-                                   .denominatorCounter = "none_us"};
+    using R = RatioReporter;
+    const auto against = [](const std::string &paint, std::optional<R::Bound> goal) {
+        return R::ratio(paint, paint + " dots_us", paint + " none_us", goal);
     };
-    const int result
-        = RatioReporter::run(argc, argv,
-                             {against("BM_StepPaint/10000", 0), against("BM_StepPaint/1000000", 1.2),
-                              against("BM_StepPaint/10000000", 1.5), against("BM_ExposePaint/10000", 0),
-                              against("BM_ExposePaint/1000000", 1.2), against("BM_ExposePaint/10000000", 1.5)});
+    const int result = R::run(
+        argc, argv,
+        {against("BM_StepPaint/10000", std::nullopt), against("BM_StepPaint/1000000", R::atMost(1.2)),
+         against("BM_StepPaint/10000000", R::atMost(1.5)), against("BM_ExposePaint/10000", std::nullopt),
+         against("BM_ExposePaint/1000000", R::atMost(1.2)), against("BM_ExposePaint/10000000", R::atMost(1.5))});
     windows.clear();
     return result;
 }

@@ -5,130 +5,123 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
-// Prints, after the usual console table, the ratio of pairs of benchmarks
-// measured in the same run, so that the machine's own speed cancels out, and
-// any figures that must reach a fixed level.
+// Google Benchmark's own display, as its flags choose it, followed by a line
+// for each figure that a benchmark reported as a counter, against its goal:
 //
-// A benchmark is named as in the table, or without the suffixes that Google
-// Benchmark adds ("/iterations:1/manual_time"). Benchmarks timed by the wall
-// clock or by hand are compared by real time, all others by CPU time.
-class RatioReporter : public benchmark::ConsoleReporter {
+//     ratio BM_A / BM_B = 1.234  (goal <= 1.50: met)
+//
+// Each benchmark divides two figures measured in the same run itself, so that
+// the machine's own speed cancels out; this only prints the results.
+class RatioReporter : public benchmark::BenchmarkReporter {
 public:
-    struct Pair {
-        std::string numerator;
-        std::string denominator;
-        double goal; // the ratio must not exceed this; 0 for none
-        // Compare this user counter of the two runs instead of their times.
-        std::string counter = {};
-        // The denominator's counter, when it has another name.
-        std::string denominatorCounter = {};
-        // The ratio must reach the goal instead.
-        bool atLeast = false;
+    struct Bound {
+        enum Direction { AtMost, AtLeast };
+        Direction direction;
+        double value;
     };
+    static Bound atMost(double value) { return {Bound::AtMost, value}; }
+    static Bound atLeast(double value) { return {Bound::AtLeast, value}; }
 
-    // One counter of one benchmark against a fixed bound; 0 for none.
-    struct Level {
+    struct Goal {
+        // As named in the table, or without the suffixes that Google
+        // Benchmark adds ("/iterations:1/manual_time").
         std::string benchmark;
         std::string counter;
-        double goal;
-        bool atLeast = false;
+        // How the line names the figure.
+        std::string figure;
+        // None: the figure is only shown.
+        std::optional<Bound> bound;
     };
 
-    explicit RatioReporter(std::vector<Pair> pairs, std::vector<Level> levels = {})
-        : pairs_(std::move(pairs)), levels_(std::move(levels))
+    // The counter "ratio" of a benchmark, named by what it divides.
+    static Goal ratio(std::string benchmark, const std::string &numerator, const std::string &denominator,
+                      std::optional<Bound> bound)
+    {
+        return {std::move(benchmark), "ratio", "ratio " + numerator + " / " + denominator, bound};
+    }
+
+    // One counter of a benchmark as it stands.
+    static Goal value(const std::string &benchmark, const std::string &counter, std::optional<Bound> bound)
+    {
+        return {benchmark, counter, "value " + benchmark + ' ' + counter, bound};
+    }
+
+    // The library keeps the display it creates, so it is not ours to delete.
+    explicit RatioReporter(std::vector<Goal> goals)
+        : display_(benchmark::CreateDefaultDisplayReporter()), goals_(std::move(goals))
     { }
+
+    bool ReportContext(const Context &context) override { return display_->ReportContext(context); }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions, the median stands for the benchmark.
+        display_->ReportRuns(runs);
         for (const Run &r : runs) {
             if (r.error_occurred)
                 continue;
-            if (r.run_type == Run::RT_Iteration) {
-                for (const std::string &name : namesOf(r))
-                    firsts_.try_emplace(name, figuresOf(r));
-            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                for (const std::string &name : namesOf(r))
-                    medians_[name] = figuresOf(r);
+            // With repetitions, the median stands for the benchmark; it comes
+            // after the repetitions themselves.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median)
+                continue;
+            for (const std::string &name : namesOf(r)) {
+                for (const auto &[counter, c] : r.counters) {
+                    if (median)
+                        figures_[{name, counter}] = c.value;
+                    else
+                        figures_.try_emplace({name, counter}, c.value);
+                }
             }
         }
     }
 
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
-        for (const auto &[name, f] : medians_)
-            firsts_[name] = f;
+        display_->Finalize();
+        // After a table, the lines read as its summary; after JSON or CSV
+        // they would make the output unreadable to a program.
+        std::ostream &out = dynamic_cast<benchmark::ConsoleReporter *>(display_) ? display_->GetOutputStream()
+                                                                                 : display_->GetErrorStream();
         char line[768];
-        for (const Pair &p : pairs_) {
-            const std::string &dc = p.denominatorCounter.empty() ? p.counter : p.denominatorCounter;
-            double n = 0, d = 0;
-            if (!figure(p.numerator, p.counter, n) || !figure(p.denominator, dc, d) || d <= 0)
+        for (const Goal &g : goals_) {
+            const auto f = figures_.find({g.benchmark, g.counter});
+            if (f == figures_.end())
                 continue;
-            const double ratio = n / d;
-            std::snprintf(line, sizeof line, "ratio %s / %s = %.3f", label(p.numerator, p.counter).c_str(),
-                          label(p.denominator, dc).c_str(), ratio);
-            GetOutputStream() << line;
-            if (p.goal > 0)
-                GetOutputStream() << verdict(ratio, p.goal, p.atLeast);
-            GetOutputStream() << '\n';
+            const double v = f->second;
+            std::snprintf(line, sizeof line, "%s = %.3f", g.figure.c_str(), v);
+            out << line;
+            if (g.bound) {
+                const bool atLeast = g.bound->direction == Bound::AtLeast;
+                const bool met = atLeast ? v >= g.bound->value : v <= g.bound->value;
+                std::snprintf(line, sizeof line, "  (goal %s %.2f: %s)", atLeast ? ">=" : "<=", g.bound->value,
+                              met ? "met" : "MISSED");
+                out << line;
+            }
+            out << '\n';
         }
-        for (const Level &l : levels_) {
-            double v = 0;
-            if (!figure(l.benchmark, l.counter, v))
-                continue;
-            std::snprintf(line, sizeof line, "value %s = %.3f", label(l.benchmark, l.counter).c_str(), v);
-            GetOutputStream() << line;
-            if (l.goal > 0)
-                GetOutputStream() << verdict(v, l.goal, l.atLeast);
-            GetOutputStream() << '\n';
-        }
+        out.flush();
     }
 
     // Runs the registered benchmarks with this reporter, as a main() would.
-    static int run(int argc, char **argv, std::vector<Pair> pairs, std::vector<Level> levels = {})
+    static int run(int argc, char **argv, std::vector<Goal> goals)
     {
-        const bool color = wantsColor(argc, argv);
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv))
             return 1;
-        RatioReporter reporter(std::move(pairs), std::move(levels));
-        reporter.output_options_ = color ? OO_ColorTabular : OO_Tabular;
+        RatioReporter reporter(std::move(goals));
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
         return 0;
     }
 
-    // As Google Benchmark's own reporter decides it: --benchmark_color, by
-    // default only on a terminal.
-    static bool wantsColor(int argc, char **argv)
-    {
-        std::string choice = "auto";
-        const std::string flag = "--benchmark_color=";
-        for (int i = 1; i < argc; ++i)
-            if (std::string(argv[i]).rfind(flag, 0) == 0)
-                choice = argv[i] + flag.size();
-        if (choice == "auto")
-            return isatty(fileno(stdout)) && std::getenv("TERM") && std::string(std::getenv("TERM")) != "dumb";
-        return choice == "true" || choice == "yes" || choice == "1";
-    }
-
 private:
-    struct Figures {
-        double time = 0;
-        std::map<std::string, double> counters;
-    };
-
     static std::vector<std::string> namesOf(const Run &r)
     {
         std::string shortName = r.run_name.function_name;
@@ -140,48 +133,9 @@ private:
         return names;
     }
 
-    static Figures figuresOf(const Run &r)
-    {
-        Figures f;
-        f.time = r.run_name.time_type.empty() ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
-        for (const auto &[name, c] : r.counters)
-            f.counters[name] = c.value;
-        return f;
-    }
-
-    bool figure(const std::string &benchmark, const std::string &counter, double &value) const
-    {
-        const auto f = firsts_.find(benchmark);
-        if (f == firsts_.end())
-            return false;
-        if (counter.empty()) {
-            value = f->second.time;
-            return true;
-        }
-        const auto c = f->second.counters.find(counter);
-        if (c == f->second.counters.end())
-            return false;
-        value = c->second;
-        return true;
-    }
-
-    static std::string label(const std::string &benchmark, const std::string &counter)
-    {
-        return counter.empty() ? benchmark : benchmark + ' ' + counter;
-    }
-
-    static std::string verdict(double value, double goal, bool atLeast)
-    {
-        char text[96];
-        const bool met = atLeast ? value >= goal : value <= goal;
-        std::snprintf(text, sizeof text, "  (goal %s %.2f: %s)", atLeast ? ">=" : "<=", goal, met ? "met" : "MISSED");
-        return text;
-    }
-
-    std::vector<Pair> pairs_;
-    std::vector<Level> levels_;
-    std::map<std::string, Figures> firsts_;
-    std::map<std::string, Figures> medians_;
+    benchmark::BenchmarkReporter *display_;
+    std::vector<Goal> goals_;
+    std::map<std::pair<std::string, std::string>, double> figures_;
 };
 
 #endif

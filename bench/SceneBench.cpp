@@ -5,20 +5,38 @@
 #include "Scene.h"
 
 #include <cmath>
+#include <ctime>
 
 using namespace selvaro;
 
 namespace {
 
+// CPU seconds of this thread: the clock Google Benchmark times these by.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// What an iteration of BM_FourLibmCalls cost in its last run, in CPU
+// seconds. It is registered first, so the steps find it; 0 when a filter
+// left it out, and the steps then report no ratio.
+double libmSeconds = 0;
+
 void BM_Step(benchmark::State &state, int frame, bool trails)
 {
     Scene scene;
     scene.MMneuClick(792, 554, 19, frame);
+    const double start = threadCpuSeconds();
     for (auto _ : state) {
         scene.TimerAnimationTimer(frame, trails, trails);
         benchmark::DoNotOptimize(&scene);
     }
+    const double step = (threadCpuSeconds() - start) / double(state.iterations());
     state.counters["dots"] = double(scene.SpurPunkte().made());
+    if (libmSeconds > 0)
+        state.counters["ratio"] = step / libmSeconds;
 }
 
 // sinl and cosl of the Earth's angle and of the Moon's, over the same angles
@@ -27,6 +45,7 @@ void BM_FourLibmCalls(benchmark::State &state)
 {
     long double erde = 1.5707963267948966L;
     long double mond = 0.0L;
+    const double start = threadCpuSeconds();
     for (auto _ : state) {
         erde += 0.0174532925199432957692L;
         mond += 0.2094395102393195492308L;
@@ -44,6 +63,7 @@ void BM_FourLibmCalls(benchmark::State &state)
         benchmark::DoNotOptimize(c);
         benchmark::DoNotOptimize(d);
     }
+    libmSeconds = (threadCpuSeconds() - start) / double(state.iterations());
 }
 
 BENCHMARK(BM_FourLibmCalls);
@@ -55,8 +75,8 @@ BENCHMARK_CAPTURE(BM_Step, erde_trails, FrameErde, true);
 
 int main(int argc, char **argv)
 {
-    return RatioReporter::run(argc, argv,
-                              {{"BM_Step/sonne_trails", "BM_FourLibmCalls", 1.5},
-                               {"BM_Step/sonne_bare", "BM_FourLibmCalls", 1.5},
-                               {"BM_Step/erde_trails", "BM_FourLibmCalls", 1.5}});
+    std::vector<RatioReporter::Goal> goals;
+    for (const char *step : {"BM_Step/sonne_trails", "BM_Step/sonne_bare", "BM_Step/erde_trails"})
+        goals.push_back(RatioReporter::ratio(step, step, "BM_FourLibmCalls", RatioReporter::atMost(1.5)));
+    return RatioReporter::run(argc, argv, goals);
 }

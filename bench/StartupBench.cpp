@@ -95,13 +95,6 @@ double startUp(const char *kind, QString &error)
     return ns / 1e6;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 void BM_Startup(benchmark::State &state)
 {
     std::vector<double> program, bare;
@@ -130,8 +123,11 @@ void BM_Startup(benchmark::State &state)
         bare.push_back(b);
         state.SetIterationTime((p + b) / 1e3);
     }
-    state.counters["program_ms"] = median(program);
-    state.counters["bare_ms"] = median(bare);
+    const double programMs = bench::median(program), bareMs = bench::median(bare);
+    state.counters["program_ms"] = programMs;
+    state.counters["bare_ms"] = bareMs;
+    if (bareMs > 0)
+        state.counters["ratio"] = programMs / bareMs;
     state.counters["program_min_ms"] = *std::min_element(program.begin(), program.end());
     state.counters["bare_min_ms"] = *std::min_element(bare.begin(), bare.end());
 }
@@ -155,9 +151,6 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     return RatioReporter::run(argc, argv,
-                              {{.numerator = "BM_Startup",
-                                .denominator = "BM_Startup",
-                                .goal = 1.3,
-                                .counter = "program_ms",
-                                .denominatorCounter = "bare_ms"}});
+                              {RatioReporter::ratio("BM_Startup", "BM_Startup program_ms", "BM_Startup bare_ms",
+                                                    RatioReporter::atMost(1.3))});
 }

@@ -7,9 +7,10 @@
 // The two take turns in slices, so that load from elsewhere on the machine
 // falls on both alike. --seconds=S sets the time each gets in all (10 by
 // default), --slices=N how many turns that is cut into (10).
-#include "Startup.h"
 #include "BenchSupport.h"
 #include "RatioReporter.h"
+#include "Shared.h"
+#include "Startup.h"
 #include "USelvaro.h"
 
 #include <QApplication>
@@ -64,9 +65,7 @@ protected:
 void BM_AnimationTimer(benchmark::State &state)
 {
     TForm1 form;
-    form.RGBezugssystemSonne->click();
-    form.CBErdspur->setChecked(true);
-    form.CBMondspur->setChecked(true);
+    shared::sunWithBothTrails(form);
     form.ScrollBarGeschw->setValue(1000);
     if (!bench::showExposed(form) || form.TimerAnimation->Interval() != 1) {
         state.SkipWithError("the window could not be shown at 1 ms");
@@ -114,6 +113,8 @@ void BM_AnimationTimer(benchmark::State &state)
         state.counters["ticks"] = double(ticks);
         state.counters["steps_per_s"] = done / animated.wall;
         state.counters["ticks_per_s"] = double(ticks) / bare.wall;
+        if (ticks > 0)
+            state.counters["ratio"] = (done / animated.wall) / (double(ticks) / bare.wall);
         state.counters["cpu_us_per_step"] = animated.cpu / done * 1e6;
         state.counters["cpu_us_per_tick"] = bare.cpu / double(ticks) * 1e6;
     }
@@ -131,14 +132,10 @@ int main(int argc, char **argv)
     sliceMs = std::max(1, int(seconds * 1000 / slices));
     QApplication app(argc, argv);
     selvaro::initializeApplication(app);
-    return RatioReporter::run(
-        argc, argv,
-        {{.numerator = "BM_AnimationTimer",
-          .denominator = "BM_AnimationTimer",
-          .goal = 0.95,
-          .counter = "steps_per_s",
-          .denominatorCounter = "ticks_per_s",
-          .atLeast = true}},
-        {{.benchmark = "BM_AnimationTimer", .counter = "steps_per_s", .goal = 900, .atLeast = true},
-         {.benchmark = "BM_AnimationTimer", .counter = "ticks_per_s", .goal = 0}});
+    using R = RatioReporter;
+    return R::run(argc, argv,
+                  {R::ratio("BM_AnimationTimer", "BM_AnimationTimer steps_per_s", "BM_AnimationTimer ticks_per_s",
+                            R::atLeast(0.95)),
+                   R::value("BM_AnimationTimer", "steps_per_s", R::atLeast(900)),
+                   R::value("BM_AnimationTimer", "ticks_per_s", std::nullopt)});
 }

@@ -8,13 +8,11 @@ hicolor theme icons always show the same picture.  Only the Python standard
 library is used; PNG and BMP are written by hand.
 
     python3 resources/make_images.py              # rewrite all images
-    python3 resources/make_images.py --describe   # print the logo probe pixels
 
 The output is deterministic: with the same zlib, every run writes the same
 bytes.
 """
 
-import json
 import math
 import os
 import struct
@@ -489,14 +487,6 @@ def rasterise_rgb_logo():
     return render_on_white(LOGO, LOGO_SIZE, LOGO_SIZE, samples=1)
 
 
-def describe():
-    x, y = LOGO_PIXEL_WHITE
-    nx, ny, nc = LOGO_PIXEL_NEAR_WHITE
-    bx, by, bc = LOGO_PIXEL_BODY
-    return {"white": [x, y], "nearWhite": [nx, ny, list(nc)],
-            "body": [bx, by, list(bc)]}
-
-
 def check_logo(pixels, probes=True):
     """Guard the properties the program relies on."""
     size = len(pixels)
@@ -540,24 +530,7 @@ def write(rel, data):
     print("wrote", os.path.relpath(path, os.getcwd()))
 
 
-QRC = """<!DOCTYPE RCC>
-<!-- SPDX-License-Identifier: GPL-3.0-or-later -->
-<RCC version="1.0">
-    <qresource prefix="/">
-        <file>logo.bmp</file>
-        <file>logo@2x.png</file>
-        <file>selvaro.png</file>
-        <file>selvaro.svg</file>
-    </qresource>
-</RCC>
-"""
-
-
-def main(argv):
-    if "--describe" in argv[1:]:
-        print(json.dumps(describe(), separators=(",", ":")))
-        return 0
-
+def main():
     logo = rasterise_rgb_logo()
     check_logo(logo)
     write("logo.bmp", bmp_24(logo))
@@ -565,9 +538,6 @@ def main(argv):
     logo2 = render_on_white(LOGO, LOGO_SIZE, 2 * LOGO_SIZE, samples=4)
     check_logo(logo2, probes=False)
     write("logo@2x.png", png_rgb(logo2))
-
-    write("logo-pixels.json",
-          json.dumps(describe(), separators=(",", ":")) + "\n")
 
     rows, palette = icon_indexed()
     write("selvaro.png", png_indexed(rows, palette))
@@ -578,10 +548,8 @@ def main(argv):
         pixels = render_rgba(ICON, ICON_SIZE, n, samples=4, min_stroke_px=1.0)
         write("icons/hicolor/%dx%d/apps/selvaro.png" % (n, n),
               png_rgba(pixels))
-
-    write("selvaro.qrc", QRC)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(main())

@@ -262,9 +262,7 @@ void FaultsTest::closeWhileAnimatingAMillionDots()
     QSignalSpy destroyed(form.data(), &QObject::destroyed);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.data()));
-    form->RGBezugssystemSonne->click();
-    form->CBErdspur->setChecked(true);
-    form->CBMondspur->setChecked(true);
+    shared::sunWithBothTrails(*form);
     for (int i = 1; i <= 500000; ++i) {
         form->TimerAnimationTimer(form->TimerAnimation);
         if (i % 16 == 0)

@@ -2,6 +2,7 @@
 #ifndef SELVARO_TESTS_FORMFIXTURE_H
 #define SELVARO_TESTS_FORMFIXTURE_H
 
+#include "Shared.h"
 #include "Startup.h"
 #include "TrailDots.h"
 #include "USelvaro.h"
@@ -59,13 +60,7 @@ struct FormFixture {
         return QTest::qWaitForWindowActive(form.get());
     }
 
-    // Frame "Sonne" with both trails on, as a user sets it up.
-    void sunWithBothTrails()
-    {
-        form->RGBezugssystemSonne->click();
-        form->CBErdspur->setChecked(true);
-        form->CBMondspur->setChecked(true);
-    }
+    void sunWithBothTrails() { shared::sunWithBothTrails(*form); }
 
     void step(int n)
     {

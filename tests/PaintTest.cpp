@@ -5,14 +5,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 namespace {
 
@@ -309,20 +302,21 @@ void PaintTest::logo()
 {
     FormFixture f;
     const QImage image = f->ClientArea->grab().toImage();
-    std::ifstream json(SELVARO_LOGO_PIXELS);
-    QVERIFY(json.good());
-    // {"white":[x,y],"nearWhite":[x,y,[r,g,b]],"body":[x,y,[r,g,b]]}
-    const QString text = QString::fromStdString(std::string(std::istreambuf_iterator<char>(json), {}));
-    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
-    const auto point = [](const QJsonArray &a) { return QPoint(750 + a[0].toInt(), 495 + a[1].toInt()); };
-    const auto color = [](const QJsonArray &a) {
-        const QJsonArray rgb = a[2].toArray();
-        return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
-    };
-    QCOMPARE(at(image, point(o["white"].toArray())), Cream);
-    QCOMPARE(at(image, QPoint(750, 524)), Cream);
-    QCOMPARE(at(image, point(o["nearWhite"].toArray())), color(o["nearWhite"].toArray()));
-    QCOMPARE(at(image, point(o["body"].toArray())), color(o["body"].toArray()));
+    const QImage source(":/logo.bmp");
+    QCOMPARE(source.size(), QSize(30, 30));
+    const QColor ground = source.pixelColor(0, 29);
+    QCOMPARE(ground, QColor(Qt::white));
+    int nearWhite = 0, body = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const QColor c = source.pixelColor(x, y);
+            QCOMPARE(at(image, QPoint(750 + x, 495 + y)), c == ground ? Cream : c);
+            nearWhite += c != ground && std::min({c.red(), c.green(), c.blue()}) > 240;
+            body += c == Blue;
+        }
+    }
+    QVERIFY(nearWhite > 0);
+    QVERIFY(body > 0);
     // Nothing of it lies beyond its 30x30 box.
     QCOMPARE(f->ClientArea->image1Geometry(), QRect(750, 495, 30, 30));
     for (int x = 745; x < 785; ++x) {

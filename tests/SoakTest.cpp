@@ -6,13 +6,10 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRadioButton>
 #include <QTest>
 
 #include <cstddef>
-
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SELVARO_ASAN 1
@@ -47,11 +44,7 @@ qint64 heldBytes()
 #ifdef SELVARO_ASAN
     return qint64(__sanitizer_get_current_allocated_bytes());
 #else
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+    return shared::residentBytes();
 #endif
 }
 

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef SELVARO_TESTS_SHARED_H
+#define SELVARO_TESTS_SHARED_H
+
+#include "USelvaro.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+// What the window tests and the benchmarks both need. Kept free of Qt Test,
+// so that the benchmarks can use it without linking it.
+namespace shared {
+
+// Frame "Sonne" with both trails on, as a user sets it up.
+inline void sunWithBothTrails(TForm1 &form)
+{
+    form.RGBezugssystemSonne->click();
+    form.CBErdspur->setChecked(true);
+    form.CBMondspur->setChecked(true);
+}
+
+// The process's resident memory in bytes, from the kernel's own count of its
+// pages; 0 when it cannot be read.
+inline long long residentBytes()
+{
+    long long size = 0, resident = 0;
+    if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+} // namespace shared
+
+#endif
