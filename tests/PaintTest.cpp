@@ -2,6 +2,9 @@
 // The client area's picture, pixel by pixel.
 #include "FormFixture.h"
 
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -26,6 +29,20 @@ QImage onScreen(TForm1 *form)
     return shot.toImage().copy(QRect(origin, form->ClientArea->size()));
 }
 
+// Counts the paints a widget gets, and gathers what they covered.
+struct PaintCounter : QObject {
+    int paints = 0;
+    QRegion painted;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class PaintTest : public QObject {
@@ -42,6 +59,8 @@ private slots:
     void dotsSurviveGrowing();
     void dotsBeyondTheWindowEdge();
     void logo();
+    void paintsAtTheDisplaysPace();
+    void stopShowsTheLastStep();
 };
 
 void PaintTest::bodies_data()
@@ -323,6 +342,56 @@ void PaintTest::logo()
         QCOMPARE(at(image, QPoint(x, 494)), Cream);
         QCOMPARE(at(image, QPoint(x, 525)), Cream);
     }
+}
+
+// Steps faster than the screen refreshes are shown a frame at a time, with
+// all their damage, and the screen is never more than a frame behind.
+void PaintTest::paintsAtTheDisplaysPace()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.sunWithBothTrails();
+    onScreen(f.form.get());
+    PaintCounter counter;
+    f->ClientArea->installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
+    const QRect firstMond = SceneView::rectOf(f->Mond());
+    for (int i = 0; i < 200; ++i) {
+        f.step(1);
+        QCoreApplication::processEvents();
+    }
+    const double frames = clock.nsecsElapsed() / (1e9 / f->ClientArea->frameRate());
+    QVERIFY2(counter.paints <= int(frames) + 2,
+             qPrintable(QStringLiteral("%1 paints in %2 frames").arg(counter.paints).arg(frames)));
+    // Within a frame the last step is on screen, and every place the Moon
+    // passed was repainted.
+    const QImage image = onScreen(f.form.get());
+    QCOMPARE(at(image, centre(f->Mond())), Orange);
+    QCOMPARE(at(image, centre(f->Erde())), Blue);
+    QVERIFY(counter.painted.contains(firstMond.center()));
+    QVERIFY(counter.painted.contains(SceneView::rectOf(f->Mond()).center()));
+    f->ClientArea->removeEventFilter(&counter);
+}
+
+// Stopped at full speed, the window shows the step it stopped at.
+void PaintTest::stopShowsTheLastStep()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.sunWithBothTrails();
+    f->ScrollBarGeschw->setValue(1000);
+    QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
+    QTRY_VERIFY(f->scene().MondSpurGemacht() > 100);
+    QTest::mouseClick(f->ButtonAnimStop, Qt::LeftButton);
+    const QImage image = onScreen(f.form.get());
+    QCOMPARE(at(image, centre(f->Mond())), Orange);
+    QCOMPARE(at(image, centre(f->Erde())), Blue);
+    // The newest dot, the Moon's, lies on top.
+    const selvaro::TrailDot newest = f->scene().SpurPunkte().back();
+    QCOMPARE(at(image, QPoint(newest.Left + 3, newest.Top + 3)), Orange);
 }
 
 QTEST_MAIN(PaintTest)

@@ -6,6 +6,7 @@
 
 #include <QBitmap>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
@@ -193,9 +194,9 @@ void SceneView::drawNewDots()
 }
 
 // The whole layer anew, every kept dot in its order: at a new pixel ratio.
-void SceneView::redrawLayer()
+void SceneView::redrawLayer(qreal dpr)
 {
-    layer_.reset(devicePixelRatioF());
+    layer_.reset(dpr);
     const selvaro::TrailStore &dots = scene_->SpurPunkte();
     for (const TrailDot &d : dots)
         layer_.drawDot(QPoint(d.Left, d.Top), TrailDot::Size, toQColor(d.Color));
@@ -204,14 +205,18 @@ void SceneView::redrawLayer()
 
 void SceneView::paintEvent(QPaintEvent *event)
 {
-    // Moved to a screen with another pixel ratio, the layer follows and
-    // the whole picture is painted anew.
-    if (layer_.devicePixelRatio() != devicePixelRatioF()) {
+    QPainter p(this);
+    // The layer follows the pixel ratio of what it is painted on: moved to
+    // a screen with another ratio, the whole picture is painted anew; a
+    // picture taken at another ratio gets its own.
+    const qreal dpr = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    if (layer_.devicePixelRatio() != dpr) {
         if (scene_)
-            redrawLayer();
-        update();
+            redrawLayer(dpr);
+        if (dpr == devicePixelRatioF())
+            update();
     }
-    if (devicePixelRatioF() > 1.0 && !image1x2Loaded_) {
+    if (dpr > 1.0 && !image1x2Loaded_) {
         image1x2Loaded_ = true;
         const int dot = image1Picture_.lastIndexOf(u'.');
         image1x2_
@@ -219,7 +224,6 @@ void SceneView::paintEvent(QPaintEvent *event)
         if (!image1x2_.isNull())
             image1x2_.setDevicePixelRatio(2.0);
     }
-    QPainter p(this);
     for (const QRect &r : event->region())
         paintScene(p, r);
 }
@@ -243,7 +247,7 @@ void SceneView::paintScene(QPainter &p, const QRect &rect) const
         }
     }
 
-    const QPixmap &picture = p.device()->devicePixelRatioF() > 1.0 && !image1x2_.isNull() ? image1x2_ : image1_;
+    const QPixmap &picture = layer_.devicePixelRatio() > 1.0 && !image1x2_.isNull() ? image1x2_ : image1_;
     if (!picture.isNull() && rect.intersects(image1Geometry_)) {
         // Unscaled: the picture's own size, cut to the control's box.
         const qreal dpr = picture.devicePixelRatio();

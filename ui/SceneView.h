@@ -71,7 +71,7 @@ protected:
 
 private:
     void paintScene(QPainter &painter, const QRect &rect) const;
-    void redrawLayer();
+    void redrawLayer(qreal dpr);
     void drawNewDots();
     void rememberBodies();
     void addDamage(const QRect &rect);

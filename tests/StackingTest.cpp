@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The trail layer against a brute-force painter that keeps every dot ever
+// made and draws them all in the order made: whatever the steps, frame
+// switches, trail boxes, resizes, "neu" and redraws at other pixel ratios,
+// every device pixel that a dot decides shows that dot's color.
+#include "FormFixture.h"
+#include "TrailLayer.h"
+
+#include "Color.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTest>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// The client area as painted at the given pixel ratio, without the panels.
+QImage rendered(SceneView *area, qreal dpr)
+{
+    QImage image((QSizeF(area->size()) * dpr).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    area->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
+// The dots alone, drawn one by one in the given order onto a transparent
+// ground the size of the client area.
+QImage dotsOnly(const std::vector<selvaro::TrailDot> &dots, const QSize &size, qreal dpr)
+{
+    TrailLayer layer(Qt::white);
+    layer.reset(dpr);
+    for (const selvaro::TrailDot &d : dots)
+        layer.drawDot(QPoint(d.Left, d.Top), selvaro::TrailDot::Size, selvaro::toQColor(d.Color));
+    QImage image((QSizeF(size) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    layer.paintDots(p, QRect(QPoint(0, 0), size));
+    return image;
+}
+
+// Where the reference has a dot, the picture must show its color.
+QString firstDifference(const QImage &picture, const QImage &reference)
+{
+    if (picture.size() != reference.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < reference.height(); ++y)
+        for (int x = 0; x < reference.width(); ++x) {
+            const QRgb want = reference.pixel(x, y);
+            if (qAlpha(want) == 255 && (picture.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF))
+                return QStringLiteral("device pixel %1,%2 is %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(picture.pixel(x, y)).name(), QColor(want).name());
+        }
+    return {};
+}
+
+// Steps through the form, keeping every dot made since the last "neu".
+struct Recorder {
+    FormFixture &f;
+    std::vector<selvaro::TrailDot> made;
+
+    void step(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const std::uint64_t before = f->scene().SpurPunkte().made();
+            f.step(1);
+            const std::uint64_t fresh = f->scene().SpurPunkte().made() - before;
+            auto it = f->scene().SpurPunkte().end();
+            std::vector<selvaro::TrailDot> dots;
+            for (std::uint64_t k = 0; k < fresh; ++k)
+                dots.insert(dots.begin(), *--it);
+            made.insert(made.end(), dots.begin(), dots.end());
+        }
+    }
+    void neu()
+    {
+        f->MMneu->trigger();
+        made.clear();
+    }
+};
+
+} // namespace
+
+class StackingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void redrawKeepsTheOrderAcrossBothTrails();
+    void randomRuns_data();
+    void randomRuns();
+};
+
+// In a low client area the Earth circles close about the Sun and the Moon
+// close about the Earth: their trails cross each other again and again, the
+// Earth's dots lying over the Moon's in some places and under them in others.
+// A redraw at another pixel ratio and back must give the very same picture.
+void StackingTest::redrawKeepsTheOrderAcrossBothTrails()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->resize(240, 19 + 100 + f->menuBar()->height());
+    QTRY_COMPARE(f->ClientHeight(), 119);
+    f.sunWithBothTrails();
+    Recorder r{f, {}};
+    r.neu();
+    r.step(400);
+
+    const qreal dpr = f->devicePixelRatioF();
+    const QSize size = f->ClientArea->size();
+    const QImage creationOrder = dotsOnly(r.made, size, dpr);
+    // Drawing the Earth's trail first and the Moon's over it gives another
+    // picture here: the order matters in this set-up.
+    std::vector<selvaro::TrailDot> listByList = traildots::of(f->scene().SpurPunkte(), selvaro::clBlue);
+    const std::vector<selvaro::TrailDot> moon = traildots::of(f->scene().SpurPunkte(), selvaro::clMoon);
+    listByList.insert(listByList.end(), moon.begin(), moon.end());
+    QVERIFY(!firstDifference(dotsOnly(listByList, size, dpr), creationOrder).isEmpty());
+
+    const QImage before = rendered(f->ClientArea, dpr);
+    QCOMPARE(firstDifference(before, creationOrder), QString());
+    const qreal other = dpr == 2 ? 1 : 2;
+    const QImage elsewhere = rendered(f->ClientArea, other);
+    QCOMPARE(firstDifference(elsewhere, dotsOnly(r.made, size, other)), QString());
+    const QImage back = rendered(f->ClientArea, dpr);
+    QVERIFY(back == before);
+}
+
+void StackingTest::randomRuns_data()
+{
+    QTest::addColumn<std::uint64_t>("seed");
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+void StackingTest::randomRuns()
+{
+    QFETCH(std::uint64_t, seed);
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    std::mt19937_64 rng(seed);
+    Recorder r{f, {}};
+    const qreal dpr = f->devicePixelRatioF();
+    const qreal ratios[] = {1, 1.5, 2};
+    for (int action = 0; action < 60; ++action) {
+        switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
+        case 0:
+            f->RGBezugssystemErde->click();
+            break;
+        case 1:
+            f->RGBezugssystemSonne->click();
+            break;
+        case 2:
+            f->CBErdspur->setChecked(!f->CBErdspur->isChecked());
+            break;
+        case 3:
+            f->CBMondspur->setChecked(!f->CBMondspur->isChecked());
+            break;
+        case 4: {
+            // A new size, then a layout for it: the orbits move and cross the
+            // old dots.
+            std::uniform_int_distribution<int> w(120, 900), h(140, 700);
+            f->resize(w(rng), h(rng));
+            QCoreApplication::processEvents();
+            f->RGBezugssystemClick(f->RGBezugssystem);
+            break;
+        }
+        case 5:
+            if (std::uniform_int_distribution<int>(0, 3)(rng) == 0)
+                r.neu();
+            break;
+        case 6: {
+            // A picture at another ratio redraws the layer from the store.
+            const qreal other = ratios[std::uniform_int_distribution<int>(0, 2)(rng)];
+            const QImage picture = rendered(f->ClientArea, other);
+            const QString difference = firstDifference(picture, dotsOnly(r.made, f->ClientArea->size(), other));
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("at ratio %1: ").arg(other) + difference));
+            break;
+        }
+        default:
+            r.step(std::uniform_int_distribution<int>(1, 120)(rng));
+            break;
+        }
+        if (action % 10 == 9) {
+            QCoreApplication::processEvents();
+            const QString difference
+                = firstDifference(rendered(f->ClientArea, dpr), dotsOnly(r.made, f->ClientArea->size(), dpr));
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after action %1: ").arg(action) + difference));
+        }
+    }
+}
+
+QTEST_MAIN(StackingTest)
+#include "StackingTest.moc"
