@@ -14,6 +14,16 @@
 // them: resident memory also holds the free memory the allocator keeps for
 // the next dots, a few megabytes that come and go with the order in which
 // the trails' blocks and their index were allocated.
+//
+// - A long run: the scene stepped a million and a billion times (11.6 days
+//   at 1 ms), half of them in each frame, both trails on: the trails keep
+//   what the picture shows, so the second holds at most 64 KB more.
+// - The worst case: layouts for hundreds of client sizes in both frames, a
+//   year of steps in each, lay dots nearly everywhere: what a distinct dot
+//   costs.
+// - A huge window, 10000 x 10000, shown with both trails for two years of
+//   steps, against the same window without trails; and how much longer the
+//   window takes to grow to that size with trails than without.
 #include "BenchSupport.h"
 #include "RatioReporter.h"
 #include "Scene.h"
@@ -90,6 +100,139 @@ int sceneChild(std::int64_t dots)
     return 0;
 }
 
+// Half the steps in frame "Sonne", then the other half in "Erde".
+int longRunChild(std::int64_t steps)
+{
+    const Reading started = now();
+    selvaro::Scene scene;
+    for (int frame : {selvaro::FrameSonne, selvaro::FrameErde}) {
+        scene.RGBezugssystemClick(792, 554, 19, frame);
+        for (std::int64_t i = 0; i < steps / 2; ++i)
+            scene.TimerAnimationTimer(frame, true, true);
+    }
+    const Reading end = now();
+    std::printf("%lld %lld %llu\n", end.resident - started.resident, end.heap - started.heap,
+                static_cast<unsigned long long>(scene.SpurPunkte().size()));
+    return 0;
+}
+
+int worstCaseChild()
+{
+    const Reading started = now();
+    selvaro::Scene scene;
+    for (int width = 200; width < 3200; width += 11)
+        for (int frame : {selvaro::FrameSonne, selvaro::FrameErde}) {
+            scene.RGBezugssystemClick(width, width * 2 / 3 + (width % 7), 19, frame);
+            for (int i = 0; i < 360; ++i)
+                scene.TimerAnimationTimer(frame, true, true);
+        }
+    const Reading end = now();
+    std::printf("%lld %lld %llu\n", end.resident - started.resident, end.heap - started.heap,
+                static_cast<unsigned long long>(scene.SpurPunkte().size()));
+    return 0;
+}
+
+int hugeWindowChild(int argc, char **argv, bool trails)
+{
+    QApplication app(argc, argv);
+    selvaro::initializeApplication(app);
+    TForm1 form;
+    if (trails)
+        shared::sunWithBothTrails(form);
+    else
+        form.RGBezugssystemSonne->click();
+    if (!bench::showExposed(form))
+        return 1;
+    const long long startedNs = bench::monotonicNs();
+    form.resize(10000, 10000);
+    QCoreApplication::processEvents();
+    form.RGBezugssystemClick(nullptr);
+    form.ClientArea->repaint();
+    const long long resizeNs = bench::monotonicNs() - startedNs;
+    for (int i = 0; i < 720; ++i) {
+        form.TimerAnimationTimer(nullptr);
+        if (i % 16 == 0)
+            QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    form.ClientArea->repaint();
+    std::printf("%lld %lld %llu\n", now().resident, resizeNs,
+                static_cast<unsigned long long>(form.scene().SpurPunkte().size()));
+    return 0;
+}
+
+// Three figures a child printed on one line.
+bool figures(const QStringList &arguments, long long (&f)[3], benchmark::State &state)
+{
+    QString error;
+    const QByteArray out = bench::runSelf(arguments, error, 3600000);
+    if (std::sscanf(out.constData(), "%lld %lld %lld", &f[0], &f[1], &f[2]) != 3) {
+        state.SkipWithError(error.toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Resident bytes of the long run's trails, by its steps.
+std::map<std::int64_t, long long> longRun;
+
+void BM_LongRun(benchmark::State &state)
+{
+    const std::int64_t steps = state.range(0);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        long long f[3];
+        if (!figures({QStringLiteral("--child=long"), QStringLiteral("--steps=%1").arg(steps)}, f, state))
+            return;
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["trails_KB"] = double(f[0]) / 1024;
+        state.counters["heap_KB"] = double(f[1]) / 1024;
+        state.counters["distinct_dots"] = double(f[2]);
+        longRun[steps] = f[0];
+        if (const auto &[fewest, atFewest] = *longRun.begin(); fewest < steps)
+            state.counters["more_KB"] = double(f[0] - atFewest) / 1024;
+    }
+}
+
+void BM_WorstCase(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        long long f[3];
+        if (!figures({QStringLiteral("--child=worst")}, f, state))
+            return;
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["distinct_dots"] = double(f[2]);
+        state.counters["bytes_per_dot"] = double(f[0]) / double(f[2]);
+        state.counters["heap_per_dot"] = double(f[1]) / double(f[2]);
+    }
+}
+
+void BM_HugeWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        long long with[3], without[3];
+        if (!figures({QStringLiteral("--child=huge"), QStringLiteral("--trails=1")}, with, state)
+            || !figures({QStringLiteral("--child=huge"), QStringLiteral("--trails=0")}, without, state))
+            return;
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["trails_MB"] = double(with[0]) / 1e6;
+        state.counters["bare_MB"] = double(without[0]) / 1e6;
+        state.counters["resize_s"] = double(with[1]) / 1e9;
+        state.counters["bare_resize_s"] = double(without[1]) / 1e9;
+        // Qt's own part of growing a window to 10000 x 10000 (its backing
+        // store, the first full paint) takes seconds, with or without
+        // trails, as a bare main window of the same size does: what the
+        // trails add is what they may cost.
+        state.counters["trails_resize_s"] = double(with[1] - without[1]) / 1e9;
+        state.counters["ratio"] = double(with[0]) / double(without[0]);
+    }
+}
+
 // What a child printed: its readings when it started, once its window was
 // shown, and at the end, and how many dots it made.
 struct Sample {
@@ -145,6 +288,8 @@ void BM_TrailMemory(benchmark::State &state)
 }
 
 BENCHMARK(BM_TrailMemory)->Arg(10)->Arg(10000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_WorstCase)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_HugeWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -157,11 +302,32 @@ int main(int argc, char **argv)
         return windowChild(argc, argv, dots);
     if (child == "scene")
         return sceneChild(dots);
+    const std::int64_t steps = std::stoll(bench::takeOption(argc, argv, "steps", "0"));
+    if (child == "long")
+        return longRunChild(steps);
+    if (child == "worst")
+        return worstCaseChild();
+    if (child == "huge")
+        return hugeWindowChild(argc, argv, bench::takeOption(argc, argv, "trails") == "1");
+
+    // --long-steps=N replaces the billion steps of the long run (about ten
+    // minutes), for a shorter one.
+    const std::int64_t longSteps = std::stoll(bench::takeOption(argc, argv, "long-steps", "1000000000"));
+    benchmark::RegisterBenchmark("BM_LongRun", BM_LongRun)
+        ->Arg(1000000)
+        ->Arg(longSteps)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
 
     QCoreApplication app(argc, argv);
     using R = RatioReporter;
     return R::run(argc, argv,
                   {R::ratio("BM_TrailMemory/10000000", "BM_TrailMemory/10000000 beside_dots_MB",
                             "BM_TrailMemory/10 beside_dots_MB", R::atMost(1.05)),
-                   R::value("BM_TrailMemory/10000000", "bytes_per_dot", R::atMost(16))});
+                   R::value("BM_TrailMemory/10000000", "bytes_per_dot", R::atMost(16)),
+                   R::value("BM_LongRun/" + std::to_string(longSteps), "more_KB", R::atMost(64)),
+                   R::value("BM_WorstCase", "bytes_per_dot", R::atMost(32)),
+                   R::ratio("BM_HugeWindow", "BM_HugeWindow trails_MB", "bare_MB", R::atMost(1.2)),
+                   R::value("BM_HugeWindow", "trails_resize_s", R::atMost(0.5))});
 }
