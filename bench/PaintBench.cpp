@@ -8,9 +8,15 @@
 // over it into the backing store and flushes it, just as it does for the
 // update() calls of a step or for an expose. The step's region is the one
 // Qt itself asked the client area to paint after a real step.
+//
+// And the trail layer drawn anew from the kept dots, as after a change of
+// pixel ratio, after a billion steps (11.6 days at 1 ms) against after ten
+// thousand.
 #include "Startup.h"
 #include "BenchSupport.h"
 #include "RatioReporter.h"
+#include "Scene.h"
+#include "SceneView.h"
 #include "USelvaro.h"
 
 #include <QApplication>
@@ -169,6 +175,60 @@ void BM_ExposePaint(benchmark::State &state)
         w ? QRegion(w->form->ClientArea->rect()) : QRegion());
 }
 
+// A scene stepped the given number of times in frame "Sonne" with both trails,
+// half of them before a frame switch and back, and a client area showing it.
+struct SteppedView {
+    selvaro::Scene scene;
+    std::unique_ptr<SceneView> view;
+};
+std::map<std::int64_t, std::unique_ptr<SteppedView>> steppedViews;
+
+SteppedView &viewAfter(std::int64_t steps)
+{
+    std::unique_ptr<SteppedView> &v = steppedViews[steps];
+    if (!v) {
+        v = std::make_unique<SteppedView>();
+        v->scene.MMneuClick(792, 554, 19, selvaro::FrameSonne);
+        for (std::int64_t i = 0; i < steps; ++i) {
+            if (i == steps / 2) {
+                v->scene.RGBezugssystemClick(792, 554, 19, selvaro::FrameErde);
+                v->scene.RGBezugssystemClick(792, 554, 19, selvaro::FrameSonne);
+            }
+            v->scene.TimerAnimationTimer(selvaro::FrameSonne, true, true);
+        }
+        v->view = std::make_unique<SceneView>();
+        v->view->resize(792, 554);
+        v->view->setScene(&v->scene);
+        v->view->sceneReset();
+    }
+    return *v;
+}
+
+// Each paint at the other pixel ratio draws the whole layer anew; the paint
+// itself covers one pixel.
+void BM_Redraw(benchmark::State &state)
+{
+    SteppedView &v = viewAfter(state.range(0));
+    QImage pictures[2] = {QImage(2, 2, QImage::Format_RGB32), QImage(4, 4, QImage::Format_RGB32)};
+    pictures[1].setDevicePixelRatio(2);
+    std::vector<double> times;
+    int i = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        v.view->render(&pictures[++i % 2], QPoint(), QRegion(0, 0, 1, 1), QWidget::DrawWindowBackground);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        times.push_back(took.count());
+    }
+    state.counters["dots"] = double(v.scene.SpurPunkte().size());
+    state.counters["redraw_ms"] = bench::median(times) * 1e3;
+    static double fewest = 0;
+    if (state.range(0) == 10000)
+        fewest = bench::median(times);
+    else if (fewest > 0)
+        state.counters["ratio"] = bench::median(times) / fewest;
+}
+
 BENCHMARK(BM_StepPaint)->Arg(10000)->Arg(1000000)->Arg(10000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExposePaint)->Arg(10000)->Arg(1000000)->Arg(10000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -179,7 +239,13 @@ int main(int argc, char **argv)
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     selvaro::initializeApplication(app);
+    // --redraw-steps=N replaces the billion steps (about ten minutes) for a
+    // shorter run.
+    const std::int64_t redrawSteps = std::stoll(bench::takeOption(argc, argv, "redraw-steps", "1000000000"));
+    benchmark::RegisterBenchmark("BM_Redraw", BM_Redraw)->Arg(10000)->Arg(redrawSteps)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
     using R = RatioReporter;
+    const std::string redraw = "BM_Redraw/" + std::to_string(redrawSteps);
     const auto against = [](const std::string &paint, std::optional<R::Bound> goal) {
         return R::ratio(paint, paint + " dots_us", paint + " none_us", goal);
     };
@@ -187,7 +253,9 @@ int main(int argc, char **argv)
         argc, argv,
         {against("BM_StepPaint/10000", std::nullopt), against("BM_StepPaint/1000000", R::atMost(1.2)),
          against("BM_StepPaint/10000000", R::atMost(1.5)), against("BM_ExposePaint/10000", std::nullopt),
-         against("BM_ExposePaint/1000000", R::atMost(1.2)), against("BM_ExposePaint/10000000", R::atMost(1.5))});
+         against("BM_ExposePaint/1000000", R::atMost(1.2)), against("BM_ExposePaint/10000000", R::atMost(1.5)),
+         R::value(redraw, "redraw_ms", R::atMost(2)), R::ratio(redraw, redraw, "BM_Redraw/10000", R::atMost(1.2))});
     windows.clear();
+    steppedViews.clear();
     return result;
 }
