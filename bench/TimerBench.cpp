@@ -4,6 +4,11 @@
 // the ticks of a bare 1 ms precise timer in the same process over the same
 // time: the most a 1 ms Qt timer delivers on this machine.
 //
+// Beside the rate: how often the client area was painted (at most once a
+// display frame), and the process's CPU time against the bare timer's, the
+// window shown and idle meanwhile. Run it with QT_QPA_PLATFORM=xcb on a
+// desktop to include the X server's share of the painting.
+//
 // The two take turns in slices, so that load from elsewhere on the machine
 // falls on both alike. --seconds=S sets the time each gets in all (10 by
 // default), --slices=N how many turns that is cut into (10).
@@ -54,6 +59,18 @@ Spent runSlice()
     return {clock.nsecsElapsed() / 1e9, processCpuSeconds() - cpu};
 }
 
+class PaintCounter : public QObject {
+public:
+    std::int64_t paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 class TickCounter : public QObject {
 public:
     std::int64_t ticks = 0;
@@ -74,9 +91,12 @@ void BM_AnimationTimer(benchmark::State &state)
     // Each step leaves one dot per trail: the dots count the steps done.
     const auto steps
         = [&] { return std::int64_t(form.scene().SpurPunkte().made()) / 2; };
+    PaintCounter painted;
     const auto animate = [&] {
         form.ButtonAnimStartClick(nullptr);
+        form.ClientArea->installEventFilter(&painted);
         const Spent spent = runSlice();
+        form.ClientArea->removeEventFilter(&painted);
         form.ButtonAnimStopClick(nullptr);
         return spent;
     };
@@ -117,6 +137,10 @@ void BM_AnimationTimer(benchmark::State &state)
             state.counters["ratio"] = (done / animated.wall) / (double(ticks) / bare.wall);
         state.counters["cpu_us_per_step"] = animated.cpu / done * 1e6;
         state.counters["cpu_us_per_tick"] = bare.cpu / double(ticks) * 1e6;
+        state.counters["paints_per_s"] = double(painted.paints) / animated.wall;
+        state.counters["frames_per_s"] = form.ClientArea->frameRate();
+        state.counters["paints_per_frame"] = double(painted.paints) / animated.wall / form.ClientArea->frameRate();
+        state.counters["cpu_vs_bare"] = (animated.cpu / animated.wall) / (bare.cpu / bare.wall);
     }
 }
 
@@ -137,5 +161,7 @@ int main(int argc, char **argv)
                   {R::ratio("BM_AnimationTimer", "BM_AnimationTimer steps_per_s", "BM_AnimationTimer ticks_per_s",
                             R::atLeast(0.95)),
                    R::value("BM_AnimationTimer", "steps_per_s", R::atLeast(900)),
-                   R::value("BM_AnimationTimer", "ticks_per_s", std::nullopt)});
+                   R::value("BM_AnimationTimer", "ticks_per_s", std::nullopt),
+                   R::value("BM_AnimationTimer", "paints_per_frame", R::atMost(1.1)),
+                   R::value("BM_AnimationTimer", "cpu_vs_bare", R::atMost(2))});
 }
