@@ -23,6 +23,8 @@ double threadCpuSeconds()
 // seconds. It is registered first, so the steps find it; 0 when a filter
 // left it out, and the steps then report no ratio.
 double libmSeconds = 0;
+// What a step without trails cost in frame "Sonne", likewise.
+double bareSeconds = 0;
 
 void BM_Step(benchmark::State &state, int frame, bool trails)
 {
@@ -37,6 +39,10 @@ void BM_Step(benchmark::State &state, int frame, bool trails)
     state.counters["dots"] = double(scene.SpurPunkte().made());
     if (libmSeconds > 0)
         state.counters["ratio"] = step / libmSeconds;
+    if (frame == FrameSonne && !trails)
+        bareSeconds = step;
+    else if (frame == FrameSonne && bareSeconds > 0)
+        state.counters["vs_bare"] = step / bareSeconds;
 }
 
 // sinl and cosl of the Earth's angle and of the Moon's, over the same angles
@@ -67,8 +73,8 @@ void BM_FourLibmCalls(benchmark::State &state)
 }
 
 BENCHMARK(BM_FourLibmCalls);
-BENCHMARK_CAPTURE(BM_Step, sonne_trails, FrameSonne, true);
 BENCHMARK_CAPTURE(BM_Step, sonne_bare, FrameSonne, false);
+BENCHMARK_CAPTURE(BM_Step, sonne_trails, FrameSonne, true);
 BENCHMARK_CAPTURE(BM_Step, erde_trails, FrameErde, true);
 
 } // namespace
@@ -78,5 +84,7 @@ int main(int argc, char **argv)
     std::vector<RatioReporter::Goal> goals;
     for (const char *step : {"BM_Step/sonne_trails", "BM_Step/sonne_bare", "BM_Step/erde_trails"})
         goals.push_back(RatioReporter::ratio(step, step, "BM_FourLibmCalls", RatioReporter::atMost(1.5)));
+    // The trails' store may cost half a step at most.
+    goals.push_back(RatioReporter::value("BM_Step/sonne_trails", "vs_bare", RatioReporter::atMost(1.5)));
     return RatioReporter::run(argc, argv, goals);
 }

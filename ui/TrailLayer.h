@@ -19,10 +19,9 @@ class QPainter;
 //
 // Each tile is kept twice: on the window's ground, opaque, so that a paint
 // copies it like a plain background; and on a transparent ground, laid over
-// just the bodies and the logo, which lie below the dots. A paint so costs
-// the same with ten million dots as with none (measured: the exposed client
-// area in 1.1 ms either way, where blending one transparent layer over the
-// whole area took 2.5 ms).
+// just the bodies and the logo, which lie below the dots. A paint then costs
+// about the same with ten million dots as with none: paint_bench holds a
+// full expose with ten million dots within 1.5 times one without.
 class TrailLayer {
 public:
     static constexpr int TileSize = 64;
