@@ -14,6 +14,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using selvaro::Body;
 using selvaro::toQColor;
 using selvaro::TrailDot;
@@ -95,7 +99,16 @@ void SceneView::sceneLaidOut()
 
 void SceneView::sceneReset()
 {
+#ifdef __GLIBC__
+    const bool hadDots = !layer_.isEmpty();
+#endif
     layer_.reset(devicePixelRatioF());
+#ifdef __GLIBC__
+    // The layer's tiles are small blocks, which the allocator keeps for the
+    // next ones; after a long run in a large window, "neu" hands them back.
+    if (hadDots)
+        malloc_trim(0);
+#endif
     dotBounds_ = QRect();
     dotsDrawn_ = 0;
     drawNewDots();
