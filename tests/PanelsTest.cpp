@@ -57,6 +57,7 @@ void PanelsTest::panelsHideWhatLiesBelow()
     f.step(360);
     const QImage image = picture(f);
 
+    QStringList showingThrough;
     for (const QGroupBox *panel : {f->RGBezugssystem, f->GBAnimation}) {
         const QRect r = panel->geometry();
         // What lies below: a body (the Earth under the radio group, the
@@ -68,10 +69,12 @@ void PanelsTest::panelsHideWhatLiesBelow()
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 shows += image.pixel(x, y) != reference.pixel(x, y);
-        QVERIFY2(shows == 0, qPrintable(QString("%1: %2 pixels differ").arg(panel->objectName()).arg(shows)));
+        if (shows > 0)
+            showingThrough << QString("%1: %2 pixels").arg(panel->objectName()).arg(shows);
         // The ground beside the caption is the window's cream.
         QCOMPARE(image.pixelColor(r.right() - 2, r.top() + 2).toRgb(), Cream);
     }
+    QVERIFY2(showingThrough.isEmpty(), qPrintable(showingThrough.join(", ")));
     // Beside the panels the Sun still shows.
     QCOMPARE(image.pixelColor(f->Sonne().centreX(), f->Sonne().centreY()).toRgb(), Yellow);
 }
