@@ -36,6 +36,8 @@ void ScreenEdgeTest::windowFitsTheScreen()
                             .arg(frame.height())
                             .arg(available.width())
                             .arg(available.height())));
+    // The scroll bars were there for the first layout already.
+    QCOMPARE(QSize(f->ClientWidth(), f->ClientHeight()), client);
 
     const QSize border = frame.size() - f->geometry().size();
     const QSize designed = QSize(792, 554 + f->menuBar()->height()) + border;

@@ -158,11 +158,18 @@ void TForm1::fitToScreen()
         return;
     setGeometry(fitted.marginsRemoved(frame));
     // Not shown yet, the window has had no resize event to lay out its
-    // children again: that is asked for here, as in fitClientArea().
+    // children again: that is asked for here, as in fitClientArea(). The
+    // scroll area then shows its bars in queued calls, and each bar shown
+    // asks for a new layout; run here, one round for the extent and one for
+    // each bar, they leave the client area as it will stay, so the first
+    // layout sees it with its bars.
     layout()->invalidate();
     layout()->activate();
-    QEvent request(QEvent::LayoutRequest);
-    QApplication::sendEvent(ClientScroll, &request);
+    for (int round = 0; round < 3; ++round) {
+        QEvent request(QEvent::LayoutRequest);
+        QApplication::sendEvent(ClientScroll, &request);
+        QCoreApplication::sendPostedEvents(ClientScroll, QEvent::MetaCall);
+    }
 }
 
 // The frame around the window. Before the window is first shown, the window
