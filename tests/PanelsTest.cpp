@@ -4,6 +4,8 @@
 
 #include <QGroupBox>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -51,7 +53,10 @@ void PanelsTest::panelsHideWhatLiesBelow()
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
     f->resize(260, 554 + f->menuBar()->height());
-    QTRY_COMPARE(f->ClientWidth(), 260);
+    // The layout is to see the client area with both scroll bars, as it
+    // stays.
+    QTRY_VERIFY(f->ClientScroll->horizontalScrollBar()->isVisible()
+                && f->ClientScroll->verticalScrollBar()->isVisible());
     f->MMneuClick(f->MMneu);
     f.sunWithBothTrails();
     f.step(360);
