@@ -186,6 +186,8 @@ QMargins TForm1::expectedFrame() const
 void TForm1::setUpKeyboard()
 {
     RGBezugssystemItems->checkedButton()->setFocus();
+    // Enter and Return press the focused button, as Space does: Start and
+    // Stop are auto-default buttons in the stored definition for that.
 
     // The style draws no focus mark on a scroll bar, so the speed bar gets
     // the style's focus frame while it has the focus.
