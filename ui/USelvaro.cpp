@@ -9,12 +9,20 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFocusFrame>
 #include <QFont>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLayout>
+#include <QMargins>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPalette>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +59,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     face.setColor(QPalette::Window, QApplication::palette(StatusBar).color(QPalette::Window));
     StatusBar->setPalette(face);
     StatusBar->setAutoFillBackground(true);
+    // The panels hide the bodies and dots below them in the window's own
+    // colour, which they take from the client area; the style draws its
+    // frame and caption over that as before.
+    RGBezugssystem->setAutoFillBackground(true);
+    GBAnimation->setAutoFillBackground(true);
 
     RGBezugssystemItems = new QButtonGroup(this);
     RGBezugssystemItems->addButton(RGBezugssystemErde, selvaro::FrameErde);
@@ -65,8 +78,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
         if (checked)
             RGBezugssystemClick(RGBezugssystem);
     });
-    connect(ButtonAnimStart, &QPushButton::clicked, this, [this] { ButtonAnimStartClick(ButtonAnimStart); });
-    connect(ButtonAnimStop, &QPushButton::clicked, this, [this] { ButtonAnimStopClick(ButtonAnimStop); });
+    connect(ButtonAnimStart, &QPushButton::clicked, this,
+            [this] { pressHandingOverFocus(ButtonAnimStart, ButtonAnimStop, &TForm1::ButtonAnimStartClick); });
+    connect(ButtonAnimStop, &QPushButton::clicked, this,
+            [this] { pressHandingOverFocus(ButtonAnimStop, ButtonAnimStart, &TForm1::ButtonAnimStopClick); });
     connect(ScrollBarGeschw, &QScrollBar::valueChanged, this, [this] { ScrollBarGeschwChange(ScrollBarGeschw); });
     connect(MMneu, &QAction::triggered, this, [this] { MMneuClick(MMneu); });
     connect(MMbeenden, &QAction::triggered, this, [this] { MMbeendenClick(MMbeenden); });
@@ -75,13 +90,25 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     connect(TimerAnimation, &AnimationTimer::OnTimer, this, [this] { TimerAnimationTimer(TimerAnimation); });
     connect(TimerAnimation, &AnimationTimer::refused, this, &TForm1::showTimerError, Qt::QueuedConnection);
 
+    setUpKeyboard();
+
     move(108, 166);
     fitClientArea(DesignClientWidth, DesignClientHeight);
     ClientArea->setScene(&scene_);
+    fitToScreen();
     FormCreate(this);
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The focus mark shows from the start, not only after the first Tab: a
+    // teacher at the front sees where a key will go. Showing the window
+    // clears the flag, so it is set here.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
 
 void TForm1::applyFonts()
 {
@@ -114,6 +141,76 @@ void TForm1::fitClientArea(int width, int height)
     layout()->activate();
     QEvent request(QEvent::LayoutRequest);
     QApplication::sendEvent(ClientScroll, &request);
+}
+
+// A window that does not fit the screen's available area where it was
+// designed is moved onto it and, if it must, made smaller. The scene is laid
+// out afterwards, for the client area that is left.
+void TForm1::fitToScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    const QMargins frame = expectedFrame();
+    const QRect outer = geometry().marginsAdded(frame);
+    QRect fitted(outer.topLeft(), outer.size().boundedTo(available.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), available.left(), available.left() + available.width() - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), available.top(), available.top() + available.height() - fitted.height()));
+    if (fitted == outer)
+        return;
+    setGeometry(fitted.marginsRemoved(frame));
+    // Not shown yet, the window has had no resize event to lay out its
+    // children again: that is asked for here, as in fitClientArea(). The
+    // scroll area then shows its bars in queued calls, and each bar shown
+    // asks for a new layout; run here, one round for the extent and one for
+    // each bar, they leave the client area as it will stay, so the first
+    // layout sees it with its bars.
+    layout()->invalidate();
+    layout()->activate();
+    for (int round = 0; round < 3; ++round) {
+        QEvent request(QEvent::LayoutRequest);
+        QApplication::sendEvent(ClientScroll, &request);
+        QCoreApplication::sendPostedEvents(ClientScroll, QEvent::MetaCall);
+    }
+}
+
+// The frame around the window. Before the window is first shown, the window
+// system has not told its size yet (on X11 the window manager draws it once
+// the window is on the screen), so the style's title bar and border, a little
+// larger than most, stand in for it.
+QMargins TForm1::expectedFrame() const
+{
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return QMargins(border, title + border, border, border);
+}
+
+void TForm1::setUpKeyboard()
+{
+    RGBezugssystemItems->checkedButton()->setFocus();
+    // Enter and Return press the focused button, as Space does: Start and
+    // Stop are auto-default buttons in the stored definition for that.
+
+    // The style draws no focus mark on a scroll bar, so the speed bar gets
+    // the style's focus frame while it has the focus.
+    auto *speedFocus = new QFocusFrame(GBAnimation);
+    speedFocus->hide();
+    connect(qApp, &QApplication::focusChanged, speedFocus, [this, speedFocus](QWidget *, QWidget *now) {
+        speedFocus->setWidget(now == ScrollBarGeschw ? ScrollBarGeschw : nullptr);
+    });
+
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { MainMenu1->setActiveAction(MainMenu1->actions().constFirst()); });
+}
+
+// A button that disables itself would hand the focus on along the tab chain,
+// past its partner, which is still disabled at that moment. The partner takes
+// it instead, so Space, Space starts and stops.
+void TForm1::pressHandingOverFocus(QPushButton *pressed, QPushButton *partner, void (TForm1::*handler)(QObject *))
+{
+    const bool hadFocus = focusWidget() == pressed;
+    (this->*handler)(pressed);
+    if (hadFocus && partner->isEnabled())
+        partner->setFocus(Qt::OtherFocusReason);
 }
 
 int TForm1::ItemIndex() const { return RGBezugssystemItems->checkedId(); }

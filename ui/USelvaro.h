@@ -3,13 +3,14 @@
 #define SELVARO_UI_USELVARO_H
 
 #include "AnimationTimer.h"
-#include "Scene.h"
 #include "DesktopOpener.h"
+#include "Scene.h"
 #include "ui_USelvaro.h"
 
 #include <QMainWindow>
 
 class QButtonGroup;
+class QPushButton;
 
 // The program's one window: the stored definition's controls under their own
 // names, the scene, and a handler for each thing the user can do.
@@ -52,10 +53,17 @@ public:
     void MMhomeClick(QObject *Sender);
     void eMailanAutor1Click(QObject *Sender);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void applyFonts();
     void assignAccelerators();
     void fitClientArea(int width, int height);
+    void fitToScreen();
+    QMargins expectedFrame() const;
+    void setUpKeyboard();
+    void pressHandingOverFocus(QPushButton *pressed, QPushButton *partner, void (TForm1::*handler)(QObject *));
     void showTimerError();
     void describeClientArea();
     void showFrame();
