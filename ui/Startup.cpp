@@ -20,8 +20,6 @@ namespace {
 
 // Lines the program writes to the terminal itself, before or without a
 // window.
-QString translated(const char *text) { return QCoreApplication::translate("selvaro", text); }
-
 void printLine(const QString &line)
 {
     std::fputs(line.toLocal8Bit().constData(), stderr);
@@ -40,8 +38,10 @@ int runProgram(int &argc, char **argv, const std::function<void(TForm1 &)> &befo
     initializeApplication(app);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(translated("Animation der Selvaro: die Bewegung des Mondes um die Erde "
-                                                "und mit ihr um die Sonne."));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("selvaro",
+                                    "Animation der Selvaro: die Bewegung des Mondes um die Erde "
+                                    "und mit ihr um die Sonne."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(app);
@@ -75,7 +75,9 @@ void ignoreUnusableScaleFactor()
     const double factor = value.toDouble(&ok);
     if (ok && std::isfinite(factor) && factor >= 0.1 && factor <= 10)
         return;
-    printLine(translated("selvaro: QT_SCALE_FACTOR=%1 ignored; it must be a number from 0.1 to 10").arg(value));
+    printLine(QCoreApplication::translate("selvaro",
+                                          "selvaro: QT_SCALE_FACTOR=%1 ignored; it must be a number from 0.1 to 10")
+                  .arg(value));
     qunsetenv(name);
 }
 
@@ -124,12 +126,14 @@ bool failedX11Display(QString &display)
 
 QString StartupGuard::noDisplayMessage()
 {
-    return translated("selvaro: no graphical desktop found (X11 or Wayland); Selvaro needs one to show its window.");
+    return QCoreApplication::translate(
+        "selvaro", "selvaro: no graphical desktop found (X11 or Wayland); Selvaro needs one to show its window.");
 }
 
 QString StartupGuard::noConnectionMessage(const QString &display)
 {
-    return translated("selvaro: could not connect to the X11 display %1; Selvaro needs it to show its window.")
+    return QCoreApplication::translate(
+               "selvaro", "selvaro: could not connect to the X11 display %1; Selvaro needs it to show its window.")
         .arg(display);
 }
 
