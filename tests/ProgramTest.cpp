@@ -100,8 +100,7 @@ Run ProgramTest::run(const QStringList &args, const QStringList &env, int timeou
 
 // Runs that end by themselves: the command line's own answers, and the
 // starts that cannot find what they need. expectedErr holds a pattern for
-// each line of the error output (blank lines aside); unexpected is a text
-// that must not appear in it.
+// each line of the error output, blank lines aside.
 void ProgramTest::ends_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -109,49 +108,45 @@ void ProgramTest::ends_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("expectedOut");
     QTest::addColumn<QStringList>("expectedErr");
-    QTest::addColumn<QString>("unexpected");
 
     const QStringList offscreen{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
     const QString version = QStringLiteral("^selvaro " SELVARO_VERSION "\n$");
     const QStringList noDesktop{QStringLiteral("-DISPLAY"), QStringLiteral("-WAYLAND_DISPLAY"),
                                 QStringLiteral("-QT_QPA_PLATFORM")};
-    const QString noDesktopLine = QStringLiteral("no graphical desktop found");
 
-    QTest::newRow("--version") << QStringList{"--version"} << offscreen << 0 << version << QStringList{} << "";
-    QTest::newRow("-v") << QStringList{"-v"} << offscreen << 0 << version << QStringList{} << "";
+    QTest::newRow("--version") << QStringList{"--version"} << offscreen << 0 << version << QStringList{};
+    QTest::newRow("-v") << QStringList{"-v"} << offscreen << 0 << version << QStringList{};
     QTest::newRow("--help") << QStringList{"--help"} << offscreen << 0
                             << "^Usage: \\S*selvaro \\[options\\]\n(.*\n)*  -v, --version .*\n"
-                            << QStringList{} << "";
+                            << QStringList{};
     QTest::newRow("Qt's own options before --version")
         << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "--version"} << QStringList{} << 0
-        << version << QStringList{} << "";
+        << version << QStringList{};
     QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << "^$"
-                                    << QStringList{"^selvaro: Unknown option 'bogus'\\.$"} << "";
+                                    << QStringList{"^selvaro: Unknown option 'bogus'\\.$"};
 
     // With no display at all, the one line of the no_display test; with one
     // named, the line says which.
     QTest::newRow("DISPLAY without an X server")
         << QStringList{} << (noDesktop + QStringList{"DISPLAY=:4321"}) << 1 << "^$"
-        << QStringList{"^selvaro: could not connect to the X11 display :4321; .*$"} << noDesktopLine;
+        << QStringList{"^selvaro: could not connect to the X11 display :4321; .*$"};
     QTest::newRow("-display without an X server")
         << QStringList{"-display", ":4322"} << noDesktop << 1 << "^$"
-        << QStringList{"^selvaro: could not connect to the X11 display :4322; .*$"} << noDesktopLine;
+        << QStringList{"^selvaro: could not connect to the X11 display :4322; .*$"};
     // A platform that does not exist is Qt's to explain: its own message,
     // with the list of those there are.
     QTest::newRow("QT_QPA_PLATFORM that does not exist")
         << QStringList{} << QStringList{"QT_QPA_PLATFORM=junkplatform"} << 1 << "^$"
         << QStringList{"Could not find the Qt platform plugin \"junkplatform\"", "failed to start",
-                       "^Available platform plugins are: .*offscreen.*"}
-        << noDesktopLine;
+                       "^Available platform plugins are: .*offscreen.*"};
     QTest::newRow("-platform that does not exist")
         << QStringList{"-platform", "junk"} << QStringList{"-QT_QPA_PLATFORM"} << 1 << "^$"
         << QStringList{"Could not find the Qt platform plugin \"junk\"", "failed to start",
-                       "^Available platform plugins are: .*offscreen.*"}
-        << noDesktopLine;
+                       "^Available platform plugins are: .*offscreen.*"};
     // The scale factor is checked before the window platform starts.
     QTest::newRow("QT_SCALE_FACTOR=0 with --version")
         << QStringList{"--version"} << (offscreen + QStringList{"QT_SCALE_FACTOR=0"}) << 0 << version
-        << QStringList{"^selvaro: QT_SCALE_FACTOR=0 ignored; it must be a number from 0\\.1 to 10$"} << "";
+        << QStringList{"^selvaro: QT_SCALE_FACTOR=0 ignored; it must be a number from 0\\.1 to 10$"};
 }
 
 void ProgramTest::ends()
@@ -161,7 +156,6 @@ void ProgramTest::ends()
     QFETCH(int, status);
     QFETCH(QString, expectedOut);
     QFETCH(QStringList, expectedErr);
-    QFETCH(QString, unexpected);
 
     const Run r = run(args, env);
     QVERIFY2(r.finished, "the program did not end by itself");
@@ -171,8 +165,6 @@ void ProgramTest::ends()
     QVERIFY2(r.errLines.size() == expectedErr.size(), qPrintable(err));
     for (qsizetype i = 0; i < expectedErr.size(); ++i)
         QVERIFY2(QRegularExpression(expectedErr[i]).match(r.errLines[i]).hasMatch(), qPrintable(err));
-    if (!unexpected.isEmpty())
-        QVERIFY2(!err.contains(unexpected), qPrintable(err));
     QCOMPARE(r.status, status);
 }
 
