@@ -10,9 +10,9 @@
 // just before the spawn, and quits. Its tear-down is not counted.
 //
 // --runs=N sets the number of iterations (30 by default).
-#include "Startup.h"
 #include "BenchSupport.h"
 #include "RatioReporter.h"
+#include "Startup.h"
 #include "USelvaro.h"
 
 #include <QApplication>
@@ -55,15 +55,11 @@ private:
 
 int programChild(int argc, char **argv, long long spawnedNs)
 {
-    selvaro::StartupGuard guard;
-    QApplication app(argc, argv);
-    guard.release();
-    selvaro::initializeApplication(app);
-    TForm1 Form1;
-    FirstPaint watch(spawnedNs);
-    Form1.ClientArea->installEventFilter(&watch);
-    Form1.show();
-    return app.exec();
+    return selvaro::runProgram(argc, argv, [spawnedNs](TForm1 &form) {
+        auto *watch = new FirstPaint(spawnedNs);
+        watch->setParent(&form);
+        form.ClientArea->installEventFilter(watch);
+    });
 }
 
 int bareChild(int argc, char **argv, long long spawnedNs)

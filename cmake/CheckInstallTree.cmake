@@ -3,10 +3,11 @@
 # exactly the expected files, a runnable program, icons of the size their
 # folder names, and a desktop entry and metainfo that point at what was
 # installed.
-#   cmake -DBUILD_DIR=build -DPREFIX=/tmp/selvaro-tree -P cmake/CheckInstallTree.cmake
+# APP_ID is the application id that names the desktop entry and the metainfo.
+#   cmake -DBUILD_DIR=build -DPREFIX=/tmp/selvaro-tree -DAPP_ID=org.example.selvaro -P cmake/CheckInstallTree.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var BUILD_DIR PREFIX)
+foreach(var BUILD_DIR PREFIX APP_ID)
     if(NOT ${var})
         message(FATAL_ERROR "set -D${var}=...")
     endif()
@@ -22,8 +23,8 @@ endif()
 set(icon_sizes 16 32 48 64 128 256)
 set(expected
     bin/selvaro
-    share/applications/selvaro.desktop
-    share/metainfo/org.example.selvaro.metainfo.xml
+    share/applications/${APP_ID}.desktop
+    share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/selvaro.svg
     share/doc/selvaro/copyright)
 foreach(size ${icon_sizes})
@@ -70,7 +71,7 @@ endforeach()
 
 # The desktop entry starts the installed program and names the installed
 # icon; the metainfo names the installed desktop entry and program.
-set(desktop ${PREFIX}/share/applications/selvaro.desktop)
+set(desktop ${PREFIX}/share/applications/${APP_ID}.desktop)
 if(EXISTS ${desktop})
     file(STRINGS ${desktop} exec REGEX "^Exec=")
     file(STRINGS ${desktop} icon REGEX "^Icon=")
@@ -81,11 +82,18 @@ if(EXISTS ${desktop})
         string(APPEND problems "desktop entry does not name the selvaro icon: '${icon}'\n")
     endif()
 endif()
-set(metainfo ${PREFIX}/share/metainfo/org.example.selvaro.metainfo.xml)
+set(metainfo ${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml)
 if(EXISTS ${metainfo})
     file(READ ${metainfo} xml)
     string(REGEX MATCH "<launchable type=\"desktop-id\">([^<]*)</launchable>" _ "${xml}")
     set(launchable "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "<id>([^<]*)</id>" _ "${xml}")
+    if(NOT CMAKE_MATCH_1 STREQUAL APP_ID)
+        string(APPEND problems "metainfo has the id '${CMAKE_MATCH_1}', not '${APP_ID}'\n")
+    endif()
+    if(NOT launchable STREQUAL "${APP_ID}.desktop")
+        string(APPEND problems "metainfo launches '${launchable}', not '${APP_ID}.desktop'\n")
+    endif()
     string(REGEX MATCH "<binary>([^<]*)</binary>" _ "${xml}")
     set(binary "${CMAKE_MATCH_1}")
     if(launchable STREQUAL "" OR NOT EXISTS ${PREFIX}/share/applications/${launchable})

@@ -8,18 +8,16 @@ if(NOT TARGET selvaro)
     return()
 endif()
 
-set(SELVARO_DESKTOP_FILE ${PROJECT_SOURCE_DIR}/resources/selvaro.desktop)
-set(SELVARO_METAINFO_FILE ${PROJECT_SOURCE_DIR}/resources/selvaro.metainfo.xml)
+# The desktop entry and the metainfo are named by the application id, as
+# desktops and AppStream look for them; the metainfo names the id inside too.
+set(SELVARO_DESKTOP_FILE ${PROJECT_BINARY_DIR}/${SELVARO_APP_ID}.desktop)
+set(SELVARO_METAINFO_FILE ${PROJECT_BINARY_DIR}/${SELVARO_APP_ID}.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/resources/selvaro.desktop ${SELVARO_DESKTOP_FILE} COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/selvaro.metainfo.xml.in ${SELVARO_METAINFO_FILE} @ONLY)
 
 install(TARGETS selvaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${SELVARO_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# AppStream looks for <component id>.metainfo.xml: the installed name follows
-# the id in the file.
-file(STRINGS ${SELVARO_METAINFO_FILE} selvaro_id_line REGEX "<id>[^<]+</id>" LIMIT_COUNT 1)
-string(REGEX REPLACE ".*<id>([^<]+)</id>.*" "\\1" SELVARO_APPSTREAM_ID "${selvaro_id_line}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SELVARO_METAINFO_FILE})
-install(FILES ${SELVARO_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
-        RENAME ${SELVARO_APPSTREAM_ID}.metainfo.xml)
+install(FILES ${SELVARO_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/hicolor/${size}x${size}/apps/selvaro.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
@@ -91,6 +89,7 @@ if(BUILD_TESTING)
     add_test(NAME install_tree COMMAND ${CMAKE_COMMAND}
         -DBUILD_DIR=${PROJECT_BINARY_DIR}
         -DPREFIX=${PROJECT_BINARY_DIR}/install-tree-test
+        -DAPP_ID=${SELVARO_APP_ID}
         -P ${PROJECT_SOURCE_DIR}/cmake/CheckInstallTree.cmake)
     set_tests_properties(install_tree PROPERTIES LABELS install)
 endif()

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 class CommandsTest : public QObject {
     Q_OBJECT
@@ -27,6 +28,8 @@ private slots:
     void beenden();
     void shellRequests_data();
     void shellRequests();
+    void addressesForOtherSettings_data();
+    void addressesForOtherSettings();
     void copyrightDoesNothing();
     void missingOpener();
     void refusedStart();
@@ -236,20 +239,74 @@ void CommandsTest::beenden()
 void CommandsTest::shellRequests_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("address");
-    QTest::newRow("web page") << "MMhome"
-                              << "http://www.selvaro.example/Programme/Physik";
+    QTest::addColumn<QByteArray>("address");
+    QTest::newRow("web page") << "MMhome" << QByteArray("http://www.selvaro.example/Programme/Physik");
     QTest::newRow("support mail") << "eMailanAutor1"
-                                  << "mailto:support@selvaro.example?subject=Programm: Animation der Selvaro&body= ";
+                                  << QByteArray("mailto:support@selvaro.example"
+                                                "?subject=Programm:%20Animation%20der%20Selvaro&body=%20");
 }
 
 void CommandsTest::shellRequests()
 {
     QFETCH(QString, item);
-    QFETCH(QString, address);
+    QFETCH(QByteArray, address);
     FormFixture f;
     f->findChild<QAction *>(item)->trigger();
-    QCOMPARE(f.opened, QStringList{address});
+    QCOMPARE(f.opened.size(), 1);
+    const QUrl opened = f.opened.first();
+    QVERIFY2(opened.isValid(), qPrintable(opened.errorString()));
+    QCOMPARE(opened.toEncoded(), address);
+    if (opened.scheme() == QLatin1String("mailto")) {
+        const QUrlQuery query(opened);
+        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                 QStringLiteral("Programm: Animation der Selvaro"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), QStringLiteral(" "));
+        QCOMPARE(opened.path(), QStringLiteral("support@selvaro.example"));
+    }
+}
+
+// Built part by part, an address keeps whatever a setting holds inside its
+// own part: a query in the support address stays in the mailbox, and no
+// second subject or copy recipient arrives.
+void CommandsTest::addressesForOtherSettings_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QByteArray>("address");
+    QTest::newRow("school host") << "web"
+                                 << "www.schule.example" << QByteArray("http://www.schule.example/Programme/Physik");
+    QTest::newRow("host with port") << "web"
+                                    << "www.schule.example:8080"
+                                    << QByteArray("http://www.schule.example:8080/Programme/Physik");
+    QTest::newRow("school address") << "mail"
+                                    << "it@schule.example"
+                                    << QByteArray("mailto:it@schule.example"
+                                                  "?subject=Programm:%20Animation%20der%20Selvaro&body=%20");
+    QTest::newRow("query in the address") << "mail"
+                                          << "it@schule.example?cc=a@b.example&bcc=c@d.example"
+                                          << QByteArray("mailto:it@schule.example%3Fcc=a@b.example&bcc=c@d.example"
+                                                        "?subject=Programm:%20Animation%20der%20Selvaro&body=%20");
+    QTest::newRow("blank and tab in the address")
+        << "mail"
+        << "i t@schule.example\t"
+        << QByteArray("mailto:i%20t@schule.example%09"
+                      "?subject=Programm:%20Animation%20der%20Selvaro&body=%20");
+}
+
+void CommandsTest::addressesForOtherSettings()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, setting);
+    QFETCH(QByteArray, address);
+    const QUrl url = kind == QLatin1String("web") ? TForm1::homeAddress(setting) : TForm1::mailAddress(setting);
+    QCOMPARE(url.toEncoded(), address);
+    if (kind == QLatin1String("mail")) {
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 2);
+        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                 QStringLiteral("Programm: Animation der Selvaro"));
+        QCOMPARE(url.path(), setting);
+    }
 }
 
 void CommandsTest::copyrightDoesNothing()

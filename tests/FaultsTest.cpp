@@ -186,11 +186,11 @@ void FaultsTest::failingOpener()
 
     switch (opener) {
     case Opener::DoesNothing:
-        f->desktopOpener().setOpener([](const QString &) {});
+        f->desktopOpener().setOpener([](const QUrl &) {});
         break;
     case Opener::ProgramMissing:
-        f->desktopOpener().setOpener([](const QString &address) {
-            QProcess::startDetached(QStringLiteral("/nonexistent/selvaro-browser"), {address});
+        f->desktopOpener().setOpener([](const QUrl &address) {
+            QProcess::startDetached(QStringLiteral("/nonexistent/selvaro-browser"), {address.toString()});
         });
         break;
     case Opener::None:
@@ -233,9 +233,7 @@ void FaultsTest::failingOpener()
         QStringList seen = lines();
         seen.sort();
         // Qt hands them on as encoded URLs.
-        const auto encoded = [](const QString &address) {
-            return QString::fromUtf8(QUrl(address, QUrl::TolerantMode).toEncoded());
-        };
+        const auto encoded = [](const QUrl &address) { return QString::fromUtf8(address.toEncoded()); };
         QStringList sent{QStringLiteral("1|") + encoded(TForm1::homeAddress()),
                          QStringLiteral("1|") + encoded(TForm1::mailAddress())};
         sent.sort();

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -31,7 +32,7 @@ inline const QColor Black(0, 0, 0);
 // whose timer requests can be refused.
 struct FormFixture {
     std::unique_ptr<TForm1> form;
-    QStringList opened;
+    QList<QUrl> opened;
     QList<int> timerRequests;
     bool refuseTimers = false;
 
@@ -43,7 +44,7 @@ struct FormFixture {
             initialized = true;
         }
         form = std::make_unique<TForm1>();
-        form->desktopOpener().setOpener([this](const QString &address) { opened << address; });
+        form->desktopOpener().setOpener([this](const QUrl &address) { opened << address; });
         form->TimerAnimation->setStarter([this](QObject *target, int interval) {
             timerRequests << interval;
             return refuseTimers ? 0 : target->startTimer(interval, Qt::PreciseTimer);

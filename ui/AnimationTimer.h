@@ -2,7 +2,6 @@
 #ifndef SELVARO_UI_ANIMATIONTIMER_H
 #define SELVARO_UI_ANIMATIONTIMER_H
 
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <functional>
@@ -17,6 +16,12 @@ class AnimationTimer : public QObject {
 public:
     // Asks the system for a timer on the given object; 0 means refused.
     using Starter = std::function<int(QObject *target, int interval)>;
+    // A monotonic clock in nanoseconds.
+    using Clock = std::function<qint64()>;
+
+    // The longest run of ticks that one timer event delivers: one display
+    // frame's worth, and at least one.
+    static constexpr qint64 FrameNs = 16'666'667;
 
     explicit AnimationTimer(QObject *parent = nullptr);
     ~AnimationTimer() override;
@@ -30,6 +35,7 @@ public:
     bool isActive() const { return id_ != 0; }
 
     void setStarter(Starter starter);
+    void setClock(Clock clock);
 
 signals:
     void OnTimer();
@@ -46,8 +52,9 @@ private:
     int interval_ = 250;
     int id_ = 0;
     Starter starter_;
-    // Since the system timer started, and how many ticks it has delivered.
-    QElapsedTimer clock_;
+    Clock clock_;
+    // When the system timer started, and how many ticks it has delivered.
+    qint64 startedNs_ = 0;
     qint64 ticked_ = 0;
     int starts_ = 0;
 };

@@ -2,13 +2,12 @@
 #include "DesktopOpener.h"
 
 #include <QDesktopServices>
-#include <QUrl>
 
 #include <utility>
 
 DesktopOpener::DesktopOpener() : opener_(&DesktopOpener::openWithDesktop) { }
 
-void DesktopOpener::open(const QString &address) const
+void DesktopOpener::open(const QUrl &address) const
 {
     if (opener_)
         opener_(address);
@@ -20,7 +19,4 @@ void DesktopOpener::setOpener(Opener opener) { opener_ = std::move(opener); }
 // and elsewhere to xdg-open as one argument of its own; no command shell
 // ever sees it. A desktop without a browser or a mail program simply gets
 // nothing.
-void DesktopOpener::openWithDesktop(const QString &address)
-{
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
-}
+void DesktopOpener::openWithDesktop(const QUrl &address) { QDesktopServices::openUrl(address); }

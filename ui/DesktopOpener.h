@@ -2,7 +2,7 @@
 #ifndef SELVARO_UI_DESKTOPOPENER_H
 #define SELVARO_UI_DESKTOPOPENER_H
 
-#include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -10,15 +10,15 @@
 // ignores whether anything came of it.
 class DesktopOpener {
 public:
-    using Opener = std::function<void(const QString &address)>;
+    using Opener = std::function<void(const QUrl &address)>;
 
     DesktopOpener();
 
-    void open(const QString &address) const;
+    void open(const QUrl &address) const;
     void setOpener(Opener opener);
 
     // The desktop's own opener, through Qt's desktop services.
-    static void openWithDesktop(const QString &address);
+    static void openWithDesktop(const QUrl &address);
 
 private:
     Opener opener_;

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -219,16 +220,38 @@ int TForm1::ClientWidth() const { return ClientScroll->viewport()->width(); }
 
 int TForm1::ClientHeight() const { return ClientScroll->viewport()->height(); }
 
-QString TForm1::homeAddress()
+QUrl TForm1::homeAddress() { return homeAddress(QString::fromUtf8(selvaro::settings::WebHost)); }
+
+QUrl TForm1::mailAddress() { return mailAddress(QString::fromUtf8(selvaro::settings::SupportAddress)); }
+
+// Each part is set on its own, so that QUrl encodes it for its place and
+// nothing in a value can add a part of its own.
+QUrl TForm1::homeAddress(const QString &webHost)
 {
-    return QStringLiteral("http://") + QString::fromUtf8(selvaro::settings::WebHost)
-        + QStringLiteral("/Programme/Physik");
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    const qsizetype colon = webHost.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        url.setHost(webHost.left(colon));
+        url.setPort(webHost.mid(colon + 1).toInt());
+    } else {
+        url.setHost(webHost);
+    }
+    url.setPath(QStringLiteral("/Programme/Physik"));
+    return url;
 }
 
-QString TForm1::mailAddress()
+QUrl TForm1::mailAddress(const QString &supportAddress)
 {
-    return QStringLiteral("mailto:") + QString::fromUtf8(selvaro::settings::SupportAddress)
-        + QStringLiteral("?subject=Programm: Animation der Selvaro&body= ");
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(supportAddress, QUrl::DecodedMode);
+    // The subject is the maker's, the same in every language.
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Programm: Animation der Selvaro"));
+    query.addQueryItem(QStringLiteral("body"), QStringLiteral(" "));
+    url.setQuery(query);
+    return url;
 }
 
 void TForm1::FormCreate(QObject *Sender) { MMneuClick(Sender); }
@@ -236,9 +259,9 @@ void TForm1::FormCreate(QObject *Sender) { MMneuClick(Sender); }
 // For screen readers: what the picture shows, in words.
 void TForm1::describeClientArea()
 {
-    const QString frame = ItemIndex() == selvaro::FrameSonne ? QStringLiteral("Sonne") : QStringLiteral("Erde");
-    const QString state = TimerAnimation->isActive() ? QStringLiteral("läuft") : QStringLiteral("angehalten");
-    ClientArea->setAccessibleDescription(QStringLiteral("Bezugssystem %1, Animation %2").arg(frame, state));
+    const QString frame = ItemIndex() == selvaro::FrameSonne ? tr("Sonne") : tr("Erde");
+    const QString state = TimerAnimation->isActive() ? tr("läuft") : tr("angehalten");
+    ClientArea->setAccessibleDescription(tr("Bezugssystem %1, Animation %2").arg(frame, state));
 }
 
 void TForm1::MMneuClick(QObject *)
@@ -298,5 +321,5 @@ void TForm1::eMailanAutor1Click(QObject *) { desktopOpener_.open(mailAddress());
 void TForm1::showTimerError()
 {
     describeClientArea();
-    QMessageBox::critical(this, QStringLiteral("Selvaro"), QStringLiteral("Nicht genügend Timer verfügbar."));
+    QMessageBox::critical(this, QApplication::applicationDisplayName(), tr("Nicht genügend Timer verfügbar."));
 }

@@ -38,9 +38,12 @@ public:
 
     DesktopOpener &desktopOpener() { return desktopOpener_; }
 
-    // The addresses that the Info menu hands to the desktop.
-    static QString homeAddress();
-    static QString mailAddress();
+    // The addresses that the Info menu hands to the desktop, for the build's
+    // web host and support address or for the ones given.
+    static QUrl homeAddress();
+    static QUrl mailAddress();
+    static QUrl homeAddress(const QString &webHost);
+    static QUrl mailAddress(const QString &supportAddress);
 
     void FormCreate(QObject *Sender);
     void MMneuClick(QObject *Sender);
