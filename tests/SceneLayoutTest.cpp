@@ -147,7 +147,7 @@ TEST(SceneLayout, EarthRadiusInEarthFrameFollowsParityOfUsableHeight)
 }
 
 // An index that is neither frame leaves the Earth and both visibilities as
-// the last layout (or the stored definition) left them; the Sun and the Moon
+// the last layout (or the scene's first values) left them; the Sun and the Moon
 // are still laid out.
 TEST(SceneLayout, OtherFrameIndexLeavesEarthAndVisibilityAlone)
 {

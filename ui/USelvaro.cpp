@@ -41,8 +41,8 @@ QFont arial(int pixels)
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
-    // Set before the controls exist, they take the window's font as they
-    // are made rather than each being told of it afterwards.
+    // The window's font is set before setupUi() makes the controls, so that
+    // each control inherits it as it is made instead of being given it later.
     setFont(arial(16));
     setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/selvaro.png")));
@@ -74,7 +74,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     TimerAnimation->setObjectName(QStringLiteral("TimerAnimation"));
     TimerAnimation->setInterval(250);
 
-    // Bound only now, so the stored position and item do not run them.
+    // Connected only now, after setupUi() has set the speed bar's position
+    // and checked the frame item, so that setting those runs no handler.
     connect(RGBezugssystemItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             RGBezugssystemClick(RGBezugssystem);
@@ -188,7 +189,7 @@ void TForm1::setUpKeyboard()
 {
     RGBezugssystemItems->checkedButton()->setFocus();
     // Enter and Return press the focused button, as Space does: Start and
-    // Stop are auto-default buttons in the stored definition for that.
+    // Stop are auto-default buttons in USelvaro.ui for that.
 
     // The style draws no focus mark on a scroll bar, so the speed bar gets
     // the style's focus frame while it has the focus.

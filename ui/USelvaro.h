@@ -12,8 +12,9 @@
 class QButtonGroup;
 class QPushButton;
 
-// The program's one window: the stored definition's controls under their own
-// names, the scene, and a handler for each thing the user can do.
+// The program's one window: the controls of its Qt Designer form (USelvaro.ui)
+// under their own names, the scene, and a handler for each thing the user can
+// do.
 class TForm1 : public QMainWindow, public Ui::TForm1 {
     Q_OBJECT
 
