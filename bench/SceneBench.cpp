@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One animation step against the cost of the four extended sine and cosine
-// calls it cannot avoid.
+// calls it cannot avoid, and the step's arithmetic on MPFR against the x87
+// long double.
+#include "Extended.h"
+#include "Orbit.h"
 #include "RatioReporter.h"
 #include "Scene.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace selvaro;
 
@@ -25,15 +29,18 @@ void BM_Step(benchmark::State &state, int frame, bool trails)
 // as the step.
 void BM_FourLibmCalls(benchmark::State &state)
 {
-    long double erde = 1.5707963267948966L;
+    constexpr long double erdSchritt = ErdSchritt.toLongDouble();
+    constexpr long double mondSchritt = MondSchritt.toLongDouble();
+    constexpr long double vollkreis = Vollkreis.toLongDouble();
+    long double erde = StartWinkelErde;
     long double mond = 0.0L;
     for (auto _ : state) {
-        erde += 0.0174532925199432957692L;
-        mond += 0.2094395102393195492308L;
-        if (erde > 6.2831853071795864769L)
-            erde -= 6.2831853071795864769L;
-        if (mond > 6.2831853071795864769L)
-            mond -= 6.2831853071795864769L;
+        erde += erdSchritt;
+        mond += mondSchritt;
+        if (erde > vollkreis)
+            erde -= vollkreis;
+        if (mond > vollkreis)
+            mond -= vollkreis;
         const long double theta = erde + mond;
         long double a = std::cos(erde);
         long double b = std::sin(erde);
@@ -45,6 +52,40 @@ void BM_FourLibmCalls(benchmark::State &state)
         benchmark::DoNotOptimize(d);
     }
 }
+
+#if SELVARO_HAVE_MPFR
+// A step in frame Sonne with both trails, its arithmetic in X, as the scene
+// makes it: so the MPFR path can be timed beside the native one in one run
+// (the scene itself is built with one of them).
+template<class X>
+void BM_StepIn(benchmark::State &state)
+{
+    Scene layout;
+    layout.MMneuClick(792, 554, 19, FrameSonne);
+    const X erdSchritt = extended<X>(ErdSchritt);
+    const X mondSchritt = extended<X>(MondSchritt);
+    const X vollkreis = extended<X>(Vollkreis);
+    double winkelErde = layout.WinkelErde();
+    double winkelMond = layout.WinkelMond();
+    Body erde = layout.Erde();
+    Body mond = layout.Mond();
+    std::vector<TrailDot> erdSpur, mondSpur;
+    for (auto _ : state) {
+        winkelErde = advance(winkelErde, erdSchritt, vollkreis);
+        winkelMond = advance(winkelMond, mondSchritt, vollkreis);
+        placeOnCircle(erde, X(winkelErde), layout.AbstandErde(), layout.Sonne());
+        erdSpur.push_back({erde.centreX() - 3, erde.centreY() - 3, erde.BrushColor});
+        placeOnCircle(mond, X(winkelErde) + X(winkelMond), layout.AbstandMond(), erde);
+        mondSpur.push_back({mond.centreX() - 3, mond.centreY() - 3, mond.BrushColor});
+        benchmark::DoNotOptimize(erdSpur.data());
+        benchmark::DoNotOptimize(mondSpur.data());
+    }
+    state.counters["steps_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_StepIn<long double>)->Name("BM_StepIn/x87");
+BENCHMARK(BM_StepIn<MpfrExtended>)->Name("BM_StepIn/mpfr");
+#endif
 
 BENCHMARK(BM_FourLibmCalls);
 BENCHMARK_CAPTURE(BM_Step, sonne_trails, FrameSonne, true);
@@ -58,5 +99,10 @@ int main(int argc, char **argv)
     return RatioReporter::run(argc, argv,
                               {{"BM_Step/sonne_trails", "BM_FourLibmCalls", 1.5},
                                {"BM_Step/sonne_bare", "BM_FourLibmCalls", 1.5},
-                               {"BM_Step/erde_trails", "BM_FourLibmCalls", 1.5}});
+                               {"BM_Step/erde_trails", "BM_FourLibmCalls", 1.5},
+                               // How much slower MPFR makes a step: no bound, only reported.
+                               {"BM_StepIn/mpfr", "BM_StepIn/x87", 0}},
+                              // Fast enough that the timer, not the arithmetic, limits the
+                              // animation: 20 times the fastest setting of one step a millisecond.
+                              {{"BM_StepIn/mpfr", "steps_per_s", 20000, true}});
 }
