@@ -83,7 +83,7 @@ void BM_StepIn(benchmark::State &state)
     state.counters["steps_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_StepIn<long double>)->Name("BM_StepIn/x87");
+BENCHMARK(BM_StepIn<long double>)->Name("BM_StepIn/long_double");
 BENCHMARK(BM_StepIn<MpfrExtended>)->Name("BM_StepIn/mpfr");
 #endif
 
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
                                {"BM_Step/sonne_bare", "BM_FourLibmCalls", 1.5},
                                {"BM_Step/erde_trails", "BM_FourLibmCalls", 1.5},
                                // How much slower MPFR makes a step: no bound, only reported.
-                               {"BM_StepIn/mpfr", "BM_StepIn/x87", 0}},
+                               {"BM_StepIn/mpfr", "BM_StepIn/long_double", 0}},
                               // Fast enough that the timer, not the arithmetic, limits the
                               // animation: 20 times the fastest setting of one step a millisecond.
                               {{"BM_StepIn/mpfr", "steps_per_s", 20000, true}});
