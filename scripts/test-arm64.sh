@@ -47,7 +47,16 @@ fi
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/aarch64-linux-gnu.cmake" \
     -DSELVARO_BUILD_BENCH=OFF "$@"
 cmake --build "$build" --parallel "$(nproc)"
-# The x11 tests need an X server and a desktop, and the long ones are not part
-# of any normal run.
+# Under emulation the window runs some twenty times slower than natively, so
+# three long window tests are cut down here; they run in full in the native
+# and the sanitizer suites. SoakTest (a million steps with both trails,
+# checking memory per dot) and FaultsTest's close during a million-dot
+# animation would take ten minutes or more each and test the window's
+# memory and shutdown, which do not depend on the arithmetic; the random
+# actions run 10,000 instead of 100,000. The x11 tests need an X server and a
+# desktop, and the long ones are not part of any normal run.
 ctest --test-dir "$build" --output-on-failure --label-regex 'scene|window' --label-exclude 'x11|long' \
-    --parallel "$(nproc)" --timeout 1800
+    --exclude-regex '^(SoakTest|FaultsTest|RandomActionsTest)$' --parallel "$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+SELVARO_ACTIONS=10000 qemu-aarch64-static "$build/tests/RandomActionsTest"
+qemu-aarch64-static "$build/tests/FaultsTest" refusedTimer failingOpener
