@@ -143,6 +143,28 @@ INSTANTIATE_TEST_SUITE_P(Extended, Agreement, testing::ValuesIn(layouts), [](con
         + std::to_string(info.param.ch);
 });
 
+// Each constant is the 64-bit value nearest its exact quantity, worked out
+// here from pi to 256 bits.
+TEST(MpfrExtended, ConstantsAreNearestTheirExactValues)
+{
+    struct Case {
+        ExtendedConstant constant;
+        long times, over;
+    };
+    for (const Case &c : {Case{ErdSchritt, 1, 180}, Case{MondSchritt, 1, 15}, Case{Vollkreis, 2, 1}}) {
+        mpfr_t exact, nearest;
+        mpfr_init2(exact, 256);
+        mpfr_init2(nearest, 64);
+        mpfr_const_pi(exact, MPFR_RNDN);
+        mpfr_mul_si(exact, exact, c.times, MPFR_RNDN);
+        mpfr_div_si(exact, exact, c.over, MPFR_RNDN);
+        mpfr_set(nearest, exact, MPFR_RNDN);
+        EXPECT_TRUE(mpfr_equal_p(nearest, extended<MpfrExtended>(c.constant).get())) << c.times << " pi / " << c.over;
+        mpfr_clear(exact);
+        mpfr_clear(nearest);
+    }
+}
+
 // The emulation's own corners, which the scene's values never reach: the
 // constants arrive exactly, the exponent range ends where the x87 type's does,
 // with its subnormals, and ties round to even.
