@@ -8,6 +8,7 @@
 #include "Scene.h"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 using namespace selvaro;
@@ -96,10 +97,13 @@ BENCHMARK_CAPTURE(BM_Step, erde_trails, FrameErde, true);
 
 int main(int argc, char **argv)
 {
+    // The 1.5 bound holds the step to its four sinl and cosl calls; a scene
+    // built on MPFR computes its own sines, so there the ratio is only shown.
+    const double stepGoal = std::is_same_v<Extended, long double> ? 1.5 : 0;
     return RatioReporter::run(argc, argv,
-                              {{"BM_Step/sonne_trails", "BM_FourLibmCalls", 1.5},
-                               {"BM_Step/sonne_bare", "BM_FourLibmCalls", 1.5},
-                               {"BM_Step/erde_trails", "BM_FourLibmCalls", 1.5},
+                              {{"BM_Step/sonne_trails", "BM_FourLibmCalls", stepGoal},
+                               {"BM_Step/sonne_bare", "BM_FourLibmCalls", stepGoal},
+                               {"BM_Step/erde_trails", "BM_FourLibmCalls", stepGoal},
                                // How much slower MPFR makes a step: no bound, only reported.
                                {"BM_StepIn/mpfr", "BM_StepIn/long_double", 0}},
                               // Fast enough that the timer, not the arithmetic, limits the
