@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One animation step against the cost of the four extended sine and cosine
-// calls it cannot avoid.
+// calls it cannot avoid, and the step's arithmetic on MPFR against the x87
+// long double.
+#include "Extended.h"
+#include "Orbit.h"
 #include "RatioReporter.h"
 #include "Scene.h"
 
 #include <cmath>
 #include <ctime>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 using namespace selvaro;
 
@@ -49,16 +55,19 @@ void BM_Step(benchmark::State &state, int frame, bool trails)
 // as the step.
 void BM_FourLibmCalls(benchmark::State &state)
 {
-    long double erde = 1.5707963267948966L;
+    constexpr long double erdSchritt = ErdSchritt.toLongDouble();
+    constexpr long double mondSchritt = MondSchritt.toLongDouble();
+    constexpr long double vollkreis = Vollkreis.toLongDouble();
+    long double erde = StartWinkelErde;
     long double mond = 0.0L;
     const double start = threadCpuSeconds();
     for (auto _ : state) {
-        erde += 0.0174532925199432957692L;
-        mond += 0.2094395102393195492308L;
-        if (erde > 6.2831853071795864769L)
-            erde -= 6.2831853071795864769L;
-        if (mond > 6.2831853071795864769L)
-            mond -= 6.2831853071795864769L;
+        erde += erdSchritt;
+        mond += mondSchritt;
+        if (erde > vollkreis)
+            erde -= vollkreis;
+        if (mond > vollkreis)
+            mond -= vollkreis;
         const long double theta = erde + mond;
         long double a = std::cos(erde);
         long double b = std::sin(erde);
@@ -72,6 +81,48 @@ void BM_FourLibmCalls(benchmark::State &state)
     libmSeconds = (threadCpuSeconds() - start) / double(state.iterations());
 }
 
+#if SELVARO_HAVE_MPFR
+// A step in frame Sonne with both trails, its arithmetic in X, as the scene
+// makes it: so the MPFR path can be timed beside the native one in one run
+// (the scene itself is built with one of them).
+template<class X>
+void BM_StepIn(benchmark::State &state)
+{
+    Scene layout;
+    layout.MMneuClick(792, 554, 19, FrameSonne);
+    const X erdSchritt = extended<X>(ErdSchritt);
+    const X mondSchritt = extended<X>(MondSchritt);
+    const X vollkreis = extended<X>(Vollkreis);
+    double winkelErde = layout.WinkelErde();
+    double winkelMond = layout.WinkelMond();
+    Body erde = layout.Erde();
+    Body mond = layout.Mond();
+    std::vector<TrailDot> erdSpur, mondSpur;
+    const double start = threadCpuSeconds();
+    for (auto _ : state) {
+        winkelErde = advance(winkelErde, erdSchritt, vollkreis);
+        winkelMond = advance(winkelMond, mondSchritt, vollkreis);
+        placeOnCircle(erde, X(winkelErde), layout.AbstandErde(), layout.Sonne());
+        erdSpur.push_back({erde.centreX() - 3, erde.centreY() - 3, erde.BrushColor});
+        placeOnCircle(mond, X(winkelErde) + X(winkelMond), layout.AbstandMond(), erde);
+        mondSpur.push_back({mond.centreX() - 3, mond.centreY() - 3, mond.BrushColor});
+        benchmark::DoNotOptimize(erdSpur.data());
+        benchmark::DoNotOptimize(mondSpur.data());
+    }
+    state.counters["steps_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // The native step is registered first, so the MPFR one finds it.
+    static double nativeSeconds = 0;
+    const double step = (threadCpuSeconds() - start) / double(state.iterations());
+    if (std::is_same_v<X, long double>)
+        nativeSeconds = step;
+    else if (nativeSeconds > 0)
+        state.counters["ratio"] = step / nativeSeconds;
+}
+
+BENCHMARK(BM_StepIn<long double>)->Name("BM_StepIn/long_double");
+BENCHMARK(BM_StepIn<MpfrExtended>)->Name("BM_StepIn/mpfr");
+#endif
+
 BENCHMARK(BM_FourLibmCalls);
 BENCHMARK_CAPTURE(BM_Step, sonne_bare, FrameSonne, false);
 BENCHMARK_CAPTURE(BM_Step, sonne_trails, FrameSonne, true);
@@ -81,10 +132,22 @@ BENCHMARK_CAPTURE(BM_Step, erde_trails, FrameErde, true);
 
 int main(int argc, char **argv)
 {
-    std::vector<RatioReporter::Goal> goals;
+    // The 1.5 bound holds the step to its four sinl and cosl calls; a scene
+    // built on MPFR computes its own sines, so there the ratio is only shown.
+    using R = RatioReporter;
+    const std::optional<R::Bound> stepGoal
+        = std::is_same_v<Extended, long double> ? std::optional(R::atMost(1.5)) : std::nullopt;
+    std::vector<R::Goal> goals;
     for (const char *step : {"BM_Step/sonne_trails", "BM_Step/sonne_bare", "BM_Step/erde_trails"})
-        goals.push_back(RatioReporter::ratio(step, step, "BM_FourLibmCalls", RatioReporter::atMost(1.5)));
+        goals.push_back(R::ratio(step, step, "BM_FourLibmCalls", stepGoal));
     // The trails' store may cost half a step at most.
-    goals.push_back(RatioReporter::value("BM_Step/sonne_trails", "vs_bare", RatioReporter::atMost(1.5)));
-    return RatioReporter::run(argc, argv, goals);
+    goals.push_back(R::value("BM_Step/sonne_trails", "vs_bare", R::atMost(1.5)));
+#if SELVARO_HAVE_MPFR
+    // How much slower MPFR makes a step: only reported. Fast enough that the
+    // timer, not the arithmetic, limits the animation: 20 times the fastest
+    // setting of one step a millisecond.
+    goals.push_back(R::ratio("BM_StepIn/mpfr", "BM_StepIn/mpfr", "BM_StepIn/long_double", std::nullopt));
+    goals.push_back(R::value("BM_StepIn/mpfr", "steps_per_s", R::atLeast(20000)));
+#endif
+    return R::run(argc, argv, goals);
 }

@@ -1,49 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scene.h"
 
-#include <cmath>
-#include <limits>
+#include "Orbit.h"
 
 namespace selvaro {
 
-static_assert(std::numeric_limits<long double>::digits == 64, "the positions depend on 80-bit extended arithmetic");
-
 namespace {
 
-// The extended values nearest pi/180, pi/15 and 2 pi.
-constexpr long double ErdSchritt = 0.0174532925199432957692369076848861271344L;
-constexpr long double MondSchritt = 0.2094395102393195492308428922186335256131L;
-constexpr long double Vollkreis = 6.2831853071795864769252867665590057683936L;
-
-constexpr double StartWinkelErde = 1.5707963267948966;
-
-// Adds the step in extended precision and wraps strictly above the extended
-// full turn. The angle is stored as a double after each operation, and no
-// double equals the extended 2 pi, so one subtraction always suffices.
-double advance(double angle, long double step)
-{
-    angle = static_cast<double>(static_cast<long double>(angle) + step);
-    while (Vollkreis < static_cast<long double>(angle))
-        angle = static_cast<double>(static_cast<long double>(angle) - Vollkreis);
-    return angle;
-}
-
-// Round to nearest, ties to even, under the default rounding mode. lrint gives
-// the same integer as nearbyint but converts in one instruction instead of
-// saving and restoring the floating-point environment.
-int roundEven(long double x) { return static_cast<int>(std::lrint(x)); }
-
-// Puts the body's centre on the circle of the given radius about the centre's
-// centre. The integer terms are exact; the rest is evaluated left to right in
-// extended precision and rounded once.
-void placeOnCircle(Body &body, long double angle, int radius, const Body &centre)
-{
-    const long double r = radius;
-    const long double cx = centre.Left + centre.Width / 2;
-    const long double cy = centre.Top + centre.Height / 2;
-    body.Left = roundEven(std::cos(angle) * r + cx - static_cast<long double>(body.Width / 2));
-    body.Top = roundEven(cy - std::sin(angle) * r - static_cast<long double>(body.Height / 2));
-}
+// The scene's constants in its own extended type, converted once.
+const Extended erdSchritt = extended<Extended>(ErdSchritt);
+const Extended mondSchritt = extended<Extended>(MondSchritt);
+const Extended vollkreis = extended<Extended>(Vollkreis);
 
 // A dot centred on the body's centre, in its color.
 void addDot(TrailStore &store, const Body &b)
@@ -98,18 +65,18 @@ void Scene::MMneuClick(int CW, int CH, int SB, int F)
 
 void Scene::TimerAnimationTimer(int F, bool erdSpur, bool mondSpur)
 {
-    winkelErde_ = advance(winkelErde_, ErdSchritt);
-    winkelMond_ = advance(winkelMond_, MondSchritt);
+    winkelErde_ = advance(winkelErde_, erdSchritt, vollkreis);
+    winkelMond_ = advance(winkelMond_, mondSchritt, vollkreis);
 
     if (F == FrameSonne) {
-        placeOnCircle(erde_, winkelErde_, abstandErde_, sonne_);
+        placeOnCircle(erde_, Extended(winkelErde_), abstandErde_, sonne_);
         if (erdSpur) {
             addDot(spurPunkte_, erde_);
             ++erdSpurGemacht_;
         }
     }
 
-    const long double theta = static_cast<long double>(winkelErde_) + static_cast<long double>(winkelMond_);
+    const Extended theta = Extended(winkelErde_) + Extended(winkelMond_);
     placeOnCircle(mond_, theta, abstandMond_, erde_);
     if (mondSpur) {
         addDot(spurPunkte_, mond_);

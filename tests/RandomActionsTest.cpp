@@ -3,6 +3,7 @@
 // must then show. A run prints its seed; SELVARO_SEED replays it and
 // SELVARO_ACTIONS sets its length.
 #include "ExpectedPicture.h"
+#include "Extended.h"
 #include "FormFixture.h"
 #include "TrailDots.h"
 
@@ -23,10 +24,12 @@
 
 namespace {
 
-constexpr double StartWinkelErde = 1.5707963267948966;
-constexpr double ErdSchritt = 0.017453292519943295; // one degree
-constexpr double MondSchritt = 0.20943951023931956; // twelve degrees
-constexpr double Vollkreis = 6.283185307179586;
+using selvaro::StartWinkelErde;
+// The scene's steps and full turn, near enough as doubles for checking an
+// angle's advance.
+constexpr double ErdSchritt = static_cast<double>(selvaro::ErdSchritt.toLongDouble());
+constexpr double MondSchritt = static_cast<double>(selvaro::MondSchritt.toLongDouble());
+constexpr double Vollkreis = static_cast<double>(selvaro::Vollkreis.toLongDouble());
 
 // Every this many actions the client area is rendered and its picture checked.
 constexpr int PictureEvery = 500;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Extended.h"
 #include "Scene.h"
 #include "TrailDots.h"
 
@@ -16,7 +17,8 @@ namespace {
 constexpr int CW = 792;
 constexpr int CH = 554;
 constexpr int SB = 19;
-constexpr double TwoPiDouble = 6.283185307179586; // just below the extended 2 pi
+constexpr long double TwoPi = Vollkreis.toLongDouble();
+constexpr double TwoPiDouble = static_cast<double>(TwoPi); // the double nearest 2 pi, just below it
 
 Scene afterSteps(int frame, int steps, bool erdSpur = false, bool mondSpur = false)
 {
@@ -107,7 +109,7 @@ TEST(SceneStep, EarthAngleWrapsOnlyAtStep271)
     EXPECT_GT(s.WinkelErde(), 0.0);
 
     s = afterSteps(FrameSonne, 360);
-    EXPECT_NEAR(1.5707963267948966 - s.WinkelErde(), 4.7e-14, 0.1e-14);
+    EXPECT_NEAR(StartWinkelErde - s.WinkelErde(), 4.7e-14, 0.1e-14);
 }
 
 // Angles stay in (0, 2 pi] however long the animation runs.
@@ -118,12 +120,12 @@ TEST(SceneStep, AnglesStayInRangeOverManyOrbits)
     for (int i = 0; i < 36000; ++i) {
         s.TimerAnimationTimer(FrameSonne, false, false);
         ASSERT_GT(s.WinkelErde(), 0.0);
-        ASSERT_LE(static_cast<long double>(s.WinkelErde()), 6.2831853071795864769252867665590057683936L);
+        ASSERT_LE(static_cast<long double>(s.WinkelErde()), TwoPi);
         ASSERT_GT(s.WinkelMond(), 0.0);
-        ASSERT_LE(static_cast<long double>(s.WinkelMond()), 6.2831853071795864769252867665590057683936L);
+        ASSERT_LE(static_cast<long double>(s.WinkelMond()), TwoPi);
     }
     // The double nearest 2 pi lies below the extended limit and stays unwrapped.
-    EXPECT_LT(static_cast<long double>(TwoPiDouble), 6.2831853071795864769252867665590057683936L);
+    EXPECT_LT(static_cast<long double>(TwoPiDouble), TwoPi);
 }
 
 TEST(SceneStep, EarthRestsInItsFrameForAnyOtherIndex)
@@ -191,7 +193,7 @@ TEST(SceneTrails, FrameSwitchKeepsDotsAndRestartsAngles)
     EXPECT_EQ(s.SpurPunkte(), dots);
     EXPECT_EQ(s.ErdSpurGemacht(), erd);
     EXPECT_EQ(s.MondSpurGemacht(), mond);
-    EXPECT_EQ(s.WinkelErde(), 1.5707963267948966);
+    EXPECT_EQ(s.WinkelErde(), StartWinkelErde);
     EXPECT_EQ(s.WinkelMond(), 0.0);
     EXPECT_FALSE(s.Sonne().Visible);
 
@@ -214,7 +216,7 @@ TEST(SceneTrails, ResetEmptiesBothTrailsAndLaysOut)
     EXPECT_EQ(s.MondSpurGemacht(), 0u);
     EXPECT_EQ(s.Erde().Left, 381);
     EXPECT_EQ(s.Erde().Top, 68);
-    EXPECT_EQ(s.WinkelErde(), 1.5707963267948966);
+    EXPECT_EQ(s.WinkelErde(), StartWinkelErde);
 
     // A reset with no dots does nothing beyond the layout.
     s.MMneuClick(CW, CH, SB, FrameSonne);
