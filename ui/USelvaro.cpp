@@ -3,6 +3,7 @@
 
 #include "Accelerators.h"
 #include "Color.h"
+#include "PictureExport.h"
 #include "Settings.h"
 
 #include <QAbstractButton>
@@ -78,6 +79,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     move(108, 166);
     fitClientArea(DesignClientWidth, DesignClientHeight);
     ClientArea->setScene(&scene_);
+    PictureCommands = new PictureExport(
+        ClientArea, &scene_, [this] { return frameName(); }, this);
     FormCreate(this);
 }
 
@@ -136,10 +139,15 @@ QString TForm1::mailAddress()
 
 void TForm1::FormCreate(QObject *Sender) { MMneuClick(Sender); }
 
+QString TForm1::frameName() const
+{
+    return ItemIndex() == selvaro::FrameSonne ? QStringLiteral("Sonne") : QStringLiteral("Erde");
+}
+
 // For screen readers: what the picture shows, in words.
 void TForm1::describeClientArea()
 {
-    const QString frame = ItemIndex() == selvaro::FrameSonne ? QStringLiteral("Sonne") : QStringLiteral("Erde");
+    const QString frame = frameName();
     const QString state = TimerAnimation->isActive() ? QStringLiteral("läuft") : QStringLiteral("angehalten");
     ClientArea->setAccessibleDescription(QStringLiteral("Bezugssystem %1, Animation %2").arg(frame, state));
 }

@@ -3,12 +3,13 @@
 #define SELVARO_UI_USELVARO_H
 
 #include "AnimationTimer.h"
-#include "Scene.h"
 #include "DesktopOpener.h"
+#include "Scene.h"
 #include "ui_USelvaro.h"
 
 #include <QMainWindow>
 
+class PictureExport;
 class QButtonGroup;
 
 // The program's one window: the stored definition's controls under their own
@@ -22,9 +23,13 @@ public:
 
     AnimationTimer *TimerAnimation = nullptr;
     QButtonGroup *RGBezugssystemItems = nullptr;
+    // The client area's context menu: copy, save and print the picture.
+    PictureExport *PictureCommands = nullptr;
 
     // The radio group's selected item: 0 "Erde", 1 "Sonne".
     int ItemIndex() const;
+    // The selected item's caption, "Erde" or "Sonne".
+    QString frameName() const;
 
     const selvaro::Scene &scene() const { return scene_; }
     const selvaro::Body &Erde() const { return scene_.Erde(); }
