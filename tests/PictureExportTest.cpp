@@ -344,6 +344,31 @@ void PictureExportTest::svgAgreesWithPng()
     // it are decided.
     if (dpr >= 2)
         QVERIFY(outline > 0);
+
+    // A 1-pixel outline decides no pixel wholly; where it crosses the axes
+    // through the centre it covers nearly all of one, which the window shows
+    // black and the smoothing renderer mostly black.
+    int rims = 0;
+    for (const selvaro::Body *b : f->scene().Bodies()) {
+        const double cx = b->Left + b->Width / 2.0, cy = b->Top + b->Height / 2.0;
+        for (const QPointF &edge : {QPointF(b->Left + 0.5, cy), QPointF(b->Left + b->Width - 0.5, cy),
+                                    QPointF(cx, b->Top + 0.5), QPointF(cx, b->Top + b->Height - 0.5)}) {
+            const QRectF near(edge - QPointF(1, 1), QSizeF(2, 2));
+            if (std::any_of(dots.begin(), dots.end(), [&](const selvaro::TrailDot &d) {
+                    return near.intersects(QRectF(d.Left, d.Top, selvaro::TrailDot::Size, selvaro::TrailDot::Size));
+                }))
+                continue;
+            const QPoint px(int(std::floor(edge.x() * dpr)), int(std::floor(edge.y() * dpr)));
+            const QColor inPng = png.pixelColor(px), inSvg = back.pixelColor(px);
+            QVERIFY2(inPng == Black && std::max({inSvg.red(), inSvg.green(), inSvg.blue()}) < 128,
+                     qPrintable(QString("rim at %1,%2: the PNG shows %3, the SVG %4")
+                                    .arg(px.x())
+                                    .arg(px.y())
+                                    .arg(inPng.name(), inSvg.name())));
+            ++rims;
+        }
+    }
+    QVERIFY(rims >= 6);
 }
 
 // After the first orbit the trails repeat every 360 steps, and the file
@@ -617,11 +642,13 @@ void PictureExportTest::menuOnlyOverThePicture()
     menu->close();
     QTRY_VERIFY(!menu->isVisible());
 
+    // Each on its own: a click elsewhere would close a menu opened wrongly.
     f->ButtonAnimStart->setFocus();
     menuKey();
+    QVERIFY(!menu->isVisible());
     rightClick(f->GBAnimation, QPoint(5, 5));
+    QVERIFY(!menu->isVisible());
     rightClick(f->StatusBar, QPoint(300, 10));
-    QTest::qWait(50);
     QVERIFY(!menu->isVisible());
 }
 
