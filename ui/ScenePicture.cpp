@@ -115,6 +115,7 @@ bool ScenePicture::writeSvg(QIODevice *device, const QString &title) const
     // on a screen of 96 dpi.
     svg.setResolution(96);
     svg.setTitle(title);
+    svg.setDescription(QStringLiteral("Animation der Selvaro"));
     QPainter p;
     if (!p.begin(&svg))
         return false;
