@@ -35,14 +35,14 @@ PictureExport::PictureExport(SceneView *view, const selvaro::Scene *scene, std::
     : QObject(parent),
       view_(view),
       scene_(scene),
-      frameName_(std::move(frameName))
-      // Not a child of the client area, whose children are its panels.
-      ,
+      frameName_(std::move(frameName)),
       menu_(new QMenu(view->window())),
       copy_(new QAction(tr("Bild kopieren"), this)),
       save_(new QAction(tr("Bild speichern …"), this)),
       print_(new QAction(tr("Drucken …"), this))
 {
+    // The menu belongs to the window: the client area's children are its
+    // panels, which it lays out and counts in its extent.
     menu_->setObjectName(QStringLiteral("ClientAreaMenu"));
     copy_->setObjectName(QStringLiteral("PictureCopy"));
     save_->setObjectName(QStringLiteral("PictureSave"));
