@@ -1,10 +1,12 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/screenshot-sonne.png anew: the window in frame "Sonne" with both
-# trails after one orbit, drawn offscreen (no display needed).
+# trails after one orbit, drawn offscreen (no display needed); and
+# docs/picture-sonne.png, the same moment as "Bild speichern" saves it.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
 "$top/scripts/build.sh" >/dev/null
 QT_QPA_PLATFORM=offscreen "${BUILD_DIR:-$top/build}/tools/selvaro_screenshot" "$top/docs/screenshot-sonne.png"
-echo "docs/screenshot-sonne.png"
+QT_QPA_PLATFORM=offscreen "${BUILD_DIR:-$top/build}/tools/selvaro_screenshot" --picture "$top/docs/picture-sonne.png"
+echo "docs/screenshot-sonne.png docs/picture-sonne.png"

@@ -246,8 +246,10 @@ void FormTest::menus()
     QVERIFY(f->MMhome->text().startsWith("&"));
     QVERIFY(!f->MMhome->text().contains("://"));
     QCOMPARE(f->eMailanAutor1->text(), QString("&support: eMail an Autor"));
-    for (QAction *a : f->findChildren<QAction *>())
-        QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
+    // The menu bar's items have none; the client area's own menu has its own.
+    for (QAction *top : f->MainMenu1->actions())
+        for (QAction *a : QList<QAction *>{top} + top->menu()->actions())
+            QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
 }
 
 // A client area smaller than the controls' extent brings up scroll bars, and

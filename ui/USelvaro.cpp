@@ -3,6 +3,7 @@
 
 #include "Accelerators.h"
 #include "Color.h"
+#include "PictureExport.h"
 #include "Settings.h"
 
 #include <QAbstractButton>
@@ -98,6 +99,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     fitClientArea(DesignClientWidth, DesignClientHeight);
     ClientArea->setScene(&scene_);
     fitToScreen();
+    PictureCommands = new PictureExport(
+        ClientArea, &scene_, [this] { return frameName(); }, this);
     FormCreate(this);
 }
 
@@ -257,10 +260,15 @@ QUrl TForm1::mailAddress(const QString &supportAddress)
 
 void TForm1::FormCreate(QObject *Sender) { MMneuClick(Sender); }
 
+QString TForm1::frameName() const
+{
+    return ItemIndex() == selvaro::FrameSonne ? tr("Sonne") : tr("Erde");
+}
+
 // For screen readers: what the picture shows, in words.
 void TForm1::describeClientArea()
 {
-    const QString frame = ItemIndex() == selvaro::FrameSonne ? tr("Sonne") : tr("Erde");
+    const QString frame = frameName();
     const QString state = TimerAnimation->isActive() ? tr("läuft") : tr("angehalten");
     ClientArea->setAccessibleDescription(tr("Bezugssystem %1, Animation %2").arg(frame, state));
 }

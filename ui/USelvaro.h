@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+class PictureExport;
 class QButtonGroup;
 class QPushButton;
 
@@ -24,9 +25,13 @@ public:
 
     AnimationTimer *TimerAnimation = nullptr;
     QButtonGroup *RGBezugssystemItems = nullptr;
+    // The client area's context menu: copy, save and print the picture.
+    PictureExport *PictureCommands = nullptr;
 
     // The radio group's selected item: 0 "Erde", 1 "Sonne".
     int ItemIndex() const;
+    // The selected item's caption, "Erde" or "Sonne".
+    QString frameName() const;
 
     const selvaro::Scene &scene() const { return scene_; }
     const selvaro::Body &Erde() const { return scene_.Erde(); }

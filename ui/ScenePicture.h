@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef SELVARO_UI_SCENEPICTURE_H
+#define SELVARO_UI_SCENEPICTURE_H
+
+#include "Body.h"
+#include "TrailStore.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <array>
+
+class QIODevice;
+class QPainter;
+class QRectF;
+class SceneView;
+
+namespace selvaro {
+class Scene;
+} // namespace selvaro
+
+// The client area's picture as it is at one moment, without the panels and
+// the status bar: the raster the window shows, in device pixels, and the same
+// scene as shapes, for a vector file or a printer. It keeps a copy of what it
+// shows, so the animation may run on while a dialog is open.
+class ScenePicture {
+public:
+    ScenePicture(SceneView &view, const selvaro::Scene &scene);
+
+    // In logical pixels.
+    QSize size() const { return size_; }
+    // As the window paints it, at the window's pixel ratio.
+    const QImage &image() const { return image_; }
+
+    // The ground, the bodies as circles with their outlines, the logo and
+    // every dot, in the window's order, in logical pixels.
+    void paint(QPainter &painter) const;
+    // The same, as large as fits the area, its proportions kept, centred.
+    void paintFitted(QPainter &painter, const QRectF &area) const;
+    // As an SVG document; false when it could not be written.
+    bool writeSvg(QIODevice *device, const QString &title) const;
+
+private:
+    QSize size_;
+    QImage image_;
+    std::array<selvaro::Body, 3> bodies_;
+    selvaro::TrailStore dots_;
+    QRect logoGeometry_;
+    QPixmap logo_;
+};
+
+#endif
