@@ -23,6 +23,12 @@ QPoint centre(const selvaro::Body &b) { return {b.centreX(), b.centreY()}; }
 QImage onScreen(TForm1 *form)
 {
     QTest::qWait(int(1000 / form->ClientArea->frameRate()) + 10);
+    // On a busy machine the frame's timer may come late.
+    QElapsedTimer late;
+    late.start();
+    while (form->ClientArea->framePending() && late.elapsed() < 2000)
+        QTest::qWait(5);
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     const QPixmap shot = form->screen()->grabWindow(form->winId());
     const QPoint origin = form->ClientArea->mapTo(form, QPoint(0, 0));

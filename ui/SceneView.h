@@ -58,6 +58,8 @@ public:
     qreal frameRate() const;
     // Paints now whatever the steps since the last frame have changed.
     void flushDamage();
+    // Whether changes wait for the next frame.
+    bool framePending() const { return frame_.isActive() || !damage_.isEmpty(); }
 
     // The farthest right and bottom edge of the visible undocked controls,
     // bodies, logo and dots, plus the status bar's height.
