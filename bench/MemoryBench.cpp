@@ -62,10 +62,7 @@ void print(const Reading &started, const Reading &shown, const Reading &end, std
                 shown.heap, end.heap, static_cast<long long>(dots));
 }
 
-std::int64_t dotsOf(const selvaro::Scene &scene)
-{
-    return std::int64_t(scene.SpurPunkte().made());
-}
+std::int64_t dotsOf(const selvaro::Scene &scene) { return std::int64_t(scene.SpurPunkte().made()); }
 
 int windowChild(int argc, char **argv, std::int64_t dots)
 {

@@ -12,11 +12,11 @@
 // And the trail layer drawn anew from the kept dots, as after a change of
 // pixel ratio, after a billion steps (11.6 days at 1 ms) against after ten
 // thousand.
-#include "Startup.h"
 #include "BenchSupport.h"
 #include "RatioReporter.h"
 #include "Scene.h"
 #include "SceneView.h"
+#include "Startup.h"
 #include "USelvaro.h"
 
 #include <QApplication>
@@ -84,8 +84,7 @@ struct TrailedWindow {
         form->CBErdspur->setChecked(true);
         form->CBMondspur->setChecked(true);
         QCoreApplication::processEvents();
-        return !stepRegion.isEmpty()
-            && std::int64_t(form->scene().SpurPunkte().made()) == count;
+        return !stepRegion.isEmpty() && std::int64_t(form->scene().SpurPunkte().made()) == count;
     }
 };
 
@@ -242,8 +241,11 @@ int main(int argc, char **argv)
     // --redraw-steps=N replaces the billion steps (about ten minutes) for a
     // shorter run.
     const std::int64_t redrawSteps = std::stoll(bench::takeOption(argc, argv, "redraw-steps", "1000000000"));
-    benchmark::RegisterBenchmark("BM_Redraw", BM_Redraw)->Arg(10000)->Arg(redrawSteps)->UseManualTime()->Unit(
-        benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Redraw", BM_Redraw)
+        ->Arg(10000)
+        ->Arg(redrawSteps)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     using R = RatioReporter;
     const std::string redraw = "BM_Redraw/" + std::to_string(redrawSteps);
     const auto against = [](const std::string &paint, std::optional<R::Bound> goal) {

@@ -55,7 +55,8 @@ public:
 
     // The library keeps the display it creates, so it is not ours to delete.
     explicit RatioReporter(std::vector<Goal> goals)
-        : display_(benchmark::CreateDefaultDisplayReporter()), goals_(std::move(goals))
+        : display_(benchmark::CreateDefaultDisplayReporter()),
+          goals_(std::move(goals))
     { }
 
     bool ReportContext(const Context &context) override { return display_->ReportContext(context); }

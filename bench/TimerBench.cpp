@@ -89,8 +89,7 @@ void BM_AnimationTimer(benchmark::State &state)
         return;
     }
     // Each step leaves one dot per trail: the dots count the steps done.
-    const auto steps
-        = [&] { return std::int64_t(form.scene().SpurPunkte().made()) / 2; };
+    const auto steps = [&] { return std::int64_t(form.scene().SpurPunkte().made()) / 2; };
     PaintCounter painted;
     const auto animate = [&] {
         form.ButtonAnimStartClick(nullptr);

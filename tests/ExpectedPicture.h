@@ -29,7 +29,9 @@ public:
     // dots: oldest first, every dot ever made or the scene's kept ones.
     template<typename Dots>
     ExpectedPicture(const SceneView *area, const selvaro::Scene &scene, const Dots &dots)
-        : area_(area->rect()), logo_(area->image1Geometry()), scene_(scene)
+        : area_(area->rect()),
+          logo_(area->image1Geometry()),
+          scene_(scene)
     {
         for (const QWidget *w : area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             if (!w->isHidden())

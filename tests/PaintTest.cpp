@@ -165,7 +165,8 @@ void PaintTest::stepsRepaintWhatMoved()
         f.step(1);
         const QImage now = onScreen(f.form.get());
         QCOMPARE(at(now, centre(f->Erde())), Blue);
-        if (at(now, centre(f->Mond())) != Orange) qWarning("step %d", i);
+        if (at(now, centre(f->Mond())) != Orange)
+            qWarning("step %d", i);
         QCOMPARE(at(now, centre(f->Mond())), Orange);
         if (!SceneView::rectOf(f->Mond()).contains(oldMond) && !SceneView::rectOf(f->Erde()).contains(oldMond))
             QCOMPARE(at(now, oldMond), Cream);
@@ -302,7 +303,7 @@ void PaintTest::dotsBeyondTheWindowEdge()
     QCoreApplication::processEvents();
     int right = 0;
     for (const selvaro::TrailDot &d : f->scene().SpurPunkte())
-            right = std::max(right, d.Left + 6);
+        right = std::max(right, d.Left + 6);
     QVERIFY(right > 820);
     QCOMPARE(f->ClientArea->width(), right);
     const QImage image = f->ClientArea->grab().toImage();

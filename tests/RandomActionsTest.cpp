@@ -224,8 +224,7 @@ public:
                 .arg(s.MondSpurGemacht())
                 .arg(m_.erdDots)
                 .arg(m_.mondDots);
-        if (s.SpurPunkte().empty() != m_.dots.empty()
-            || (!m_.dots.empty() && s.SpurPunkte().back() != m_.dots.back()))
+        if (s.SpurPunkte().empty() != m_.dots.empty() || (!m_.dots.empty() && s.SpurPunkte().back() != m_.dots.back()))
             return QStringLiteral("the newest dot changed");
         if (s.WinkelErde() != m_.winkelErde || s.WinkelMond() != m_.winkelMond)
             return QStringLiteral("angles %1, %2 instead of %3, %4")

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TrailStore.h"
 #include "Scene.h"
 #include "TrailDots.h"
-#include "TrailStore.h"
 
 #include <gtest/gtest.h>
 

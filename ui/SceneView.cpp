@@ -5,8 +5,8 @@
 #include "Scene.h"
 
 #include <QBitmap>
-#include <QPaintEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>

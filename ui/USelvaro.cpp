@@ -260,10 +260,7 @@ QUrl TForm1::mailAddress(const QString &supportAddress)
 
 void TForm1::FormCreate(QObject *Sender) { MMneuClick(Sender); }
 
-QString TForm1::frameName() const
-{
-    return ItemIndex() == selvaro::FrameSonne ? tr("Sonne") : tr("Erde");
-}
+QString TForm1::frameName() const { return ItemIndex() == selvaro::FrameSonne ? tr("Sonne") : tr("Erde"); }
 
 // For screen readers: what the picture shows, in words.
 void TForm1::describeClientArea()
