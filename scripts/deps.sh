@@ -9,7 +9,9 @@ PACKAGES="cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libxcb1-dev
 
 missing=""
 for p in $PACKAGES; do
-    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != "installed" ]; then
+    # With another architecture beside the native one (the arm64 cross-build),
+    # dpkg-query answers a line for each.
+    if ! dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null | grep -qx installed; then
         missing="$missing $p"
     fi
 done

@@ -24,11 +24,11 @@ else
 fi
 
 NATIVE="cmake make g++ qt6-base-dev qt6-base-dev-tools g++-aarch64-linux-gnu qemu-user-static fonts-liberation2"
-ARM64="qt6-base-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 qt6-qpa-plugins:arm64"
+ARM64="qt6-base-dev:arm64 qt6-svg-dev:arm64 libxcb1-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 qt6-qpa-plugins:arm64"
 
 missing=""
 for p in $NATIVE $ARM64; do
-    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != "installed" ]; then
+    if ! dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null | grep -qx installed; then
         missing="$missing $p"
     fi
 done
