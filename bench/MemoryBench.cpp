@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -140,17 +141,23 @@ int hugeWindowChild(int argc, char **argv, bool trails)
         form.RGBezugssystemSonne->click();
     if (!bench::showExposed(form))
         return 1;
+    // A year at the window's own size, then the window grown with those
+    // dots in it, laid out afresh, and another year.
+    const auto year = [&] {
+        for (int i = 0; i < 360; ++i) {
+            form.TimerAnimationTimer(nullptr);
+            if (i % 16 == 0)
+                QCoreApplication::processEvents();
+        }
+    };
+    year();
     const long long startedNs = bench::monotonicNs();
     form.resize(10000, 10000);
     QCoreApplication::processEvents();
     form.RGBezugssystemClick(nullptr);
     form.ClientArea->repaint();
     const long long resizeNs = bench::monotonicNs() - startedNs;
-    for (int i = 0; i < 720; ++i) {
-        form.TimerAnimationTimer(nullptr);
-        if (i % 16 == 0)
-            QCoreApplication::processEvents();
-    }
+    year();
     QCoreApplication::processEvents();
     form.ClientArea->repaint();
     std::printf("%lld %lld %llu\n", now().resident, resizeNs,
@@ -170,8 +177,10 @@ bool figures(const QStringList &arguments, long long (&f)[3], benchmark::State &
     return true;
 }
 
-// Resident bytes of the long run's trails, by its steps.
+// The long run's trails, in heap bytes by its steps, and the resident
+// bytes of the shortest.
 std::map<std::int64_t, long long> longRun;
+long long longResident = 0;
 
 void BM_LongRun(benchmark::State &state)
 {
@@ -186,9 +195,17 @@ void BM_LongRun(benchmark::State &state)
         state.counters["trails_KB"] = double(f[0]) / 1024;
         state.counters["heap_KB"] = double(f[1]) / 1024;
         state.counters["distinct_dots"] = double(f[2]);
-        longRun[steps] = f[0];
-        if (const auto &[fewest, atFewest] = *longRun.begin(); fewest < steps)
-            state.counters["more_KB"] = double(f[0] - atFewest) / 1024;
+        // The goal is on what the trails hold, their live heap: resident
+        // memory also counts code and library pages that a long run first
+        // touches late (seen: the same 1081 dots and heap after a million
+        // steps and after a billion, with 136 KB more resident).
+        longRun[steps] = f[1];
+        if (const auto &[fewest, atFewest] = *longRun.begin(); fewest < steps) {
+            state.counters["more_KB"] = double(f[1] - atFewest) / 1024;
+            state.counters["more_resident_KB"] = double(f[0] - longResident) / 1024;
+        } else {
+            longResident = f[0];
+        }
     }
 }
 
@@ -207,26 +224,35 @@ void BM_WorstCase(benchmark::State &state)
     }
 }
 
+// Three runs each way, in turns, and the medians: growing a window this
+// large takes seconds, and load from elsewhere moves single runs a lot.
 void BM_HugeWindow(benchmark::State &state)
 {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        long long with[3], without[3];
-        if (!figures({QStringLiteral("--child=huge"), QStringLiteral("--trails=1")}, with, state)
-            || !figures({QStringLiteral("--child=huge"), QStringLiteral("--trails=0")}, without, state))
-            return;
+        std::vector<double> figure[2][2];
+        for (int run = 0; run < 3; ++run)
+            for (int trails : {1, 0}) {
+                long long f[3];
+                if (!figures({QStringLiteral("--child=huge"), QStringLiteral("--trails=%1").arg(trails)}, f, state))
+                    return;
+                figure[trails][0].push_back(double(f[0]));
+                figure[trails][1].push_back(double(f[1]));
+            }
+        const double with[2] = {bench::median(figure[1][0]), bench::median(figure[1][1])};
+        const double without[2] = {bench::median(figure[0][0]), bench::median(figure[0][1])};
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        state.counters["trails_MB"] = double(with[0]) / 1e6;
-        state.counters["bare_MB"] = double(without[0]) / 1e6;
-        state.counters["resize_s"] = double(with[1]) / 1e9;
-        state.counters["bare_resize_s"] = double(without[1]) / 1e9;
+        state.counters["trails_MB"] = with[0] / 1e6;
+        state.counters["bare_MB"] = without[0] / 1e6;
+        state.counters["resize_s"] = with[1] / 1e9;
+        state.counters["bare_resize_s"] = without[1] / 1e9;
         // Qt's own part of growing a window to 10000 x 10000 (its backing
         // store, the first full paint) takes seconds, with or without
         // trails, as a bare main window of the same size does: what the
         // trails add is what they may cost.
-        state.counters["trails_resize_s"] = double(with[1] - without[1]) / 1e9;
-        state.counters["ratio"] = double(with[0]) / double(without[0]);
+        state.counters["trails_resize_s"] = (with[1] - without[1]) / 1e9;
+        state.counters["ratio"] = with[0] / without[0];
     }
 }
 
