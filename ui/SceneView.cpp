@@ -13,6 +13,8 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -93,7 +95,7 @@ void SceneView::sceneLaidOut()
     updateControlsExtent();
     updateExtent();
     frame_.stop();
-    damage_ = QRegion();
+    damage_.clear();
     update();
 }
 
@@ -135,14 +137,14 @@ void SceneView::sceneStepped()
 void SceneView::addDamage(const QRect &rect)
 {
     // A new dot mostly lies within its body's damage already. Steps made
-    // faster than the event loop runs (a test, a busy machine) would make
-    // the region ever more complex: past a few dozen rectangles it is
-    // painted as one.
-    // (QRegion::contains only tells an overlap.)
+    // faster than the event loop runs (a test, a busy machine) would gather
+    // ever more rectangles: past a few dozen they are painted as one.
     if (std::none_of(damage_.begin(), damage_.end(), [&](const QRect &r) { return r.contains(rect); })) {
-        damage_ += rect;
-        if (damage_.rectCount() > 64)
-            damage_ = damage_.boundingRect();
+        damage_.push_back(rect);
+        if (damage_.size() > 64) {
+            const QRect all = std::accumulate(damage_.begin(), damage_.end(), QRect(), std::bit_or<QRect>());
+            damage_.assign(1, all);
+        }
     }
 }
 
@@ -151,7 +153,7 @@ void SceneView::addDamage(const QRect &rect)
 // step after a frame's rest is shown at once, so at slow speeds every step is.
 void SceneView::scheduleFrame()
 {
-    if (frame_.isActive() || damage_.isEmpty())
+    if (frame_.isActive() || damage_.empty())
         return;
     const qint64 frameNs = qint64(1e9 / frameRate());
     const qint64 sinceNs = sinceFrame_.isValid() ? sinceFrame_.nsecsElapsed() : frameNs;
@@ -164,9 +166,12 @@ void SceneView::scheduleFrame()
 void SceneView::flushDamage()
 {
     frame_.stop();
-    if (!damage_.isEmpty())
-        update(damage_);
-    damage_ = QRegion();
+    // Rectangle by rectangle: Qt gathers them into one region for the next
+    // paint, which is cheaper than merging them here a step at a time
+    // (measured: merging into a QRegion was four fifths of a step's cost).
+    for (const QRect &r : damage_)
+        update(r);
+    damage_.clear();
     sinceFrame_.start();
 }
 
@@ -237,21 +242,24 @@ void SceneView::paintEvent(QPaintEvent *event)
         if (!image1x2_.isNull())
             image1x2_.setDevicePixelRatio(2.0);
     }
-    for (const QRect &r : event->region())
-        paintScene(p, r);
+    paintScene(p, event->region());
 }
 
-void SceneView::paintScene(QPainter &p, const QRect &rect) const
+// The frames' damage comes as a region of many small rectangles: the ground
+// is copied rectangle by rectangle, but each body, the logo and the dots over
+// them are drawn once, clipped to the region, not once for every rectangle.
+void SceneView::paintScene(QPainter &p, const QRegion &region) const
 {
-    p.setClipRect(rect);
+    p.setClipRegion(region);
     // The ground with the dots on it; the bodies and the logo come next,
     // and the dots over them last.
-    layer_.paintGround(p, rect);
+    for (const QRect &rect : region)
+        layer_.paintGround(p, rect);
 
     if (scene_) {
         p.setPen(QPen(Qt::black, 1));
         for (const Body *b : scene_->Bodies()) {
-            if (!b->Visible || !rect.intersects(rectOf(*b)))
+            if (!b->Visible || !region.intersects(rectOf(*b)))
                 continue;
             p.setBrush(toQColor(b->BrushColor));
             // The pen runs along the middle of the outermost pixels, so the
@@ -261,7 +269,7 @@ void SceneView::paintScene(QPainter &p, const QRect &rect) const
     }
 
     const QPixmap &picture = layer_.devicePixelRatio() > 1.0 && !image1x2_.isNull() ? image1x2_ : image1_;
-    if (!picture.isNull() && rect.intersects(image1Geometry_)) {
+    if (!picture.isNull() && region.intersects(image1Geometry_)) {
         // Unscaled: the picture's own size, cut to the control's box.
         const qreal dpr = picture.devicePixelRatio();
         p.drawPixmap(image1Geometry_.topLeft(), picture,
@@ -271,10 +279,10 @@ void SceneView::paintScene(QPainter &p, const QRect &rect) const
     if (scene_) {
         for (const Body *b : scene_->Bodies())
             if (b->Visible)
-                layer_.paintDots(p, rect & rectOf(*b));
+                layer_.paintDots(p, (region & rectOf(*b)).boundingRect());
     }
     if (!picture.isNull())
-        layer_.paintDots(p, rect & image1Geometry_);
+        layer_.paintDots(p, (region & image1Geometry_).boundingRect());
 }
 
 void SceneView::resizeEvent(QResizeEvent *event)

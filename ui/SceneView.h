@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace selvaro {
 class Scene;
@@ -59,7 +60,7 @@ public:
     // Paints now whatever the steps since the last frame have changed.
     void flushDamage();
     // Whether changes wait for the next frame.
-    bool framePending() const { return frame_.isActive() || !damage_.isEmpty(); }
+    bool framePending() const { return frame_.isActive() || !damage_.empty(); }
 
     // The farthest right and bottom edge of the visible undocked controls,
     // bodies, logo and dots, plus the status bar's height.
@@ -72,7 +73,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void paintScene(QPainter &painter, const QRect &rect) const;
+    void paintScene(QPainter &painter, const QRegion &region) const;
     void redrawLayer(qreal dpr);
     void drawNewDots();
     void rememberBodies();
@@ -96,7 +97,7 @@ private:
     std::array<QRect, 3> bodies_;
     std::uint64_t dotsDrawn_ = 0;
     // What the steps since the last frame have changed, and when that was.
-    QRegion damage_;
+    std::vector<QRect> damage_;
     QTimer frame_;
     QElapsedTimer sinceFrame_;
     QSize extent_;
