@@ -168,7 +168,8 @@ void SceneView::flushDamage()
     frame_.stop();
     // Rectangle by rectangle: Qt gathers them into one region for the next
     // paint, which is cheaper than merging them here a step at a time
-    // (measured: merging into a QRegion was four fifths of a step's cost).
+    // (measured with callgrind: merging into a QRegion was four fifths of a
+    // step's instructions).
     for (const QRect &r : damage_)
         update(r);
     damage_.clear();
