@@ -101,9 +101,7 @@ void SceneView::sceneLaidOut()
 
 void SceneView::sceneReset()
 {
-#ifdef __GLIBC__
-    const bool hadDots = !layer_.isEmpty();
-#endif
+    [[maybe_unused]] const bool hadDots = !layer_.isEmpty();
     layer_.reset(devicePixelRatioF());
 #ifdef __GLIBC__
     // The layer's tiles are small blocks, which the allocator keeps for the
