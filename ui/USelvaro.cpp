@@ -100,7 +100,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     ClientArea->setScene(&scene_);
     fitToScreen();
     PictureCommands = new PictureExport(
-        ClientArea, &scene_, [this] { return frameName(); }, this);
+        ClientArea, [this] { return frameName(); }, this);
     FormCreate(this);
 }
 
