@@ -195,8 +195,8 @@ void PaintTest::trailDots()
             // A 6x6 circle without outline: its middle rows are full, its corners empty.
             for (int dx = 0; dx < 6; ++dx)
                 QCOMPARE(at(image, QPoint(d.Left + dx, d.Top + 2)), color);
-            QCOMPARE(at(image, QPoint(d.Left + 3, d.Top)), color);
-            QCOMPARE(at(image, QPoint(d.Left + 3, d.Top + 5)), color);
+            QCOMPARE(at(image, QPoint(d.centreX(), d.Top)), color);
+            QCOMPARE(at(image, QPoint(d.centreX(), d.Top + 5)), color);
         }
     }
     // The oldest Moon dot lies where no body is now.
@@ -222,7 +222,7 @@ void PaintTest::dotsLieAboveBodies()
     const QRect sun = SceneView::rectOf(f->Sonne());
     int checked = 0;
     for (const selvaro::TrailDot &d : traildots::of(f->scene().SpurPunkte(), selvaro::clBlue)) {
-        const QPoint c(d.Left + 3, d.Top + 3);
+        const QPoint c(d.centreX(), d.centreY());
         if (sun.adjusted(6, 6, -6, -6).contains(c)
             && !SceneView::rectOf(f->Mond()).adjusted(-1, -1, 1, 1).contains(c)) {
             QCOMPARE(at(image, c), Blue);
@@ -257,10 +257,10 @@ void PaintTest::resetClearsDots()
     f->CBMondspur->setChecked(true);
     f.step(10);
     const selvaro::TrailDot first = traildots::of(f->scene().SpurPunkte(), selvaro::clMoon).front();
-    QCOMPARE(at(onScreen(f.form.get()), QPoint(first.Left + 3, first.Top + 3)), Orange);
+    QCOMPARE(at(onScreen(f.form.get()), QPoint(first.centreX(), first.centreY())), Orange);
     f->MMneu->trigger();
-    QCOMPARE(at(onScreen(f.form.get()), QPoint(first.Left + 3, first.Top + 3)), Cream);
-    QCOMPARE(at(f->ClientArea->grab().toImage(), QPoint(first.Left + 3, first.Top + 3)), Cream);
+    QCOMPARE(at(onScreen(f.form.get()), QPoint(first.centreX(), first.centreY())), Cream);
+    QCOMPARE(at(f->ClientArea->grab().toImage(), QPoint(first.centreX(), first.centreY())), Cream);
 }
 
 // Dots made in a small window are still there when it grows.
@@ -313,7 +313,7 @@ void PaintTest::dotsBeyondTheWindowEdge()
             if (d.Left + 6 <= 792 || d.Top < 0)
                 continue;
             const QColor color = d.Color == selvaro::clBlue ? Blue : Orange;
-            const QColor seenColor = at(image, QPoint(d.Left + 3, d.Top + 3));
+            const QColor seenColor = at(image, QPoint(d.centreX(), d.centreY()));
             // Moon dots may lie under later Earth dots, and the other way round.
             QVERIFY(seenColor == color || seenColor == Blue || seenColor == Orange);
             ++seen;
@@ -398,7 +398,7 @@ void PaintTest::stopShowsTheLastStep()
     QCOMPARE(at(image, centre(f->Erde())), Blue);
     // The newest dot, the Moon's, lies on top.
     const selvaro::TrailDot newest = f->scene().SpurPunkte().back();
-    QCOMPARE(at(image, QPoint(newest.Left + 3, newest.Top + 3)), Orange);
+    QCOMPARE(at(image, QPoint(newest.centreX(), newest.centreY())), Orange);
 }
 
 QTEST_MAIN(PaintTest)
