@@ -48,6 +48,7 @@ fi
 export WINEPREFIX="$cache/wine" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 # The POSIX threads runtime that MinGW's programs load.
 export WINEPATH="/usr/x86_64-w64-mingw32/lib"
+mkdir -p "$WINEPREFIX"
 wineserver -p || fail "the wineserver could not be started"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 if [ ! -f "$WINEPREFIX/.complete" ]; then
