@@ -51,7 +51,12 @@ export WINEPATH="/usr/x86_64-w64-mingw32/lib"
 mkdir -p "$WINEPREFIX"
 wineserver -p || fail "the wineserver could not be started"
 trap 'wineserver -k 2>/dev/null || true' EXIT
-if [ ! -f "$WINEPREFIX/.complete" ]; then
+# Wine's own services start with the first program and outlive it. Started
+# here, with no pipe of CTest's to hold open, so that CTest sees each test
+# program end when it ends.
+if [ -f "$WINEPREFIX/.complete" ]; then
+    wineboot >/dev/null 2>&1 || fail "Wine could not start in $WINEPREFIX"
+else
     wineboot -i >/dev/null 2>&1 || fail "Wine could not set up its prefix in $WINEPREFIX"
     touch "$WINEPREFIX/.complete"
 fi
