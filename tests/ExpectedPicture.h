@@ -144,7 +144,7 @@ public:
     }
 
     static QPoint centreOf(const selvaro::Body &b) { return {b.centreX(), b.centreY()}; }
-    static QPoint centreOf(const selvaro::TrailDot &d) { return {d.Left + 3, d.Top + 3}; }
+    static QPoint centreOf(const selvaro::TrailDot &d) { return {d.centreX(), d.centreY()}; }
 
 private:
     // At a ratio of 1 a dot covers its 6 x 6 square less the four corner

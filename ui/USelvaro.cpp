@@ -73,7 +73,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     TimerAnimation = new AnimationTimer(this);
     TimerAnimation->setObjectName(QStringLiteral("TimerAnimation"));
-    TimerAnimation->setInterval(250);
 
     // Connected only now, after setupUi() has set the speed bar's position
     // and checked the frame item, so that setting those runs no handler.
