@@ -33,6 +33,7 @@ private slots:
     void menus();
     void autoScroll();
     void resizeNeverLaysOut();
+    void panelsInsideIsTheWindowsColour();
 };
 
 void FormTest::controls_data()
@@ -307,6 +308,46 @@ void FormTest::resizeNeverLaysOut()
     QTRY_COMPARE(f->ClientWidth(), 1000);
     f->MMneuClick(f->MMneu);
     QCOMPARE(f->Erde().Left, (1000 - 30) / 2);
+}
+
+// Inside their frames the panels are the window's own cream, not a shade of
+// it: every pixel of the grab that no control covers.
+void FormTest::panelsInsideIsTheWindowsColour()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->ButtonAnimStop->setEnabled(true);
+    f->CBErdspur->setVisible(true);
+    f->clearFocus();
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    for (QGroupBox *panel : {f->RGBezugssystem, f->GBAnimation}) {
+        const QImage image = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dpr = image.devicePixelRatio();
+        // Clear of the frame's line and of each control with its focus ring.
+        const QRect inside = panel->contentsRect();
+        QList<QRect> controls;
+        for (const QWidget *w : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                controls << w->geometry().adjusted(-3, -3, 3, 3);
+        int checked = 0;
+        QStringList off;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QPoint logical(int(x / dpr), int(y / dpr));
+                if (!inside.contains(logical) || std::any_of(controls.begin(), controls.end(), [&](const QRect &r) {
+                        return r.contains(logical);
+                    }))
+                    continue;
+                ++checked;
+                if (image.pixelColor(x, y) != colors::Cream && off.size() < 5)
+                    off << QString("%1,%2 %3").arg(x).arg(y).arg(image.pixelColor(x, y).name());
+            }
+        }
+        QVERIFY(checked > 200);
+        QVERIFY2(off.isEmpty(), qPrintable(panel->objectName() + ": " + off.join(", ")));
+    }
 }
 
 QTEST_MAIN(FormTest)
