@@ -72,13 +72,18 @@ void KeyboardTest::tabCycle_data()
 {
     QTest::addColumn<bool>("sonne");
     QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("everyControl");
     QTest::addColumn<QStringList>("stops");
-    QTest::newRow("start state") << false << false
+    QTest::newRow("start state") << false << false << false
                                  << QStringList{"RGBezugssystemErde", "ButtonAnimStart", "ScrollBarGeschw",
                                                 "CBMondspur"};
-    QTest::newRow("Sonne, running") << true << true
+    QTest::newRow("Sonne, running") << true << true << false
                                     << QStringList{"RGBezugssystemSonne", "ButtonAnimStop", "ScrollBarGeschw",
                                                    "CBMondspur", "CBErdspur"};
+    // The form's stored order, with every control shown and enabled at once.
+    QTest::newRow("every control") << false << false << true
+                                   << QStringList{"RGBezugssystemErde", "ButtonAnimStart", "ButtonAnimStop",
+                                                  "ScrollBarGeschw",    "CBMondspur",      "CBErdspur"};
 }
 
 // From the start state, Tab visits every visible enabled control once and
@@ -87,6 +92,7 @@ void KeyboardTest::tabCycle()
 {
     QFETCH(bool, sonne);
     QFETCH(bool, running);
+    QFETCH(bool, everyControl);
     QFETCH(QStringList, stops);
 
     FormFixture f;
@@ -98,6 +104,10 @@ void KeyboardTest::tabCycle()
     if (running) {
         f->ButtonAnimStart->click();
         QVERIFY(f->TimerAnimation->Enabled());
+    }
+    if (everyControl) {
+        f->ButtonAnimStop->setEnabled(true);
+        f->CBErdspur->setVisible(true);
     }
     QCOMPARE(QApplication::focusWidget()->objectName(), stops.first());
 

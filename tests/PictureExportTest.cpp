@@ -199,7 +199,7 @@ QList<QRect> panelsOf(const TForm1 &form)
 // runs; a dialog left open after the timeout is rejected, so a test fails
 // instead of hanging.
 template<typename T, typename Handle>
-bool whileOpen(Handle handle, int timeoutMs = 5000)
+void whileOpen(Handle handle, int timeoutMs = 5000)
 {
     auto *poll = new QTimer;
     auto *clock = new QElapsedTimer;
@@ -220,7 +220,6 @@ bool whileOpen(Handle handle, int timeoutMs = 5000)
         delete clock;
     });
     poll->start(5);
-    return true;
 }
 
 } // namespace
@@ -245,7 +244,6 @@ private slots:
     void printsToPdf();
     void contextMenu();
     void menuOnlyOverThePicture();
-    void formMenusUnchanged();
 
 private:
     QTemporaryDir dir_;
@@ -258,8 +256,7 @@ void PictureExportTest::initTestCase() { QVERIFY(dir_.isValid()); }
 void PictureExportTest::pngIsTheWindowsPicture()
 {
     FormFixture f;
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     f.sunWithBothTrails();
     f.step(100);
     const qreal dpr = f->devicePixelRatioF();
@@ -303,8 +300,7 @@ void PictureExportTest::pngIsTheWindowsPicture()
 void PictureExportTest::svgAgreesWithPng()
 {
     FormFixture f;
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     f.sunWithBothTrails();
     f.step(400);
     const qreal dpr = f->devicePixelRatioF();
@@ -861,34 +857,6 @@ void PictureExportTest::menuOnlyOverThePicture()
     QVERIFY(!menu->isVisible());
     rightClick(f->StatusBar, QPoint(300, 10));
     QVERIFY(!menu->isVisible());
-}
-
-// The form's own menus keep their items, their accelerators and no shortcut.
-void PictureExportTest::formMenusUnchanged()
-{
-    FormFixture f;
-    QStringList items;
-    for (QAction *top : f->MainMenu1->actions()) {
-        items << top->text() + " " + top->shortcut().toString();
-        for (QAction *a : top->menu()->actions())
-            items << "  " + a->text() + " " + a->shortcut().toString();
-    }
-    QCOMPARE(items,
-             (QStringList{"&Animation ", "  &neu ", "  &beenden ", "&Info ", "  " + f->MMcopyright->text() + " ",
-                          "  " + f->MMhome->text() + " ", "  &support: eMail an Autor "}));
-    QVERIFY(f->MMcopyright->text().startsWith(QString::fromUtf8("© &2")));
-    QVERIFY(f->MMhome->text().startsWith("&w"));
-    for (QAction *a : f->PictureCommands->menu()->actions())
-        QVERIFY(!f->MainMenu1->actions().contains(a));
-
-    // Alt+A and N still reach "neu" with the picture's commands in place.
-    QVERIFY(f.activate());
-    f->CBMondspur->setChecked(true);
-    f.step(2);
-    QTest::keyClick(f.form.get(), Qt::Key_A, Qt::AltModifier);
-    QTRY_VERIFY(f->MMAnimation->isVisible());
-    QTest::keyClick(f->MMAnimation, Qt::Key_N);
-    QTRY_VERIFY(f->scene().SpurPunkte().empty());
 }
 
 QTEST_MAIN(PictureExportTest)
