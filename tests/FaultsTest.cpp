@@ -78,10 +78,17 @@ bool onlyTheWindowShows(const TForm1 *form)
     return !QApplication::activeModalWidget();
 }
 
-// Puts PATH back as it was when it goes.
+// Puts PATH back as it was when it goes, unset if it was.
 struct PathGuard {
+    const bool wasSet = qEnvironmentVariableIsSet("PATH");
     const QByteArray saved = qgetenv("PATH");
-    ~PathGuard() { qputenv("PATH", saved); }
+    ~PathGuard()
+    {
+        if (wasSet)
+            qputenv("PATH", saved);
+        else
+            qunsetenv("PATH");
+    }
 };
 
 enum class Refused { AtStart, AtSpeedChange };
