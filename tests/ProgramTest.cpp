@@ -134,6 +134,9 @@ void ProgramTest::ends_data()
     // Neither needs a window, so neither needs a desktop.
     QTest::newRow("--version without a desktop")
         << QStringList{"--version"} << noDesktop << 0 << version << QStringList{};
+    QTest::newRow("X11's own options before --version, without a desktop")
+        << QStringList{"-display", ":4323", "-name", "x", "-visual", "3", "-nograb", "--version"} << noDesktop << 0
+        << version << QStringList{};
     QTest::newRow("--help without a desktop")
         << QStringList{"--help"} << noDesktop << 0 << "^Usage: \\S*selvaro \\[options\\]\n(.*\n)*  -v, --version .*\n"
         << QStringList{};

@@ -69,17 +69,26 @@ bool noDesktop(int argc, char **argv)
 int runProgram(int &argc, char **argv, const std::function<void(TForm1 &)> &beforeShow)
 {
     ignoreUnusableScaleFactors();
-    // Help and version show no window, so they need no desktop: the last
-    // -platform given is the one Qt takes.
-    std::vector<char *> args(argv, argv + argc);
+    // Help and version show no window, so they need no desktop: they run on
+    // the platform without a screen (the last -platform given is the one
+    // Qt takes), which has none of the X11 platform's own options.
+    std::vector<char *> args{argv[0]};
     char platformOption[] = "-platform";
     char minimal[] = "minimal";
     if (hasOption(argc, argv, {"-h", "-help", "-?", "-help-all", "-v", "-version"})) {
+        for (int i = 1; i < argc; ++i) {
+            if (isOption(argv[i], "-display") || isOption(argv[i], "-name") || isOption(argv[i], "-visual"))
+                ++i;
+            else if (!isOption(argv[i], "-nograb") && !isOption(argv[i], "-dograb") && !isOption(argv[i], "-sync"))
+                args.push_back(argv[i]);
+        }
         args.push_back(platformOption);
         args.push_back(minimal);
     } else if (noDesktop(argc, argv)) {
         printLine(noDisplayMessage());
         return FailureStatus;
+    } else {
+        args.assign(argv, argv + argc);
     }
     int count = int(args.size());
     args.push_back(nullptr);
