@@ -2,7 +2,6 @@
 #include "PictureExport.h"
 
 #include "Accelerators.h"
-#include "Scene.h"
 #include "SceneView.h"
 
 #include <QAction>
@@ -141,11 +140,9 @@ bool writeWhole(const QByteArray &data, const QString &fileName, QString *error)
 
 } // namespace
 
-PictureExport::PictureExport(SceneView *view, const selvaro::Scene *scene, std::function<QString()> frameName,
-                             QObject *parent)
+PictureExport::PictureExport(SceneView *view, std::function<QString()> frameName, QObject *parent)
     : QObject(parent),
       view_(view),
-      scene_(scene),
       frameName_(std::move(frameName)),
       menu_(new QMenu(view->window())),
       copy_(new QAction(tr("Bild kopieren"), this)),
@@ -202,7 +199,7 @@ bool PictureExport::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-ScenePicture PictureExport::picture() const { return ScenePicture(*view_, *scene_); }
+ScenePicture PictureExport::picture() const { return ScenePicture(*view_); }
 
 QString PictureExport::defaultFileName(const QDate &day) const
 {
