@@ -33,7 +33,9 @@
 #include <optional>
 #include <vector>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -433,7 +435,12 @@ void PictureExportTest::failedWriteLeavesFolder()
 
     const ScenePicture picture = f->PictureCommands->picture();
     bool saved = true;
+#ifndef Q_OS_UNIX
+    if (folderKind == "disk full")
+        QSKIP("a full disk is simulated with a file size limit, which is POSIX only");
+#endif
     QTimer::singleShot(0, [&] {
+#ifdef Q_OS_UNIX
         rlimit was{};
         getrlimit(RLIMIT_FSIZE, &was);
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -442,9 +449,12 @@ void PictureExportTest::failedWriteLeavesFolder()
             full.rlim_cur = 1024;
             setrlimit(RLIMIT_FSIZE, &full);
         }
+#endif
         saved = f->PictureCommands->save(picture, path);
+#ifdef Q_OS_UNIX
         setrlimit(RLIMIT_FSIZE, &was);
         std::signal(SIGXFSZ, oldHandler);
+#endif
     });
     const QStringList box = FormFixture::takeMessageBox();
     QVERIFY(!saved);
