@@ -9,9 +9,10 @@
 # configuration of this script's own, which adds the archive's source
 # lines), into a cache outside the build folder that later runs reuse:
 # SELVARO_WINDOWS_CACHE, by default ~/.cache/selvaro-windows. That takes
-# most of an hour on two cores; everything after it a few minutes. Debian
-# has no source of Qt Svg for this release, so the Windows program is
-# built without it and its "Bild speichern" offers PNG only.
+# most of an hour on two cores; everything after it a few minutes. Debian's
+# qt6-svg source could not be fetched for this release, and the program
+# still needs Qt Svg for its SVG picture: until it can do without, the
+# script ends after Qt's build, saying so.
 #
 # Then the program is cross-built into build-windows-ui/ (or BUILD_DIR), the
 # window tests run under Wine on the offscreen platform, the zip is packed,
@@ -91,8 +92,11 @@ fi
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 
-# The program needs Qt Svg for its SVG picture; without a MinGW build of it
-# the configure step says so in its one line.
+# The program writes its SVG picture with Qt Svg, which Debian's sources do
+# not offer for MinGW here: until the program can do without it, the build
+# stops at this point.
+[ -d "$qt/lib/cmake/Qt6Svg" ] ||
+    fail "Qt built, but the program needs Qt Svg, and Debian's qt6-svg source could not be had for MinGW"
 stage "cross-building the program into $build"
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$qt;$cache/googletest-mingw" -DQT_HOST_PATH=/usr \
