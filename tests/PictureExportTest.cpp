@@ -37,7 +37,9 @@
 #include <optional>
 #include <vector>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -355,7 +357,12 @@ void PictureExportTest::failedWriteLeavesFolder()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     bool saved = true;
+#ifndef Q_OS_UNIX
+    if (folderKind == "disk full")
+        QSKIP("a full disk is simulated with a file size limit, which is POSIX only");
+#endif
     QTimer::singleShot(0, [&] {
+#ifdef Q_OS_UNIX
         rlimit was{};
         getrlimit(RLIMIT_FSIZE, &was);
         if (folderKind == "disk full") {
@@ -363,8 +370,11 @@ void PictureExportTest::failedWriteLeavesFolder()
             full.rlim_cur = 1024;
             setrlimit(RLIMIT_FSIZE, &full);
         }
+#endif
         saved = printed ? f->PictureCommands->printOn(picture, &printer) : f->PictureCommands->save(picture, path);
+#ifdef Q_OS_UNIX
         setrlimit(RLIMIT_FSIZE, &was);
+#endif
     });
     const QStringList box = FormFixture::takeMessageBox();
     QVERIFY(!saved);
