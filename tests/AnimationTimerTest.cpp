@@ -100,10 +100,10 @@ void AnimationTimerTest::wakeUps_data()
     QTest::newRow("17 ms, frozen 0.1 s") << 17 << QList<int>{100, 17} << QList<int>{1, 1} << only17;
     QTest::newRow("17 ms, on time") << 17 << QList<int>{17, 17, 17} << QList<int>{1, 1, 1} << only17;
     // Below a frame, the first step comes one interval after the start;
-    // from then on the system wakes the timer once a frame (16 ms at
+    // from then on the system wakes the timer once a frame (17 ms at
     // 60 Hz), and each wake makes every step due by then, so that 1 ms still
     // makes a thousand steps a second.
-    const QList<int> paced1{1, 16}, paced5{5, 16}, paced8{8, 16}, paced16{16, 16};
+    const QList<int> paced1{1, 17}, paced5{5, 17}, paced8{8, 17}, paced16{16, 17};
     QTest::newRow("1 ms, woken early") << 1 << QList<int>{0, 1} << QList<int>{0, 1} << paced1;
     QTest::newRow("1 ms, a wake a frame")
         << 1 << QList<int>{1, 16, 16, 17, 15, 16} << QList<int>{1, 16, 16, 17, 15, 16} << paced1;

@@ -91,8 +91,9 @@ void AnimationTimer::deliver(qint64 nowNs)
     const int starts = starts_;
     const qint64 intervalNs = qint64(interval_) * 1000000;
     const qint64 due = (nowNs - startedNs_) / intervalNs;
-    const qint64 perFrame = std::max<qint64>(1, frameNs() / intervalNs);
-    if (perFrame == 1)
+    const qint64 frame = frameNs();
+    const qint64 perFrame = std::max<qint64>(1, frame / intervalNs);
+    if (intervalNs >= frame)
         ticked_ = std::max(ticked_, due - 1);
     else if (due - ticked_ > 2 * perFrame)
         ticked_ = due - perFrame;
@@ -116,7 +117,9 @@ void AnimationTimer::timerEvent(QTimerEvent *event)
     if (starts_ == starts && !paced_ && qint64(interval_) * 1000000 < frame) {
         killTimer(id_);
         paced_ = true;
-        id_ = frameStarter_(this, int(std::max<qint64>(1, frame / 1000000)));
+        // Rounded up to whole milliseconds, so that each wake finds a frame
+        // gone, and the frame pacer paints at once, without a wake of its own.
+        id_ = frameStarter_(this, int(std::max<qint64>(1, (frame + 999999) / 1000000)));
         if (id_ == 0)
             emit refused();
     }

@@ -30,19 +30,24 @@ bool FramePacer::hasDamage() const
 
 void FramePacer::scheduleFrame()
 {
-    if (frame_.isActive() || !hasDamage())
+    if (frame_.isActive() || flushQueued_ || !hasDamage())
         return;
     const qint64 frameNs = qint64(1e9 / frameRate());
     const qint64 sinceNs = sinceFrame_.isValid() ? sinceFrame_.nsecsElapsed() : frameNs;
-    if (sinceNs >= frameNs)
-        flushDamage();
-    else
+    if (sinceNs >= frameNs) {
+        // After the event that made the step: a timer's wake makes all its
+        // due steps at once, and they are shown together.
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(this, &FramePacer::flushDamage, Qt::QueuedConnection);
+    } else {
         frame_.start(int((frameNs - sinceNs + 999999) / 1000000));
+    }
 }
 
 void FramePacer::flushDamage()
 {
     frame_.stop();
+    flushQueued_ = false;
     for (QRect &r : damage_) {
         if (!r.isNull())
             target_->update(r);
@@ -54,6 +59,7 @@ void FramePacer::flushDamage()
 void FramePacer::clear()
 {
     frame_.stop();
+    flushQueued_ = false;
     damage_.fill(QRect());
 }
 

@@ -15,7 +15,8 @@ class QWidget;
 // Gathers what the steps change on a widget and asks it to repaint that at
 // most once a display frame. Steps at 1 ms would otherwise ask for a thousand
 // paints a second where the screen shows sixty. A change after a frame's rest
-// is shown at once, so at slow speeds every step is.
+// is shown as soon as the event that made it is done, so at slow speeds every
+// step is.
 class FramePacer : public QObject {
     Q_OBJECT
 
@@ -35,7 +36,7 @@ public:
     // Forgets the damage: the whole widget is repainted anyway.
     void clear();
     // Whether changes wait for the next frame.
-    bool framePending() const { return frame_.isActive() || hasDamage(); }
+    bool framePending() const { return frame_.isActive() || flushQueued_ || hasDamage(); }
 
     // How many times a second the screen is asked to repaint at most: the
     // screen's refresh rate.
@@ -52,6 +53,7 @@ private:
     // cost some 77 ground paints and image copies a frame.
     std::array<QRect, Bodies + 1> damage_;
     QTimer frame_;
+    bool flushQueued_ = false;
     QElapsedTimer sinceFrame_;
 };
 

@@ -165,30 +165,38 @@ void TrailLayer::forTiles(const QRect &rect, Paint paint) const
 }
 
 // Beyond the visible part, or at another pixel ratio: every kept dot that
-// meets the rectangle, in its order, into a picture of just that rectangle.
+// meets the rectangle, in its order, into a picture of a band of it at a
+// time, so that a picture of a huge client area needs no second copy of it.
 void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
 {
     const QRect device = deviceRect(rect, dpr);
     if (device.isEmpty() || dots.empty())
         return;
-    QImage part;
-    const QRect near = rect.adjusted(-Reach, -Reach, 0, 0);
-    for (const selvaro::TrailDot &d : dots) {
-        if (!near.contains(d.Left, d.Top))
-            continue;
-        if (part.isNull()) {
-            part = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
-            part.fill(Qt::transparent);
+    const int bandHeight = std::max(1, (1 << 20) / device.width());
+    for (int top = device.top(); top <= device.bottom(); top += bandHeight) {
+        const QRect band(device.left(), top, device.width(), std::min(bandHeight, device.bottom() + 1 - top));
+        const QRect logical(
+            QPoint(int(std::floor(band.left() / dpr)), int(std::floor(band.top() / dpr))),
+            QPoint(int(std::ceil((band.right() + 1) / dpr)), int(std::ceil((band.bottom() + 1) / dpr))));
+        const QRect near = logical.adjusted(-Reach, -Reach, 0, 0);
+        QImage part;
+        for (const selvaro::TrailDot &d : dots) {
+            if (!near.contains(d.Left, d.Top))
+                continue;
+            if (part.isNull()) {
+                part = QImage(band.size(), QImage::Format_ARGB32_Premultiplied);
+                part.fill(Qt::transparent);
+            }
+            const QRgb color = qPremultiply(toColor(d.Color).rgba());
+            forSpans(d, dpr, band, [&](int y, int from, int to) {
+                auto *line = reinterpret_cast<QRgb *>(part.scanLine(y - band.top()));
+                std::fill(line + (from - band.left()), line + (to - band.left()), color);
+            });
         }
-        const QRgb color = qPremultiply(toColor(d.Color).rgba());
-        forSpans(d, dpr, device, [&](int y, int from, int to) {
-            auto *line = reinterpret_cast<QRgb *>(part.scanLine(y - device.top()));
-            std::fill(line + (from - device.left()), line + (to - device.left()), color);
-        });
-    }
-    if (!part.isNull()) {
-        part.setDevicePixelRatio(dpr);
-        painter.drawImage(QPointF(device.x() / dpr, device.y() / dpr), part);
+        if (!part.isNull()) {
+            part.setDevicePixelRatio(dpr);
+            painter.drawImage(QPointF(band.x() / dpr, band.y() / dpr), part);
+        }
     }
 }
 
