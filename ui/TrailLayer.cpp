@@ -119,16 +119,16 @@ QImage &TrailLayer::tileAt(int tx, int ty)
     const auto [it, made] = tiles_.try_emplace(keyOf(tx, ty));
     QImage &tile = it->second;
     if (made) {
-        tile = QImage(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+        tile = QImage(TileSize, TileSize, QImage::Format_RGB32);
         tile.setDevicePixelRatio(dpr_);
-        tile.fill(Qt::transparent);
+        tile.fill(groundColor_);
     }
     return tile;
 }
 
 void TrailLayer::drawDot(const selvaro::TrailDot &d)
 {
-    const QRgb color = qPremultiply(toColor(d.Color).rgba());
+    const QRgb color = toColor(d.Color).rgb();
     forSpans(d, dpr_, visibleDevice_, [&](int y, int from, int to) {
         const int ty = tileOf(y);
         for (int x = from; x < to;) {
@@ -203,11 +203,6 @@ void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr,
 void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
 {
     painter.fillRect(rect, groundColor_);
-    paintDots(painter, rect, dpr, dots);
-}
-
-void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
-{
     if (rect.isEmpty())
         return;
     if (dpr != dpr_) {
@@ -217,6 +212,34 @@ void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, cons
     const QRect inside = rect & visible_;
     forTiles(inside, [&](const QImage &tile, const QPointF &target, const QRect &source) {
         painter.drawImage(target, tile, source);
+    });
+    for (const QRect &outside : QRegion(rect).subtracted(QRegion(inside)))
+        paintFromStore(painter, outside, dpr, dots);
+}
+
+// Over the bodies and the logo, a few small rectangles a frame: the tiles'
+// pixels that are not the ground's are the dots'. One opaque tile, copied
+// like a plain background, costs a paint no more with dots than without.
+void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
+{
+    if (rect.isEmpty())
+        return;
+    if (dpr != dpr_) {
+        paintFromStore(painter, rect, dpr, dots);
+        return;
+    }
+    const QRect inside = rect & visible_;
+    const QRgb ground = groundColor_.rgb();
+    forTiles(inside, [&](const QImage &tile, const QPointF &target, const QRect &source) {
+        QImage part(source.size(), QImage::Format_ARGB32_Premultiplied);
+        part.setDevicePixelRatio(dpr_);
+        for (int y = 0; y < source.height(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(tile.constScanLine(source.y() + y)) + source.x();
+            auto *to = reinterpret_cast<QRgb *>(part.scanLine(y));
+            for (int x = 0; x < source.width(); ++x)
+                to[x] = from[x] == ground ? 0 : from[x];
+        }
+        painter.drawImage(target, part);
     });
     for (const QRect &outside : QRegion(rect).subtracted(QRegion(inside)))
         paintFromStore(painter, outside, dpr, dots);

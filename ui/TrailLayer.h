@@ -16,10 +16,10 @@
 class QPainter;
 
 // The trail dots as the window shows them. Within the visible part of the
-// client area they are kept drawn, in device pixels, in square tiles that
-// exist only where dots lie, on a transparent ground: a paint lays them over
-// the ground and again over the bodies and the logo, which lie below the
-// dots. Anything beyond the visible part (a grabbed picture of a larger
+// client area they are kept drawn, in device pixels, on the window's ground,
+// in square tiles that exist only where dots lie: a paint copies them as the
+// ground, and lays their dots again over the bodies and the logo, which lie
+// below the dots. Anything beyond the visible part (a grabbed picture of a larger
 // client area, a picture at another pixel ratio) is drawn straight from the
 // scene's store of distinct dots, each kept dot that meets it in its order.
 // So the raster is bounded by the visible area, whatever the window's size
