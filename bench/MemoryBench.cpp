@@ -28,9 +28,11 @@
 //   layouts for some 1,400 client sizes with a year each: what the trails
 //   hold for each distinct dot beyond the raster of the visible area.
 // - A year of both trails in a client area of 792 x 554, repainted in full.
+// - The picture that copy and save take after a 20000 x 20000 layout.
 #include "BenchSupport.h"
 #include "RatioReporter.h"
 #include "Scene.h"
+#include "ScenePicture.h"
 #include "SceneView.h"
 #include "Shared.h"
 #include "Startup.h"
@@ -200,6 +202,31 @@ int manyLayoutsChild(int argc, char **argv)
     return 0;
 }
 
+// The picture that copy and save take, after a year in a 20000 x 20000
+// layout: how long it takes and how much memory it holds.
+int hugePictureChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    selvaro::initializeApplication(app);
+    selvaro::Scene scene;
+    SceneView view;
+    view.resize(20000, 20000);
+    view.setScene(&scene);
+    scene.MMneuClick(20000, 20000, 19, selvaro::FrameSonne);
+    view.sceneReset();
+    for (int i = 0; i < 360; ++i) {
+        scene.TimerAnimationTimer(selvaro::FrameSonne, true, true);
+        view.sceneStepped();
+    }
+    const Reading started = now();
+    const long long startedNs = bench::monotonicNs();
+    const ScenePicture picture(view);
+    const long long tookNs = bench::monotonicNs() - startedNs;
+    std::printf("%lld %lld %lld\n", now().heap - started.heap, tookNs,
+                static_cast<long long>(picture.image().width()) * picture.image().height());
+    return 0;
+}
+
 // Three figures a child printed on one line.
 bool figures(const QStringList &arguments, long long (&f)[3], benchmark::State &state)
 {
@@ -361,6 +388,21 @@ void BM_ManyLayouts(benchmark::State &state)
     }
 }
 
+void BM_HugePicture(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        long long f[3];
+        if (!figures({QStringLiteral("--child=picture")}, f, state))
+            return;
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["held_MB"] = double(f[0]) / 1e6;
+        state.counters["picture_s"] = double(f[1]) / 1e9;
+        state.counters["megapixels"] = double(f[2]) / 1e6;
+    }
+}
+
 // A year of both trails, then full repaints of the client area alone, in
 // a window of its own; the median.
 void BM_YearRepaint(benchmark::State &state)
@@ -396,6 +438,7 @@ void BM_YearRepaint(benchmark::State &state)
 BENCHMARK(BM_TrailMemory)->Arg(10)->Arg(10000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_WorstCase)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_HugeWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_HugePicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ManyLayouts)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_YearRepaint)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -415,6 +458,8 @@ int main(int argc, char **argv)
         return longRunChild(steps);
     if (child == "worst")
         return worstCaseChild();
+    if (child == "picture")
+        return hugePictureChild(argc, argv);
     if (child == "layouts")
         return manyLayoutsChild(argc, argv);
     if (child == "huge")
@@ -441,5 +486,7 @@ int main(int argc, char **argv)
                    R::ratio("BM_HugeWindow", "BM_HugeWindow trails_MB", "bare_MB", R::atMost(1.2)),
                    R::value("BM_HugeWindow", "trails_resize_s", R::atMost(0.5)),
                    R::value("BM_ManyLayouts", "beyond_raster_per_dot", R::atMost(64)),
-                   R::value("BM_YearRepaint", "repaint_ms", R::atMost(1))});
+                   R::value("BM_YearRepaint", "repaint_ms", R::atMost(1)),
+                   R::value("BM_HugePicture", "picture_s", R::atMost(1)),
+                   R::value("BM_HugePicture", "held_MB", R::atMost(200))});
 }
