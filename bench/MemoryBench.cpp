@@ -24,9 +24,16 @@
 // - A huge window, 10000 x 10000, shown with both trails for two years of
 //   steps, against the same window without trails; and how much longer the
 //   window takes to grow to that size with trails than without.
+// - A client area of 10000 x 10000 showing a million distinct dots, made by
+//   layouts for some 1,400 client sizes with a year each: what the trails
+//   hold for each distinct dot beyond the raster of the visible area.
+// - A year of both trails in a client area of 792 x 554, repainted in full.
+// - The picture that copy and save take after a 20000 x 20000 layout.
 #include "BenchSupport.h"
 #include "RatioReporter.h"
 #include "Scene.h"
+#include "ScenePicture.h"
+#include "SceneView.h"
 #include "Shared.h"
 #include "Startup.h"
 #include "USelvaro.h"
@@ -162,6 +169,61 @@ int hugeWindowChild(int argc, char **argv, bool trails)
     form.ClientArea->repaint();
     std::printf("%lld %lld %llu\n", now().resident, resizeNs,
                 static_cast<unsigned long long>(form.scene().SpurPunkte().size()));
+    return 0;
+}
+
+// The scene laid out for ever other client sizes, a year each, in a client
+// area of 10000 x 10000 that follows it, until a million distinct dots; then
+// a paint, which draws the visible part's raster.
+int manyLayoutsChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    selvaro::initializeApplication(app);
+    selvaro::Scene scene;
+    SceneView view;
+    view.resize(10000, 10000);
+    view.setScene(&scene);
+    scene.MMneuClick(10000, 10000, 19, selvaro::FrameSonne);
+    view.sceneReset();
+    const Reading started = now();
+    for (int width = 300; scene.SpurPunkte().size() < 1000000 && width < 10000; width += 6) {
+        scene.RGBezugssystemClick(width, width * 3 / 4 + width % 13, 19, selvaro::FrameSonne);
+        view.sceneLaidOut();
+        for (int i = 0; i < 360; ++i) {
+            scene.TimerAnimationTimer(selvaro::FrameSonne, true, true);
+            view.sceneStepped();
+        }
+    }
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    view.render(&pixel, QPoint(), QRegion(0, 0, 1, 1), QWidget::DrawWindowBackground);
+    const Reading end = now();
+    std::printf("%lld %lld %llu\n", end.heap - started.heap, static_cast<long long>(view.trails().rasterBytes()),
+                static_cast<unsigned long long>(scene.SpurPunkte().size()));
+    return 0;
+}
+
+// The picture that copy and save take, after a year in a 20000 x 20000
+// layout: how long it takes and how much memory it holds.
+int hugePictureChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    selvaro::initializeApplication(app);
+    selvaro::Scene scene;
+    SceneView view;
+    view.resize(20000, 20000);
+    view.setScene(&scene);
+    scene.MMneuClick(20000, 20000, 19, selvaro::FrameSonne);
+    view.sceneReset();
+    for (int i = 0; i < 360; ++i) {
+        scene.TimerAnimationTimer(selvaro::FrameSonne, true, true);
+        view.sceneStepped();
+    }
+    const Reading started = now();
+    const long long startedNs = bench::monotonicNs();
+    const ScenePicture picture(view);
+    const long long tookNs = bench::monotonicNs() - startedNs;
+    std::printf("%lld %lld %lld\n", now().heap - started.heap, tookNs,
+                static_cast<long long>(picture.image().width()) * picture.image().height());
     return 0;
 }
 
@@ -310,9 +372,75 @@ void BM_TrailMemory(benchmark::State &state)
     }
 }
 
+void BM_ManyLayouts(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        long long f[3];
+        if (!figures({QStringLiteral("--child=layouts")}, f, state))
+            return;
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["distinct_dots"] = double(f[2]);
+        state.counters["raster_MB"] = double(f[1]) / 1e6;
+        state.counters["trails_MB"] = double(f[0]) / 1e6;
+        state.counters["beyond_raster_per_dot"] = double(f[0] - f[1]) / double(f[2]);
+    }
+}
+
+void BM_HugePicture(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        long long f[3];
+        if (!figures({QStringLiteral("--child=picture")}, f, state))
+            return;
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["held_MB"] = double(f[0]) / 1e6;
+        state.counters["picture_s"] = double(f[1]) / 1e9;
+        state.counters["megapixels"] = double(f[2]) / 1e6;
+    }
+}
+
+// A year of both trails, then full repaints of the client area alone, in
+// a window of its own; the median.
+void BM_YearRepaint(benchmark::State &state)
+{
+    selvaro::Scene scene;
+    SceneView view;
+    view.resize(792, 554);
+    view.setScene(&scene);
+    scene.MMneuClick(792, 554, 19, selvaro::FrameSonne);
+    view.sceneReset();
+    if (!bench::showExposed(view)) {
+        state.SkipWithError("the client area could not be shown");
+        return;
+    }
+    for (int i = 0; i < 360; ++i) {
+        scene.TimerAnimationTimer(selvaro::FrameSonne, true, true);
+        view.sceneStepped();
+    }
+    QCoreApplication::processEvents();
+    std::vector<double> times;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        view.repaint();
+        const double took = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(took);
+        times.push_back(took);
+    }
+    state.counters["dots"] = double(scene.SpurPunkte().size());
+    state.counters["repaint_ms"] = bench::median(times) * 1e3;
+}
+
 BENCHMARK(BM_TrailMemory)->Arg(10)->Arg(10000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_WorstCase)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_HugeWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_HugePicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ManyLayouts)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_YearRepaint)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -330,6 +458,10 @@ int main(int argc, char **argv)
         return longRunChild(steps);
     if (child == "worst")
         return worstCaseChild();
+    if (child == "picture")
+        return hugePictureChild(argc, argv);
+    if (child == "layouts")
+        return manyLayoutsChild(argc, argv);
     if (child == "huge")
         return hugeWindowChild(argc, argv, bench::takeOption(argc, argv, "trails") == "1");
 
@@ -343,7 +475,7 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);
 
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     using R = RatioReporter;
     return R::run(argc, argv,
                   {R::ratio("BM_TrailMemory/10000000", "BM_TrailMemory/10000000 beside_dots_MB",
@@ -352,5 +484,9 @@ int main(int argc, char **argv)
                    R::value("BM_LongRun/" + std::to_string(longSteps), "more_KB", R::atMost(64)),
                    R::value("BM_WorstCase", "bytes_per_dot", R::atMost(32)),
                    R::ratio("BM_HugeWindow", "BM_HugeWindow trails_MB", "bare_MB", R::atMost(1.2)),
-                   R::value("BM_HugeWindow", "trails_resize_s", R::atMost(0.5))});
+                   R::value("BM_HugeWindow", "trails_resize_s", R::atMost(0.5)),
+                   R::value("BM_ManyLayouts", "beyond_raster_per_dot", R::atMost(64)),
+                   R::value("BM_YearRepaint", "repaint_ms", R::atMost(1)),
+                   R::value("BM_HugePicture", "picture_s", R::atMost(1)),
+                   R::value("BM_HugePicture", "held_MB", R::atMost(200))});
 }

@@ -9,8 +9,8 @@
 // update() calls of a step or for an expose. The step's region is the one
 // Qt itself asked the client area to paint after a real step.
 //
-// And the trail layer drawn anew from the kept dots, as after a change of
-// pixel ratio, after a billion steps (11.6 days at 1 ms) against after ten
+// And a paint at another pixel ratio, which draws its dots straight from the
+// kept ones, after a billion steps (11.6 days at 1 ms) against after ten
 // thousand.
 #include "BenchSupport.h"
 #include "RatioReporter.h"
@@ -203,8 +203,8 @@ SteppedView &viewAfter(std::int64_t steps)
     return *v;
 }
 
-// Each paint at the other pixel ratio draws the whole layer anew; the paint
-// itself covers one pixel.
+// Each paint at the other pixel ratio draws from the store; the paint itself
+// covers one pixel.
 void BM_Redraw(benchmark::State &state)
 {
     SteppedView &v = viewAfter(state.range(0));

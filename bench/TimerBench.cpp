@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How many steps a second the animation makes at the fastest speed, with
-// both trails on in frame "Sonne" and the window shown and painting, beside
-// the ticks of a bare 1 ms precise timer in the same process over the same
-// time: the most a 1 ms Qt timer delivers on this machine.
+// How many steps a second the animation makes, with both trails on in frame
+// "Sonne" and the window shown and painting, at 1, 16 and 100 ms, beside the
+// ticks of a bare precise timer of the same interval in the same process over
+// the same time.
 //
-// Beside the rate: how often the client area was painted (at most once a
-// display frame), and the process's CPU time against the bare timer's, the
-// window shown and idle meanwhile. Run it with QT_QPA_PLATFORM=xcb on a
+// Beside the rate: how often the client area was painted and the animation
+// timer woken (once a display frame at most), and the process's CPU time
+// against the bare timer's, the window shown and idle meanwhile. At 1 ms the
+// bare timer does nothing; at 16 and 100 ms it repaints a body-sized
+// rectangle of a shown main window of the same size each tick, as the
+// slowest animation must at least. Run it with QT_QPA_PLATFORM=xcb on a
 // desktop to include the X server's share of the painting.
 //
 // The two take turns in slices, so that load from elsewhere on the machine
@@ -20,6 +23,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QMainWindow>
+#include <QPainter>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -28,6 +33,7 @@
 #include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -71,44 +77,83 @@ protected:
     }
 };
 
+class WakeCounter : public QObject {
+public:
+    std::int64_t wakes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        wakes += event->type() == QEvent::Timer;
+        return false;
+    }
+};
+
+// The bare timer; with a widget, it repaints a body-sized rectangle of it
+// each tick.
 class TickCounter : public QObject {
 public:
     std::int64_t ticks = 0;
+    QWidget *repainted = nullptr;
 
 protected:
-    void timerEvent(QTimerEvent *) override { ++ticks; }
+    void timerEvent(QTimerEvent *) override
+    {
+        ++ticks;
+        if (repainted)
+            repainted->update(QRect(380, 250, 30, 30));
+    }
+};
+
+// A plain main window of the form's size that paints its ground.
+class Ground : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(255, 251, 240)); }
 };
 
 void BM_AnimationTimer(benchmark::State &state)
 {
+    const int interval = int(state.range(0));
     TForm1 form;
     shared::sunWithBothTrails(form);
-    form.ScrollBarGeschw->setValue(1000);
-    if (!bench::showExposed(form) || form.TimerAnimation->Interval() != 1) {
-        state.SkipWithError("the window could not be shown at 1 ms");
+    form.ScrollBarGeschw->setValue(1001 - interval);
+    if (!bench::showExposed(form) || form.TimerAnimation->Interval() != interval) {
+        state.SkipWithError("the window could not be shown at the interval");
+        return;
+    }
+    QMainWindow bare;
+    bare.setCentralWidget(new Ground);
+    bare.resize(form.size());
+    if (interval > 1 && !bench::showExposed(bare)) {
+        state.SkipWithError("the bare window could not be shown");
         return;
     }
     // Each step leaves one dot per trail: the dots count the steps done.
     const auto steps = [&] { return std::int64_t(form.scene().SpurPunkte().made()) / 2; };
     PaintCounter painted;
+    WakeCounter woken;
     const auto animate = [&] {
         form.ButtonAnimStartClick(nullptr);
         form.ClientArea->installEventFilter(&painted);
+        form.TimerAnimation->installEventFilter(&woken);
         const Spent spent = runSlice();
+        form.TimerAnimation->removeEventFilter(&woken);
         form.ClientArea->removeEventFilter(&painted);
         form.ButtonAnimStopClick(nullptr);
         return spent;
     };
-    const auto tick = [] {
+    const auto tick = [&] {
         TickCounter counter;
-        const int id = counter.startTimer(1, Qt::PreciseTimer);
+        if (interval > 1)
+            counter.repainted = bare.centralWidget();
+        const int id = counter.startTimer(interval, Qt::PreciseTimer);
         const Spent spent = runSlice();
         counter.killTimer(id);
         return std::pair{spent, counter.ticks};
     };
 
     for (auto _ : state) {
-        Spent animated, bare;
+        Spent animated, plain;
         std::int64_t ticks = 0;
         const std::int64_t before = steps();
         for (int i = 0; i < slices; ++i) {
@@ -120,30 +165,33 @@ void BM_AnimationTimer(benchmark::State &state)
                     animated.cpu += s.cpu;
                 } else {
                     const auto [s, n] = tick();
-                    bare.wall += s.wall;
-                    bare.cpu += s.cpu;
+                    plain.wall += s.wall;
+                    plain.cpu += s.cpu;
                     ticks += n;
                 }
             }
         }
         const double done = double(steps() - before);
+        const double frames = form.ClientArea->pacer().frameRate();
         state.SetIterationTime(animated.wall);
         state.counters["steps"] = done;
         state.counters["ticks"] = double(ticks);
         state.counters["steps_per_s"] = done / animated.wall;
-        state.counters["ticks_per_s"] = double(ticks) / bare.wall;
+        state.counters["ticks_per_s"] = double(ticks) / plain.wall;
         if (ticks > 0)
-            state.counters["ratio"] = (done / animated.wall) / (double(ticks) / bare.wall);
+            state.counters["ratio"] = (done / animated.wall) / (double(ticks) / plain.wall);
         state.counters["cpu_us_per_step"] = animated.cpu / done * 1e6;
-        state.counters["cpu_us_per_tick"] = bare.cpu / double(ticks) * 1e6;
+        state.counters["cpu_us_per_tick"] = plain.cpu / double(ticks) * 1e6;
         state.counters["paints_per_s"] = double(painted.paints) / animated.wall;
-        state.counters["frames_per_s"] = form.ClientArea->pacer().frameRate();
-        state.counters["paints_per_frame"] = double(painted.paints) / animated.wall / form.ClientArea->pacer().frameRate();
-        state.counters["cpu_vs_bare"] = (animated.cpu / animated.wall) / (bare.cpu / bare.wall);
+        state.counters["wakes_per_s"] = double(woken.wakes) / animated.wall;
+        state.counters["frames_per_s"] = frames;
+        state.counters["paints_per_frame"] = double(painted.paints) / animated.wall / frames;
+        state.counters["wakes_per_frame"] = double(woken.wakes) / animated.wall / frames;
+        state.counters["cpu_vs_bare"] = (animated.cpu / animated.wall) / (plain.cpu / plain.wall);
     }
 }
 
-BENCHMARK(BM_AnimationTimer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_AnimationTimer)->Arg(1)->Arg(16)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -156,11 +204,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     selvaro::initializeApplication(app);
     using R = RatioReporter;
-    return R::run(argc, argv,
-                  {R::ratio("BM_AnimationTimer", "BM_AnimationTimer steps_per_s", "BM_AnimationTimer ticks_per_s",
-                            R::atLeast(0.95)),
-                   R::value("BM_AnimationTimer", "steps_per_s", R::atLeast(900)),
-                   R::value("BM_AnimationTimer", "ticks_per_s", std::nullopt),
-                   R::value("BM_AnimationTimer", "paints_per_frame", R::atMost(1.1)),
-                   R::value("BM_AnimationTimer", "cpu_vs_bare", R::atMost(2))});
+    std::vector<R::Goal> goals;
+    for (const std::string interval : {"1", "16", "100"}) {
+        const std::string name = "BM_AnimationTimer/" + interval;
+        goals.push_back(R::ratio(name, name + " steps_per_s", name + " ticks_per_s", R::atLeast(0.95)));
+        goals.push_back(R::value(name, "cpu_vs_bare", R::atMost(interval == "1" ? 1.0 : 1.2)));
+        goals.push_back(
+            R::value(name, "wakes_per_frame", interval == "1" ? std::optional(R::atMost(1.3)) : std::nullopt));
+        goals.push_back(R::value(name, "paints_per_frame", R::atMost(1.1)));
+    }
+    goals.push_back(R::value("BM_AnimationTimer/1", "steps_per_s", R::atLeast(900)));
+    return R::run(argc, argv, goals);
 }

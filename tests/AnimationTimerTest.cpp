@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How many steps the animation timer delivers when the system wakes it late,
-// on a clock the test moves by hand.
+// How many steps the animation timer delivers at each wake, on a clock the
+// test moves by hand: late wakes, a wake per display frame below a frame's
+// interval, Stop, and what the window's clicks apply to.
 #include "AnimationTimer.h"
+#include "FormFixture.h"
+#include "PictureExport.h"
 
 #include <QCoreApplication>
 #include <QList>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimerEvent>
 
@@ -12,22 +16,35 @@
 
 namespace {
 
-// An animation timer whose system timer never fires by itself: the test
-// moves the clock and then delivers the system timer's event.
+// An animation timer whose system timers never fire by themselves: the test
+// moves the clock and then delivers the system timer's event. It records the
+// periods asked of the system, and can refuse the frame's timer.
 struct ManualTimer {
-    AnimationTimer timer;
+    AnimationTimer &timer;
     qint64 nowNs = 1'000'000'000;
     int id = 0;
     int ticks = 0;
+    QList<int> requests;
+    bool refuseFrames = false;
 
-    explicit ManualTimer(int interval)
+    explicit ManualTimer(AnimationTimer &t) : timer(t)
     {
         timer.setClock([this] { return nowNs; });
-        timer.setStarter([this](QObject *target, int) {
-            id = target->startTimer(std::chrono::hours(1));
-            return id;
-        });
+        timer.setFrameRate([] { return qreal(60); });
+        const auto starter = [this](bool frame) {
+            return [this, frame](QObject *target, int interval) {
+                requests << interval;
+                id = frame && refuseFrames ? 0 : target->startTimer(std::chrono::hours(1));
+                return id;
+            };
+        };
+        timer.setStarter(starter(false));
+        timer.setFrameStarter(starter(true));
         QObject::connect(&timer, &AnimationTimer::OnTimer, [this] { ++ticks; });
+    }
+
+    void start(int interval)
+    {
         timer.setInterval(interval);
         timer.setEnabled(true);
     }
@@ -43,64 +60,205 @@ struct ManualTimer {
     }
 };
 
+struct StandaloneTimer {
+    AnimationTimer timer;
+    ManualTimer manual{timer};
+    explicit StandaloneTimer(int interval) { manual.start(interval); }
+};
+
 } // namespace
 
 class AnimationTimerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void lateWakeUps_data();
-    void lateWakeUps();
+    void wakeUps_data();
+    void wakeUps();
+    void stopDeliversWhatWasDue();
+    void refusedFrameTimer();
     void otherTimersPassOn();
+    void clicksApplyToTheStepsBeforeThem_data();
+    void clicksApplyToTheStepsBeforeThem();
+    void everyFrameShowsTheStepsMadeOneByOne();
 };
 
-void AnimationTimerTest::lateWakeUps_data()
+void AnimationTimerTest::wakeUps_data()
 {
     QTest::addColumn<int>("interval");
     QTest::addColumn<QList<int>>("wakeUps");
     QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<QList<int>>("requests");
 
     // At a frame or longer, a late tick is one step and the next comes on
-    // time: the Moon never jumps.
-    QTest::newRow("250 ms, on time") << 250 << QList<int>{250, 250, 250} << QList<int>{1, 1, 1};
-    QTest::newRow("250 ms, frozen 0.6 s") << 250 << QList<int>{600, 250, 250} << QList<int>{1, 1, 1};
-    QTest::newRow("250 ms, frozen 1 s") << 250 << QList<int>{1000, 250} << QList<int>{1, 1};
-    QTest::newRow("250 ms, frozen 5 s") << 250 << QList<int>{5000, 250} << QList<int>{1, 1};
-    QTest::newRow("1000 ms, frozen 3.5 s") << 1000 << QList<int>{3500, 1000} << QList<int>{1, 1};
-    QTest::newRow("17 ms, frozen 0.1 s") << 17 << QList<int>{100, 17} << QList<int>{1, 1};
-    // Below a frame, the ticks Qt drops are made up, up to a frame's worth,
-    // so that 1 ms still makes a thousand steps a second.
-    QTest::newRow("1 ms, Qt drops ticks") << 1 << QList<int>{1, 3, 1, 2, 1, 1} << QList<int>{1, 3, 1, 2, 1, 1};
-    QTest::newRow("1 ms, a frame late") << 1 << QList<int>{16, 1} << QList<int>{16, 1};
-    QTest::newRow("1 ms, frozen 5 s") << 1 << QList<int>{5000, 1, 1} << QList<int>{16, 1, 1};
-    QTest::newRow("8 ms, frozen 1 s") << 8 << QList<int>{1000, 8} << QList<int>{2, 1};
-    QTest::newRow("5 ms, two ticks late") << 5 << QList<int>{15, 5} << QList<int>{3, 1};
+    // time: the Moon never jumps. Each tick has a wake of its own.
+    const QList<int> only250{250}, only1000{1000}, only17{17};
+    QTest::newRow("250 ms, on time") << 250 << QList<int>{250, 250, 250} << QList<int>{1, 1, 1} << only250;
+    QTest::newRow("250 ms, frozen 0.6 s") << 250 << QList<int>{600, 250, 250} << QList<int>{1, 1, 1} << only250;
+    QTest::newRow("250 ms, frozen 1 s") << 250 << QList<int>{1000, 250} << QList<int>{1, 1} << only250;
+    QTest::newRow("250 ms, frozen 5 s") << 250 << QList<int>{5000, 250} << QList<int>{1, 1} << only250;
+    QTest::newRow("1000 ms, frozen 3.5 s") << 1000 << QList<int>{3500, 1000} << QList<int>{1, 1} << only1000;
+    QTest::newRow("17 ms, frozen 0.1 s") << 17 << QList<int>{100, 17} << QList<int>{1, 1} << only17;
+    QTest::newRow("17 ms, on time") << 17 << QList<int>{17, 17, 17} << QList<int>{1, 1, 1} << only17;
+    // Below a frame, the first step comes one interval after the start;
+    // from then on the system wakes the timer once a frame (17 ms at
+    // 60 Hz), and each wake makes every step due by then, so that 1 ms still
+    // makes a thousand steps a second.
+    const QList<int> paced1{1, 17}, paced5{5, 17}, paced8{8, 17}, paced16{16, 17};
+    QTest::newRow("1 ms, woken early") << 1 << QList<int>{0, 1} << QList<int>{0, 1} << paced1;
+    QTest::newRow("1 ms, a wake a frame")
+        << 1 << QList<int>{1, 16, 16, 17, 15, 16} << QList<int>{1, 16, 16, 17, 15, 16} << paced1;
+    QTest::newRow("1 ms, Qt drops ticks")
+        << 1 << QList<int>{1, 3, 1, 2, 1, 1} << QList<int>{1, 3, 1, 2, 1, 1} << paced1;
+    QTest::newRow("1 ms, a frame late") << 1 << QList<int>{16, 1} << QList<int>{16, 1} << paced1;
+    QTest::newRow("1 ms, two frames late") << 1 << QList<int>{1, 32, 16} << QList<int>{1, 32, 16} << paced1;
+    // After a stall, one frame of steps and no more.
+    QTest::newRow("1 ms, frozen 5 s") << 1 << QList<int>{5000, 1, 1} << QList<int>{16, 1, 1} << paced1;
+    QTest::newRow("1 ms, frozen 5 s while paced")
+        << 1 << QList<int>{1, 16, 5000, 16} << QList<int>{1, 16, 16, 16} << paced1;
+    QTest::newRow("5 ms, a wake a frame") << 5 << QList<int>{5, 16, 16, 16} << QList<int>{1, 3, 3, 3} << paced5;
+    QTest::newRow("5 ms, two ticks late") << 5 << QList<int>{15, 5} << QList<int>{3, 1} << paced5;
+    QTest::newRow("8 ms, frozen 1 s") << 8 << QList<int>{1000, 8} << QList<int>{2, 1} << paced8;
+    QTest::newRow("16 ms, a wake a frame") << 16 << QList<int>{16, 16, 16} << QList<int>{1, 1, 1} << paced16;
 }
 
-void AnimationTimerTest::lateWakeUps()
+void AnimationTimerTest::wakeUps()
 {
     QFETCH(int, interval);
     QFETCH(QList<int>, wakeUps);
     QFETCH(QList<int>, steps);
-    ManualTimer t(interval);
+    QFETCH(QList<int>, requests);
+    StandaloneTimer t(interval);
     QVERIFY(t.timer.isActive());
     QList<int> delivered;
     for (int ms : wakeUps)
-        delivered << t.wakeAfter(ms);
+        delivered << t.manual.wakeAfter(ms);
     QCOMPARE(delivered, steps);
+    QCOMPARE(t.manual.requests, requests);
+    QVERIFY(t.timer.isActive());
+}
+
+// Stopped between two frames' wakes, the timer makes the steps due until
+// then, and none after.
+void AnimationTimerTest::stopDeliversWhatWasDue()
+{
+    StandaloneTimer t(1);
+    QCOMPARE(t.manual.wakeAfter(1), 1);
+    QCOMPARE(t.manual.wakeAfter(16), 16);
+    t.manual.nowNs += 7'000'000;
+    t.manual.ticks = 0;
+    t.timer.setEnabled(false);
+    QCOMPARE(t.manual.ticks, 7);
+    QVERIFY(!t.timer.isActive());
+    QCOMPARE(t.manual.wakeAfter(16), 0);
+    t.timer.deliverDue();
+    QCOMPARE(t.manual.ticks, 0);
+}
+
+// The frame's timer refused is told as any refused timer.
+void AnimationTimerTest::refusedFrameTimer()
+{
+    AnimationTimer timer;
+    ManualTimer manual(timer);
+    manual.refuseFrames = true;
+    QSignalSpy refused(&timer, &AnimationTimer::refused);
+    manual.start(1);
+    QCOMPARE(refused.count(), 0);
+    QCOMPARE(manual.wakeAfter(1), 1);
+    QCOMPARE(refused.count(), 1);
+    QVERIFY(!timer.isActive());
+    QVERIFY(timer.Enabled());
 }
 
 // A timer event of another timer on the same object is not a tick.
 void AnimationTimerTest::otherTimersPassOn()
 {
-    ManualTimer t(1);
+    StandaloneTimer t(1);
     const int other = t.timer.startTimer(std::chrono::hours(1));
-    t.nowNs += 10'000'000;
+    t.manual.nowNs += 10'000'000;
     QTimerEvent event(other);
     QCoreApplication::sendEvent(&t.timer, &event);
-    QCOMPARE(t.ticks, 0);
+    QCOMPARE(t.manual.ticks, 0);
     t.timer.killTimer(other);
 }
 
-QTEST_GUILESS_MAIN(AnimationTimerTest)
+// The window at 1 ms, frame "Sonne", both trails, woken once a frame: a click
+// between two wakes applies to the steps after it, and the steps that were
+// due before it are made before it acts, as they were.
+void AnimationTimerTest::clicksApplyToTheStepsBeforeThem_data()
+{
+    QTest::addColumn<QString>("click");
+    for (const char *click : {"Stop", "Mond-Spur", "Erd-Spur", "neu", "Erde"})
+        QTest::newRow(click) << QString(click);
+}
+
+void AnimationTimerTest::clicksApplyToTheStepsBeforeThem()
+{
+    QFETCH(QString, click);
+    FormFixture f;
+    ManualTimer t(*f->TimerAnimation);
+    f.sunWithBothTrails();
+    f->ScrollBarGeschw->setValue(1000);
+    f->ButtonAnimStartClick(f->ButtonAnimStart);
+    QCOMPARE(t.wakeAfter(1), 1);
+    QCOMPARE(t.wakeAfter(16), 16);
+    // 9 ms later the user clicks: 9 steps were due, as they were.
+    t.nowNs += 9'000'000;
+    t.ticks = 0;
+    const selvaro::Scene &s = f->scene();
+    if (click == "Stop")
+        f->ButtonAnimStop->click();
+    else if (click == "Mond-Spur")
+        f->CBMondspur->click();
+    else if (click == "Erd-Spur")
+        f->CBErdspur->click();
+    else if (click == "neu")
+        f->MMneu->trigger();
+    else
+        f->RGBezugssystemErde->click();
+    QCOMPARE(t.ticks, 9);
+    const std::uint64_t erd = s.ErdSpurGemacht(), mond = s.MondSpurGemacht();
+    if (click == "neu") {
+        QCOMPARE(erd, 0u);
+        QCOMPARE(mond, 0u);
+    } else {
+        QCOMPARE(erd, 26u);
+        QCOMPARE(mond, 26u);
+    }
+    // And the next frame's steps as the click left things.
+    const int next = t.wakeAfter(16);
+    QCOMPARE(next, click == "Stop" ? 0 : 16);
+    const int made = click == "Stop" ? 0 : 16;
+    const bool erdOn = click != "Erd-Spur" && click != "Erde";
+    const bool mondOn = click != "Mond-Spur";
+    QCOMPARE(s.ErdSpurGemacht(), erd + (erdOn ? made : 0));
+    QCOMPARE(s.MondSpurGemacht(), mond + (mondOn ? made : 0));
+}
+
+// At 1 ms, what the window paints at each frame is what stepping once per
+// interval shows at that moment: the same number of steps made one by one.
+void AnimationTimerTest::everyFrameShowsTheStepsMadeOneByOne()
+{
+    FormFixture paced, oneByOne;
+    for (FormFixture *f : {&paced, &oneByOne}) {
+        f->form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->form.get()));
+        f->sunWithBothTrails();
+    }
+    ManualTimer t(*paced->TimerAnimation);
+    paced->ScrollBarGeschw->setValue(1000);
+    paced->ButtonAnimStartClick(paced->ButtonAnimStart);
+    const QList<int> frames{1, 16, 17, 16, 30, 16, 3, 16};
+    for (int ms : frames) {
+        const int steps = t.wakeAfter(ms);
+        oneByOne.step(steps);
+        QCoreApplication::processEvents();
+        // The picture without the panels, whose buttons tell running or not.
+        const QImage shown = paced->PictureCommands->picture().image();
+        QCOMPARE(shown, oneByOne->PictureCommands->picture().image());
+        QCOMPARE(paced->scene().SpurPunkte(), oneByOne->scene().SpurPunkte());
+    }
+    QCOMPARE(paced->scene().SpurPunkte().made(), 2u * (1 + 16 + 17 + 16 + 30 + 16 + 3 + 16));
+}
+
+QTEST_MAIN(AnimationTimerTest)
 #include "AnimationTimerTest.moc"

@@ -8,8 +8,10 @@
 
 // A form timer: it ticks every Interval milliseconds while Enabled, and
 // changing either restarts it, so the next tick comes one full interval after
-// the change. Built on a precise Qt timer, so that 1 ms means about a
-// thousand ticks a second.
+// the change. Built on a precise Qt timer, so that 1 ms means a thousand
+// ticks a second. Below a display frame's interval the system wakes it once a
+// frame, and each wake delivers every tick due by then: the screen shows no
+// more than a frame, and the process wakes no more often than that either.
 class AnimationTimer : public QObject {
     Q_OBJECT
 
@@ -18,10 +20,8 @@ public:
     using Starter = std::function<int(QObject *target, int interval)>;
     // A monotonic clock in nanoseconds.
     using Clock = std::function<qint64()>;
-
-    // The longest run of ticks that one timer event delivers: one display
-    // frame's worth, and at least one.
-    static constexpr qint64 FrameNs = 16'666'667;
+    // The display's refresh rate, in frames a second.
+    using FrameRate = std::function<qreal()>;
 
     explicit AnimationTimer(QObject *parent = nullptr);
     ~AnimationTimer() override;
@@ -34,8 +34,17 @@ public:
     // True while a system timer is running for it.
     bool isActive() const { return id_ != 0; }
 
+    // Delivers now the ticks that are due but wait for the next frame's
+    // wake, so that a change the user makes applies to the steps after it
+    // only. Does nothing while each tick has a wake of its own.
+    void deliverDue();
+
+    // The timer for the first tick after a change, at the interval.
     void setStarter(Starter starter);
+    // The timer that wakes it once a frame below a frame's interval.
+    void setFrameStarter(Starter starter);
     void setClock(Clock clock);
+    void setFrameRate(FrameRate rate);
 
 signals:
     void OnTimer();
@@ -47,12 +56,18 @@ protected:
 
 private:
     void updateTimer();
+    void deliver(qint64 nowNs);
+    qint64 frameNs() const;
 
     bool enabled_ = false;
     int interval_ = 250;
     int id_ = 0;
+    // Whether the system timer wakes once a frame rather than once a tick.
+    bool paced_ = false;
     Starter starter_;
+    Starter frameStarter_;
     Clock clock_;
+    FrameRate frameRate_;
     // When the system timer started, and how many ticks it has delivered.
     qint64 startedNs_ = 0;
     qint64 ticked_ = 0;

@@ -5,8 +5,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <functional>
-#include <numeric>
 
 FramePacer::FramePacer(QWidget *target) : QObject(target), target_(target)
 {
@@ -15,49 +13,54 @@ FramePacer::FramePacer(QWidget *target) : QObject(target), target_(target)
     connect(&frame_, &QTimer::timeout, this, &FramePacer::flushDamage);
 }
 
+void FramePacer::addMove(std::size_t body, const QRect &rect) { damage_[body] |= rect; }
+
 void FramePacer::addDamage(const QRect &rect)
 {
-    // A new dot mostly lies within its body's damage already. Steps made
-    // faster than the event loop runs (a test, a busy machine) would gather
-    // ever more rectangles: past a few dozen they are painted as one.
-    if (std::none_of(damage_.begin(), damage_.end(), [&](const QRect &r) { return r.contains(rect); })) {
-        damage_.push_back(rect);
-        if (damage_.size() > 64) {
-            const QRect all = std::accumulate(damage_.begin(), damage_.end(), QRect(), std::bit_or<QRect>());
-            damage_.assign(1, all);
-        }
-    }
+    for (const QRect &r : damage_)
+        if (r.contains(rect))
+            return;
+    damage_.back() |= rect;
+}
+
+bool FramePacer::hasDamage() const
+{
+    return std::any_of(damage_.begin(), damage_.end(), [](const QRect &r) { return !r.isNull(); });
 }
 
 void FramePacer::scheduleFrame()
 {
-    if (frame_.isActive() || damage_.empty())
+    if (frame_.isActive() || flushQueued_ || !hasDamage())
         return;
     const qint64 frameNs = qint64(1e9 / frameRate());
     const qint64 sinceNs = sinceFrame_.isValid() ? sinceFrame_.nsecsElapsed() : frameNs;
-    if (sinceNs >= frameNs)
-        flushDamage();
-    else
+    if (sinceNs >= frameNs) {
+        // After the event that made the step: a timer's wake makes all its
+        // due steps at once, and they are shown together.
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(this, &FramePacer::flushDamage, Qt::QueuedConnection);
+    } else {
         frame_.start(int((frameNs - sinceNs + 999999) / 1000000));
+    }
 }
 
 void FramePacer::flushDamage()
 {
     frame_.stop();
-    // Rectangle by rectangle: Qt gathers them into one region for the next
-    // paint, which is cheaper than merging them here a step at a time
-    // (measured with callgrind: merging into a QRegion was four fifths of a
-    // step's instructions).
-    for (const QRect &r : damage_)
-        target_->update(r);
-    damage_.clear();
+    flushQueued_ = false;
+    for (QRect &r : damage_) {
+        if (!r.isNull())
+            target_->update(r);
+        r = QRect();
+    }
     sinceFrame_.start();
 }
 
 void FramePacer::clear()
 {
     frame_.stop();
-    damage_.clear();
+    flushQueued_ = false;
+    damage_.fill(QRect());
 }
 
 qreal FramePacer::frameRate() const

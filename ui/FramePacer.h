@@ -7,20 +7,27 @@
 #include <QRect>
 #include <QTimer>
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 class QWidget;
 
 // Gathers what the steps change on a widget and asks it to repaint that at
 // most once a display frame. Steps at 1 ms would otherwise ask for a thousand
 // paints a second where the screen shows sixty. A change after a frame's rest
-// is shown at once, so at slow speeds every step is.
+// is shown as soon as the event that made it is done, so at slow speeds every
+// step is.
 class FramePacer : public QObject {
     Q_OBJECT
 
 public:
     explicit FramePacer(QWidget *target);
 
+    // Where one of the bodies moved: each body's places since the last
+    // frame are gathered in one rectangle of their own.
+    void addMove(std::size_t body, const QRect &rect);
+    // Anything else, such as a new dot: mostly within a body's rectangle
+    // already, else gathered in one more.
     void addDamage(const QRect &rect);
     // Hands the damage on now, or at the next frame if one was shown lately.
     void scheduleFrame();
@@ -29,16 +36,24 @@ public:
     // Forgets the damage: the whole widget is repainted anyway.
     void clear();
     // Whether changes wait for the next frame.
-    bool framePending() const { return frame_.isActive() || !damage_.empty(); }
+    bool framePending() const { return frame_.isActive() || flushQueued_ || hasDamage(); }
 
     // How many times a second the screen is asked to repaint at most: the
     // screen's refresh rate.
     qreal frameRate() const;
 
+    static constexpr std::size_t Bodies = 3;
+
 private:
+    bool hasDamage() const;
+
     QWidget *target_;
-    std::vector<QRect> damage_;
+    // A frame's damage is a few rectangles, never one huge one when the
+    // bodies lie far apart. Measured at 1 ms: a rectangle for every change
+    // cost some 77 ground paints and image copies a frame.
+    std::array<QRect, Bodies + 1> damage_;
     QTimer frame_;
+    bool flushQueued_ = false;
     QElapsedTimer sinceFrame_;
 };
 

@@ -208,11 +208,26 @@ QString PictureExport::defaultFileName(const QDate &day) const
 
 QWidget *PictureExport::dialogParent() const { return view_->window(); }
 
-void PictureExport::copy() { QGuiApplication::clipboard()->setImage(picture().image()); }
+void PictureExport::copy()
+{
+    const ScenePicture shot = picture();
+    QGuiApplication::clipboard()->setImage(shot.image());
+    tellScaledDown(shot);
+}
+
+void PictureExport::tellScaledDown(const ScenePicture &shot) const
+{
+    if (shot.scaledDown())
+        QMessageBox::information(dialogParent(), QStringLiteral("Selvaro"),
+                                 tr("Das Bild ist größer als %1 Megapixel und wurde dafür verkleinert. "
+                                    "Als SVG gespeichert behält es alle Einzelheiten.")
+                                     .arg(qRound(ScenePicture::MaxPixels / 1e6)));
+}
 
 void PictureExport::saveAs()
 {
     const ScenePicture shot = picture();
+    tellScaledDown(shot);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();

@@ -57,6 +57,7 @@ protected:
 
 private:
     QWidget *dialogParent() const;
+    void tellScaledDown(const ScenePicture &shot) const;
 
     SceneView *view_;
     std::function<QString()> frameName_;

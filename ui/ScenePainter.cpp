@@ -5,7 +5,10 @@
 
 #include <QBitmap>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPen>
+
+#include <cmath>
 
 namespace {
 
@@ -41,16 +44,56 @@ void ScenePainter::setLogoPath(const QString &path)
         : logoFrom((dot < 0 ? path : path.left(dot)) + QStringLiteral("@2x.png"), logoGeometry_.size(), 2.0);
 }
 
-void ScenePainter::paintBodies(QPainter &p, const QRegion &region, const Bodies &bodies)
+namespace {
+
+// The pen runs along the middle of the outermost pixels, so the body covers
+// exactly its Width x Height pixels at any pixel ratio.
+void drawBody(QPainter &p, const selvaro::Body &b, QPointF at)
 {
     p.setPen(QPen(Qt::black, 1));
+    p.setBrush(selvaro::toQColor(b.BrushColor));
+    p.drawEllipse(QRectF(at.x() + 0.5, at.y() + 0.5, b.Width - 1, b.Height - 1));
+}
+
+} // namespace
+
+const QImage &ScenePainter::sprite(const selvaro::Body &b, qreal dpr, QPointF phase) const
+{
+    for (const Sprite &s : sprites_)
+        if (s.width == b.Width && s.height == b.Height && s.color == b.BrushColor && s.dpr == dpr && s.phase == phase)
+            return s.image;
+    // Fractional ratios have a few offsets each; a new screen starts afresh.
+    if (sprites_.size() >= 64)
+        sprites_.clear();
+    QImage image(int(std::ceil(b.Width * dpr + phase.x())) + 1, int(std::ceil(b.Height * dpr + phase.y())) + 1,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    QPainter p(&image);
+    drawBody(p, b, phase / dpr);
+    p.end();
+    sprites_.push_back({b.Width, b.Height, b.BrushColor, dpr, phase, image});
+    return sprites_.back().image;
+}
+
+void ScenePainter::paintBodies(QPainter &p, const QRegion &region, const Bodies &bodies, qreal dpr) const
+{
+    // On a raster of device pixels each body is its sprite, placed on the
+    // device pixel below its corner, which gives the very pixels the ellipse
+    // itself would. A printer or a vector file gets the ellipses.
+    const bool raster = p.paintEngine()->type() == QPaintEngine::Raster && p.worldTransform().isIdentity();
     for (const selvaro::Body &b : bodies) {
         if (!b.Visible || !region.intersects(rectOf(b)))
             continue;
-        p.setBrush(selvaro::toQColor(b.BrushColor));
-        // The pen runs along the middle of the outermost pixels, so the body
-        // covers exactly its Width x Height pixels at any pixel ratio.
-        p.drawEllipse(QRectF(b.Left + 0.5, b.Top + 0.5, b.Width - 1, b.Height - 1));
+        if (!raster) {
+            drawBody(p, b, QPointF(b.Left, b.Top));
+            continue;
+        }
+        // The client area need not begin on a whole device pixel: a window
+        // grabbed at 1.5 has it below a menu bar of 34.5 device pixels.
+        const QPointF device = p.deviceTransform().map(QPointF(b.Left, b.Top));
+        const QPointF corner(std::floor(device.x()), std::floor(device.y()));
+        p.drawImage(p.deviceTransform().inverted().map(corner), sprite(b, dpr, device - corner));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "Body.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 // Draws the client area's picture in its stacking order, for the window and
 // for the copied, saved and printed picture alike: the ground with the trail
@@ -41,7 +43,7 @@ public:
         // rectangle by rectangle, each body and the logo once, clipped.
         for (const QRect &rect : region)
             ground(rect);
-        paintBodies(p, region, bodies);
+        paintBodies(p, region, bodies, dpr);
         const bool logo = paintLogo(p, region, dpr);
         for (const selvaro::Body &b : bodies)
             if (b.Visible)
@@ -51,8 +53,22 @@ public:
     }
 
 private:
-    static void paintBodies(QPainter &p, const QRegion &region, const Bodies &bodies);
+    void paintBodies(QPainter &p, const QRegion &region, const Bodies &bodies, qreal dpr) const;
     bool paintLogo(QPainter &p, const QRegion &region, qreal dpr) const;
+    const QImage &sprite(const selvaro::Body &body, qreal dpr, QPointF phase) const;
+
+    // A body's picture on a transparent ground, made once for each size,
+    // colour, pixel ratio and offset within a device pixel: drawing an
+    // ellipse costs some 40,000 instructions, copying it a few hundred.
+    struct Sprite {
+        int width;
+        int height;
+        selvaro::TColor color;
+        qreal dpr;
+        QPointF phase;
+        QImage image;
+    };
+    mutable std::vector<Sprite> sprites_;
 
     QRect logoGeometry_;
     QString logoPath_;

@@ -12,6 +12,7 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <cmath>
 
 using selvaro::toQColor;
 using selvaro::TrailDot;
@@ -23,7 +24,12 @@ ScenePicture::ScenePicture(SceneView &view)
       dots_(view.scene() ? view.scene()->SpurPunkte() : selvaro::TrailStore())
 {
     // The window's own painting, without its child controls.
-    const qreal dpr = view.devicePixelRatioF();
+    qreal dpr = view.devicePixelRatioF();
+    const double pixels = double(size_.width()) * size_.height() * dpr * dpr;
+    if (pixels > MaxPixels) {
+        dpr *= std::sqrt(MaxPixels / pixels);
+        scaledDown_ = true;
+    }
     image_ = QImage((QSizeF(size_) * dpr).toSize(), QImage::Format_RGB32);
     image_.setDevicePixelRatio(dpr);
     image_.fill(toQColor(selvaro::clCream));

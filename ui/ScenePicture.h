@@ -24,8 +24,13 @@ public:
 
     // In logical pixels.
     QSize size() const { return size_; }
-    // As the window paints it, at the window's pixel ratio.
+    // As the window paints it, at the window's pixel ratio, or scaled down
+    // to at most MaxPixels device pixels.
     const QImage &image() const { return image_; }
+    bool scaledDown() const { return scaledDown_; }
+    // Some 160 MB, held while a dialog is open: a huge layout's picture at
+    // full size took gigabytes and half a minute.
+    static constexpr double MaxPixels = 40e6;
 
     // The ground, the bodies as circles with their outlines, the logo and
     // every dot, in the window's order, in logical pixels, each dot once.
@@ -38,6 +43,7 @@ public:
 private:
     QSize size_;
     QImage image_;
+    bool scaledDown_ = false;
     ScenePainter painter_;
     ScenePainter::Bodies bodies_;
     selvaro::TrailStore dots_;

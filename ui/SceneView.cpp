@@ -78,7 +78,7 @@ void SceneView::sceneStepped()
             const QRect was = bodies_[i].Visible ? rectOf(bodies_[i]) : QRect();
             const QRect is = now.Visible ? rectOf(now) : QRect();
             if (was != is)
-                pacer_->addDamage(was | is);
+                pacer_->addMove(i, was | is);
             bodies_[i] = now;
         }
     }
@@ -90,22 +90,24 @@ void SceneView::sceneStepped()
 void SceneView::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    // The layer follows the pixel ratio of what it is painted on: moved to
-    // a screen with another ratio, the whole picture is painted anew; a
-    // picture taken at another ratio gets its own.
+    // A picture taken at another pixel ratio gets its dots straight from the
+    // store; moved to a screen with another ratio, the whole picture is
+    // painted anew.
     const qreal dpr = p.paintEngine()->paintDevice()->devicePixelRatioF();
-    if (layer_.devicePixelRatio() != dpr) {
-        if (scene_)
-            layer_.redraw(scene_->SpurPunkte(), dpr);
-        else
-            layer_.reset(dpr);
-        if (dpr == devicePixelRatioF())
+    static const selvaro::TrailStore none;
+    const selvaro::TrailStore &dots = scene_ ? scene_->SpurPunkte() : none;
+    if (dpr == devicePixelRatioF()) {
+        const bool otherRatio = layer_.devicePixelRatio() != dpr;
+        // The part of the client area that the scroll area shows.
+        const QRect visible = parentWidget() ? QRect(-pos(), parentWidget()->size()) & rect() : rect();
+        layer_.show(visible, dpr, dots);
+        if (otherRatio)
             update();
     }
     p.setClipRegion(event->region());
     painter_.paint(
-        p, event->region(), bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect); },
-        [&](const QRect &rect) { layer_.paintDots(p, rect); });
+        p, event->region(), bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots); },
+        [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots); });
 }
 
 QSize SceneView::extent() const { return layout_->minimumSize(); }

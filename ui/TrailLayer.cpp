@@ -15,6 +15,61 @@ namespace {
 // The tile holding device coordinate v, for negative ones too.
 int tileOf(int v) { return v >= 0 ? v / TrailLayer::TileSize : -((-v - 1) / TrailLayer::TileSize) - 1; }
 
+// The device pixels under a logical rectangle: those whose centres lie in it.
+QRect deviceRect(const QRect &rect, qreal dpr)
+{
+    const int left = int(std::ceil(rect.left() * dpr - 0.5));
+    const int top = int(std::ceil(rect.top() * dpr - 0.5));
+    const int right = int(std::ceil((rect.right() + 1) * dpr - 0.5)); // one past the last
+    const int bottom = int(std::ceil((rect.bottom() + 1) * dpr - 0.5));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// How far each row's span is indented from the dot's box, in device pixels:
+// the pixels whose centres lie inside the circle.
+const std::vector<int> &spansFor(int size)
+{
+    thread_local int madeFor = -1;
+    thread_local std::vector<int> spans;
+    if (madeFor != size) {
+        madeFor = size;
+        spans.assign(size, 0);
+        const double r = size / 2.0;
+        for (int row = 0; row < size; ++row) {
+            const double dy = row + 0.5 - r;
+            int first = 0;
+            while (first < size && (first + 0.5 - r) * (first + 0.5 - r) + dy * dy > r * r)
+                ++first;
+            spans[row] = first;
+        }
+    }
+    return spans;
+}
+
+// Calls fill(y, from, to) for each row span of a dot at the pixel ratio,
+// in device pixels, cut to the clip.
+template<typename Fill>
+void forSpans(const selvaro::TrailDot &d, qreal dpr, const QRect &clip, Fill fill)
+{
+    const int size = qRound(selvaro::TrailDot::Size * dpr);
+    const std::vector<int> &spans = spansFor(size);
+    const int x0 = qRound(d.Left * dpr);
+    const int y0 = qRound(d.Top * dpr);
+    for (int row = 0; row < size; ++row) {
+        const int y = y0 + row;
+        if (y < clip.top() || y > clip.bottom())
+            continue;
+        const int from = std::max(x0 + spans[row], clip.left());
+        const int to = std::min(x0 + size - spans[row], clip.right() + 1);
+        if (from < to)
+            fill(y, from, to);
+    }
+}
+
+// How far left of or above a rectangle a dot's corner may lie and still
+// reach into it: its size, and the rounding of its box to device pixels.
+constexpr int Reach = selvaro::TrailDot::Size + 2;
+
 } // namespace
 
 TrailLayer::TrailLayer(const QColor &ground) : groundColor_(ground) { }
@@ -25,12 +80,13 @@ void TrailLayer::reset(qreal dpr)
     dpr_ = dpr;
     bounds_ = QRect();
     dotsDrawn_ = 0;
-    // Give the buckets back too: "neu" after a long run in a huge window
-    // should leave nothing behind.
-    std::unordered_map<std::uint64_t, Tile>().swap(tiles_);
+    visibleDevice_ = deviceRect(visible_, dpr_);
+    // Give the buckets back too: "neu" after a long run should leave nothing
+    // behind.
+    std::unordered_map<std::uint64_t, QImage>().swap(tiles_);
 #ifdef __GLIBC__
     // The tiles are small blocks, which the allocator keeps for the next
-    // ones; after a long run in a large window, "neu" hands them back.
+    // ones; after a long run, "neu" hands them back.
     if (hadDots)
         malloc_trim(0);
 #else
@@ -38,68 +94,52 @@ void TrailLayer::reset(qreal dpr)
 #endif
 }
 
-void TrailLayer::redraw(const selvaro::TrailStore &dots, qreal dpr)
+std::size_t TrailLayer::rasterBytes() const
 {
-    std::unordered_map<std::uint64_t, Tile>().swap(tiles_);
+    return tiles_.size() * std::size_t(TileSize) * std::size_t(TileSize) * 4;
+}
+
+void TrailLayer::show(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots)
+{
+    if (visible == visible_ && dpr == dpr_)
+        return;
+    visible_ = visible;
     dpr_ = dpr;
+    visibleDevice_ = deviceRect(visible_, dpr_);
+    std::unordered_map<std::uint64_t, QImage>().swap(tiles_);
+    const QRect near = visible_.adjusted(-Reach, -Reach, 0, 0);
     for (const selvaro::TrailDot &d : dots)
-        drawDot(QPoint(d.Left, d.Top), selvaro::TrailDot::Size, toColor(d.Color));
+        if (near.contains(d.Left, d.Top))
+            drawDot(d);
     dotsDrawn_ = dots.made();
 }
 
-TrailLayer::Tile &TrailLayer::tileAt(int tx, int ty)
+QImage &TrailLayer::tileAt(int tx, int ty)
 {
     const auto [it, made] = tiles_.try_emplace(keyOf(tx, ty));
-    Tile &tile = it->second;
+    QImage &tile = it->second;
     if (made) {
-        tile.ground = QImage(TileSize, TileSize, QImage::Format_RGB32);
-        tile.ground.setDevicePixelRatio(dpr_);
-        tile.ground.fill(groundColor_);
-        tile.dots = QImage(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
-        tile.dots.setDevicePixelRatio(dpr_);
-        tile.dots.fill(Qt::transparent);
+        tile = QImage(TileSize, TileSize, QImage::Format_RGB32);
+        tile.setDevicePixelRatio(dpr_);
+        tile.fill(groundColor_);
     }
     return tile;
 }
 
-void TrailLayer::drawDot(const QPoint &topLeft, int logicalSize, const QColor &color)
+void TrailLayer::drawDot(const selvaro::TrailDot &d)
 {
-    const int size = qRound(logicalSize * dpr_);
-    if (spanSize_ != size) {
-        spanSize_ = size;
-        spans_.assign(size, 0);
-        const double r = size / 2.0;
-        for (int row = 0; row < size; ++row) {
-            const double dy = row + 0.5 - r;
-            int first = 0;
-            while (first < size && (first + 0.5 - r) * (first + 0.5 - r) + dy * dy > r * r)
-                ++first;
-            spans_[row] = first;
-        }
-    }
-
-    const QRgb rgb = color.rgb();
-    const QRgb premultiplied = qPremultiply(color.rgba());
-    const int x0 = qRound(topLeft.x() * dpr_);
-    const int y0 = qRound(topLeft.y() * dpr_);
-    for (int row = 0; row < size; ++row) {
-        const int y = y0 + row;
+    const QRgb color = toColor(d.Color).rgb();
+    forSpans(d, dpr_, visibleDevice_, [&](int y, int from, int to) {
         const int ty = tileOf(y);
-        const int from = x0 + spans_[row];
-        const int to = x0 + size - spans_[row];
         for (int x = from; x < to;) {
             const int tx = tileOf(x);
             const int tileLeft = tx * TileSize;
             const int end = std::min(to, tileLeft + TileSize);
-            Tile &tile = tileAt(tx, ty);
-            const int line = y - ty * TileSize;
-            auto *ground = reinterpret_cast<QRgb *>(tile.ground.scanLine(line));
-            auto *dots = reinterpret_cast<QRgb *>(tile.dots.scanLine(line));
-            std::fill(ground + (x - tileLeft), ground + (end - tileLeft), rgb);
-            std::fill(dots + (x - tileLeft), dots + (end - tileLeft), premultiplied);
+            auto *line = reinterpret_cast<QRgb *>(tileAt(tx, ty).scanLine(y - ty * TileSize));
+            std::fill(line + (x - tileLeft), line + (end - tileLeft), color);
             x = end;
         }
-    }
+    });
 }
 
 // Calls paint(tile, target, source) for each kept tile under the logical
@@ -108,52 +148,99 @@ void TrailLayer::drawDot(const QPoint &topLeft, int logicalSize, const QColor &c
 template<typename Paint>
 void TrailLayer::forTiles(const QRect &rect, Paint paint) const
 {
-    if (tiles_.empty() || rect.isEmpty())
+    const QRect device = deviceRect(rect, dpr_);
+    if (tiles_.empty() || device.isEmpty())
         return;
-    // The device pixels under the rectangle: those whose centres lie in it.
-    const int left = int(std::ceil(rect.left() * dpr_ - 0.5));
-    const int top = int(std::ceil(rect.top() * dpr_ - 0.5));
-    const int right = int(std::ceil((rect.right() + 1) * dpr_ - 0.5)); // one past the last
-    const int bottom = int(std::ceil((rect.bottom() + 1) * dpr_ - 0.5));
-    const int tx0 = tileOf(left);
-    const int tx1 = tileOf(right - 1);
-    const int ty0 = tileOf(top);
-    const int ty1 = tileOf(bottom - 1);
-    const auto visit = [&](int tx, int ty, const Tile &tile) {
-        const QRect device
-            = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & QRect(left, top, right - left, bottom - top);
-        if (device.isEmpty())
-            return;
-        paint(tile, QPointF(device.x() / dpr_, device.y() / dpr_), device.translated(-tx * TileSize, -ty * TileSize));
+    const int tx0 = tileOf(device.left()), tx1 = tileOf(device.right());
+    const int ty0 = tileOf(device.top()), ty1 = tileOf(device.bottom());
+    const auto visit = [&](int tx, int ty, const QImage &tile) {
+        const QRect part = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & device;
+        if (!part.isEmpty())
+            paint(tile, QPointF(part.x() / dpr_, part.y() / dpr_), part.translated(-tx * TileSize, -ty * TileSize));
     };
-    // Few tiles in a large area: visit the kept ones; else look each up.
-    const qint64 span = qint64(tx1 - tx0 + 1) * qint64(ty1 - ty0 + 1);
-    if (span > qint64(tiles_.size())) {
-        for (const auto &[key, tile] : tiles_) {
-            const int tx = int(std::int32_t(key >> 32));
-            const int ty = int(std::int32_t(key & 0xFFFFFFFFu));
-            if (tx >= tx0 && tx <= tx1 && ty >= ty0 && ty <= ty1)
-                visit(tx, ty, tile);
-        }
-        return;
-    }
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx)
             if (const auto it = tiles_.find(keyOf(tx, ty)); it != tiles_.end())
                 visit(tx, ty, it->second);
 }
 
-void TrailLayer::paintGround(QPainter &painter, const QRect &rect) const
+// Beyond the visible part, or at another pixel ratio: every kept dot that
+// meets the rectangle, in its order, into a picture of a band of it at a
+// time, so that a picture of a huge client area needs no second copy of it.
+void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
 {
-    painter.fillRect(rect, groundColor_);
-    forTiles(rect, [&](const Tile &tile, const QPointF &target, const QRect &source) {
-        painter.drawImage(target, tile.ground, source);
-    });
+    const QRect device = deviceRect(rect, dpr);
+    if (device.isEmpty() || dots.empty())
+        return;
+    const int bandHeight = std::max(1, (1 << 20) / device.width());
+    for (int top = device.top(); top <= device.bottom(); top += bandHeight) {
+        const QRect band(device.left(), top, device.width(), std::min(bandHeight, device.bottom() + 1 - top));
+        const QRect logical(
+            QPoint(int(std::floor(band.left() / dpr)), int(std::floor(band.top() / dpr))),
+            QPoint(int(std::ceil((band.right() + 1) / dpr)), int(std::ceil((band.bottom() + 1) / dpr))));
+        const QRect near = logical.adjusted(-Reach, -Reach, 0, 0);
+        QImage part;
+        for (const selvaro::TrailDot &d : dots) {
+            if (!near.contains(d.Left, d.Top))
+                continue;
+            if (part.isNull()) {
+                part = QImage(band.size(), QImage::Format_ARGB32_Premultiplied);
+                part.fill(Qt::transparent);
+            }
+            const QRgb color = qPremultiply(toColor(d.Color).rgba());
+            forSpans(d, dpr, band, [&](int y, int from, int to) {
+                auto *line = reinterpret_cast<QRgb *>(part.scanLine(y - band.top()));
+                std::fill(line + (from - band.left()), line + (to - band.left()), color);
+            });
+        }
+        if (!part.isNull()) {
+            part.setDevicePixelRatio(dpr);
+            painter.drawImage(QPointF(band.x() / dpr, band.y() / dpr), part);
+        }
+    }
 }
 
-void TrailLayer::paintDots(QPainter &painter, const QRect &rect) const
+void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
 {
-    forTiles(rect, [&](const Tile &tile, const QPointF &target, const QRect &source) {
-        painter.drawImage(target, tile.dots, source);
+    painter.fillRect(rect, groundColor_);
+    if (rect.isEmpty())
+        return;
+    if (dpr != dpr_) {
+        paintFromStore(painter, rect, dpr, dots);
+        return;
+    }
+    const QRect inside = rect & visible_;
+    forTiles(inside, [&](const QImage &tile, const QPointF &target, const QRect &source) {
+        painter.drawImage(target, tile, source);
     });
+    for (const QRect &outside : QRegion(rect).subtracted(QRegion(inside)))
+        paintFromStore(painter, outside, dpr, dots);
+}
+
+// Over the bodies and the logo, a few small rectangles a frame: the tiles'
+// pixels that are not the ground's are the dots'. One opaque tile, copied
+// like a plain background, costs a paint no more with dots than without.
+void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
+{
+    if (rect.isEmpty())
+        return;
+    if (dpr != dpr_) {
+        paintFromStore(painter, rect, dpr, dots);
+        return;
+    }
+    const QRect inside = rect & visible_;
+    const QRgb ground = groundColor_.rgb();
+    forTiles(inside, [&](const QImage &tile, const QPointF &target, const QRect &source) {
+        QImage part(source.size(), QImage::Format_ARGB32_Premultiplied);
+        part.setDevicePixelRatio(dpr_);
+        for (int y = 0; y < source.height(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(tile.constScanLine(source.y() + y)) + source.x();
+            auto *to = reinterpret_cast<QRgb *>(part.scanLine(y));
+            for (int x = 0; x < source.width(); ++x)
+                to[x] = from[x] == ground ? 0 : from[x];
+        }
+        painter.drawImage(target, part);
+    });
+    for (const QRect &outside : QRegion(rect).subtracted(QRegion(inside)))
+        paintFromStore(painter, outside, dpr, dots);
 }

@@ -15,16 +15,16 @@
 
 class QPainter;
 
-// Every trail dot drawn so far, in device pixels, in square tiles that exist
-// only where dots lie: a window of any size, and dots far beyond its edge,
-// cost only the tiles the dots touch, and a tile is made at once, without
-// copying anything, when a dot first reaches it.
-//
-// Each tile is kept twice: on the window's ground, opaque, so that a paint
-// copies it like a plain background; and on a transparent ground, laid over
-// just the bodies and the logo, which lie below the dots. A paint then costs
-// about the same with ten million dots as with none: paint_bench holds a
-// full expose with ten million dots within 1.5 times one without.
+// The trail dots as the window shows them. Within the visible part of the
+// client area they are kept drawn, in device pixels, on the window's ground,
+// in square tiles that exist only where dots lie: a paint copies them as the
+// ground, and lays their dots again over the bodies and the logo, which lie
+// below the dots. Anything beyond the visible part (a grabbed picture of a larger
+// client area, a picture at another pixel ratio) is drawn straight from the
+// scene's store of distinct dots, each kept dot that meets it in its order.
+// So the raster is bounded by the visible area, whatever the window's size
+// and however many layouts laid dots far apart (measured before: two tiles
+// of 16 KB for a dot far from the others, 25.8 MB for 780 such dots).
 class TrailLayer {
 public:
     static constexpr int TileSize = 64;
@@ -35,48 +35,44 @@ public:
     // Removes every dot and gives the memory back; dots drawn from now on
     // are drawn at this pixel ratio.
     void reset(qreal dpr);
-    bool isEmpty() const { return tiles_.empty(); }
     // Where the dots drawn since the last reset lie, in logical pixels.
     QRect bounds() const { return bounds_; }
+    // The bytes its tiles take.
+    std::size_t rasterBytes() const;
+
+    // The part of the client area to keep drawn (logical pixels), at the
+    // pixel ratio; drawn anew from the store when either changes.
+    void show(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots);
 
     // Draws the dots that the store has made since this was last called,
     // in their order, and tells each one's rectangle to drawn.
     template<typename Drawn>
     void follow(const selvaro::TrailStore &dots, Drawn drawn);
-    // Every kept dot anew, in its order, at the pixel ratio.
-    void redraw(const selvaro::TrailStore &dots, qreal dpr);
 
-    // A filled circle of size x size logical pixels at its top-left corner:
-    // the device pixels whose centres lie inside it.
-    void drawDot(const QPoint &topLeft, int size, const QColor &color);
-
-    // The ground with its dots, over the rectangle (logical pixels).
-    void paintGround(QPainter &painter, const QRect &rect) const;
+    // The ground with the dots on it, over the rectangle (logical pixels),
+    // on a painter of the given pixel ratio.
+    void paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
     // Only the dots, over the rectangle, on top of what is there.
-    void paintDots(QPainter &painter, const QRect &rect) const;
+    void paintDots(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
 
 private:
     static QColor toColor(selvaro::TColor c)
     {
         return QColor(selvaro::redOf(c), selvaro::greenOf(c), selvaro::blueOf(c));
     }
-
-    struct Tile {
-        QImage ground;
-        QImage dots;
-    };
     static std::uint64_t keyOf(int tx, int ty) { return (std::uint64_t(std::uint32_t(tx)) << 32) | std::uint32_t(ty); }
-    Tile &tileAt(int tx, int ty);
+    QImage &tileAt(int tx, int ty);
+    void drawDot(const selvaro::TrailDot &dot);
+    void paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
     template<typename Paint>
     void forTiles(const QRect &rect, Paint paint) const;
 
     QColor groundColor_;
     qreal dpr_ = 1.0;
-    std::unordered_map<std::uint64_t, Tile> tiles_;
-    // How far each row's span is indented from the dot's box, in device
-    // pixels, for the dot size in use.
-    std::vector<int> spans_;
-    int spanSize_ = 0;
+    // The visible part, in logical and in device pixels.
+    QRect visible_;
+    QRect visibleDevice_;
+    std::unordered_map<std::uint64_t, QImage> tiles_;
     QRect bounds_;
     std::uint64_t dotsDrawn_ = 0;
 };
@@ -102,7 +98,7 @@ void TrailLayer::follow(const selvaro::TrailStore &dots, Drawn drawn)
     for (; it != dots.end(); ++it) {
         const QRect rect(it->Left, it->Top, selvaro::TrailDot::Size, selvaro::TrailDot::Size);
         bounds_ |= rect;
-        drawDot(rect.topLeft(), selvaro::TrailDot::Size, toColor(it->Color));
+        drawDot(*it);
         drawn(rect);
     }
 }

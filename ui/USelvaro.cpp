@@ -118,6 +118,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     TimerAnimation = new AnimationTimer(this);
     TimerAnimation->setObjectName(QStringLiteral("TimerAnimation"));
+    TimerAnimation->setFrameRate([this] { return ClientArea->pacer().frameRate(); });
 
     // Connected only now, after setupUi() has set the speed bar's position
     // and checked the frame item, so that setting those runs no handler.
@@ -129,6 +130,17 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
             [this] { pressHandingOverFocus(ButtonAnimStart, ButtonAnimStop, &TForm1::ButtonAnimStartClick); });
     connect(ButtonAnimStop, &QPushButton::clicked, this,
             [this] { pressHandingOverFocus(ButtonAnimStop, ButtonAnimStart, &TForm1::ButtonAnimStopClick); });
+    // Steps that were due before a box changed are made as it was.
+    applied_.erdSpur = CBErdspur->isChecked();
+    applied_.mondSpur = CBMondspur->isChecked();
+    connect(CBErdspur, &QCheckBox::toggled, this, [this](bool on) {
+        TimerAnimation->deliverDue();
+        applied_.erdSpur = on;
+    });
+    connect(CBMondspur, &QCheckBox::toggled, this, [this](bool on) {
+        TimerAnimation->deliverDue();
+        applied_.mondSpur = on;
+    });
     connect(ScrollBarGeschw, &QScrollBar::valueChanged, this, [this] { ScrollBarGeschwChange(ScrollBarGeschw); });
     connect(MMneu, &QAction::triggered, this, [this] { MMneuClick(MMneu); });
     connect(MMbeenden, &QAction::triggered, this, [this] { MMbeendenClick(MMbeenden); });
@@ -317,6 +329,8 @@ void TForm1::describeClientArea()
 
 void TForm1::MMneuClick(QObject *)
 {
+    TimerAnimation->deliverDue();
+    applied_.frame = ItemIndex();
     scene_.MMneuClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneReset();
@@ -324,6 +338,8 @@ void TForm1::MMneuClick(QObject *)
 
 void TForm1::RGBezugssystemClick(QObject *)
 {
+    TimerAnimation->deliverDue();
+    applied_.frame = ItemIndex();
     scene_.RGBezugssystemClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneLaidOut();
@@ -343,7 +359,7 @@ void TForm1::MMbeendenClick(QObject *) { close(); }
 
 void TForm1::TimerAnimationTimer(QObject *)
 {
-    scene_.TimerAnimationTimer(ItemIndex(), CBErdspur->isChecked(), CBMondspur->isChecked());
+    scene_.TimerAnimationTimer(applied_.frame, applied_.erdSpur, applied_.mondSpur);
     ClientArea->sceneStepped();
 }
 

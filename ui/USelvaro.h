@@ -78,6 +78,13 @@ private:
     void showFrame();
 
     selvaro::Scene scene_;
+    // The frame and the trail boxes as the steps apply them: a change takes
+    // effect after the steps that were due before it.
+    struct {
+        int frame = 0;
+        bool erdSpur = false;
+        bool mondSpur = false;
+    } applied_;
     DesktopOpener desktopOpener_;
 };
 
