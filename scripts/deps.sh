@@ -4,7 +4,7 @@
 # they are missing. Runs apt-get as root, through sudo when not root already.
 set -eu
 
-PACKAGES="cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libxcb1-dev libgtest-dev libbenchmark-dev libmpfr-dev fonts-liberation2"
+PACKAGES="cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libxcb1-dev libgtest-dev libbenchmark-dev libmpfr-dev fonts-liberation2"
 [ $# -gt 0 ] && PACKAGES="$PACKAGES $*"
 
 missing=""

@@ -3,6 +3,7 @@
 
 #include "Accelerators.h"
 #include "Color.h"
+#include "LessonMenu.h"
 #include "PictureExport.h"
 #include "Settings.h"
 
@@ -49,6 +50,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(QIcon(QStringLiteral(":/selvaro.png")));
     MMhome->setText(MMhome->text().replace(QStringLiteral("@WebHost@"), QString::fromUtf8(selvaro::settings::WebHost)));
     applyFonts();
+    MMUnterricht = new LessonMenu(this);
+    MainMenu1->addMenu(MMUnterricht);
     assignAccelerators();
 
     // The window's colour is the client area's; the status bar keeps the
@@ -136,6 +139,7 @@ void TForm1::assignAccelerators()
     mark(MainMenu1->actions());
     mark(MMAnimation->actions());
     mark(MMInfo->actions());
+    mark(MMUnterricht->actions());
 }
 
 // Sizes the window so that the part below the menu bar is width x height,
@@ -275,6 +279,13 @@ void TForm1::MMneuClick(QObject *)
     scene_.MMneuClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneReset();
+    emit reset();
+}
+
+void TForm1::clearTrails()
+{
+    scene_.clearTrails();
+    ClientArea->sceneReset();
 }
 
 void TForm1::RGBezugssystemClick(QObject *)
@@ -300,6 +311,7 @@ void TForm1::TimerAnimationTimer(QObject *)
 {
     scene_.TimerAnimationTimer(ItemIndex(), CBErdspur->isChecked(), CBMondspur->isChecked());
     ClientArea->sceneStepped();
+    emit stepped();
 }
 
 void TForm1::ScrollBarGeschwChange(QObject *) { TimerAnimation->setInterval(1001 - ScrollBarGeschw->value()); }

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+class LessonMenu;
 class PictureExport;
 class QButtonGroup;
 class QPushButton;
@@ -27,6 +28,8 @@ public:
     QButtonGroup *RGBezugssystemItems = nullptr;
     // The client area's context menu: copy, save and print the picture.
     PictureExport *PictureCommands = nullptr;
+    // The menu "Unterricht", after "Info".
+    LessonMenu *MMUnterricht = nullptr;
 
     // The radio group's selected item: 0 "Erde", 1 "Sonne".
     int ItemIndex() const;
@@ -61,6 +64,14 @@ public:
     void ButtonAnimStopClick(QObject *Sender);
     void MMhomeClick(QObject *Sender);
     void eMailanAutor1Click(QObject *Sender);
+
+    // Removes both trails and nothing else.
+    void clearTrails();
+
+signals:
+    // After each animation step, and after each reset.
+    void stepped();
+    void reset();
 
 protected:
     void showEvent(QShowEvent *event) override;
