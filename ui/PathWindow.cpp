@@ -64,14 +64,15 @@ protected:
         p.drawEllipse(area.center(), 6, 6);
 
         // The inset: a square in the lower right, showing the neighbourhood
-        // of the Earth at the first new moon at a scale where the Moon's
-        // distance is a tenth of the inset.
+        // of the Earth at the first new moon, magnified so that the Moon's
+        // distance is a fifth of it. Needed only where the whole picture
+        // shows the Moon's distance smaller than that.
         const double side = std::min(area.width(), area.height()) * 0.4;
-        if (side < 24)
+        const double insetScale = side / (5 * ratio_);
+        if (side < 24 || insetScale <= scale)
             return;
         const QRectF inset(area.right() - side, area.bottom() - side, side, side);
         const QPointF earthThere = MoonPath::earth(MoonPath::firstNewMoon());
-        const double insetScale = side / (10 * ratio_);
         // Where the inset looks, marked on the whole picture.
         const double reach = side / 2 / insetScale * scale;
         const QPointF there = toScreen(earthThere, area.center(), scale, QPointF(0, 0));
