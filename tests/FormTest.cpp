@@ -246,8 +246,11 @@ void FormTest::menus()
     QVERIFY(f->MMhome->text().startsWith("&"));
     QVERIFY(!f->MMhome->text().contains("://"));
     QCOMPARE(f->eMailanAutor1->text(), QString("&support: eMail an Autor"));
-    // The menu bar's items have none; the client area's own menu has its own.
-    for (QAction *top : f->MainMenu1->actions())
+    // The menu bar's items have none; the client area's own menu and the
+    // lesson menu after them have their own.
+    QCOMPARE(f->MainMenu1->actions().mid(0, 2),
+             (QList<QAction *>{f->MMAnimation->menuAction(), f->MMInfo->menuAction()}));
+    for (QAction *top : f->MainMenu1->actions().mid(0, 2))
         for (QAction *a : QList<QAction *>{top} + top->menu()->actions())
             QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
 }

@@ -72,6 +72,7 @@ private slots:
     void f5StartsAndStopsFromAnyFocus_data();
     void f5StartsAndStopsFromAnyFocus();
     void f5AfterARefusedTimer();
+    void f5HundredsOfTimes();
     void keysWhileAMenuIsOpen();
     void periodMakesOneStep();
     void periodIsIgnoredWhileRunning();
@@ -180,6 +181,21 @@ void LessonTest::f5AfterARefusedTimer()
     f->CBMondspur->setFocus();
     press(Qt::Key_F5);
     QVERIFY(stopped(*f.form));
+    QVERIFY(!f->CBMondspur->isChecked());
+}
+
+// Pressed as fast as keys come, F5 leaves the window in the state of the
+// last press, with one timer asked for per start.
+void LessonTest::f5HundredsOfTimes()
+{
+    FormFixture f;
+    QVERIFY(f.activate());
+    f->CBMondspur->setFocus();
+    for (int i = 0; i < 301; ++i)
+        press(Qt::Key_F5);
+    QVERIFY(running(*f.form));
+    QCOMPARE(f.timerRequests.size(), 151);
+    QCOMPARE(QApplication::focusWidget(), f->CBMondspur);
     QVERIFY(!f->CBMondspur->isChecked());
 }
 

@@ -652,12 +652,14 @@ void PictureExportTest::menuOnlyOverThePicture()
     QVERIFY(!menu->isVisible());
 }
 
-// The form's own menus keep their items, their accelerators and no shortcut.
+// The form's own menus keep their items, their accelerators and no shortcut;
+// the lesson menu comes after them.
 void PictureExportTest::formMenusUnchanged()
 {
     FormFixture f;
     QStringList items;
-    for (QAction *top : f->MainMenu1->actions()) {
+    QCOMPARE(f->MainMenu1->actions().size(), 3);
+    for (QAction *top : f->MainMenu1->actions().mid(0, 2)) {
         items << top->text() + " " + top->shortcut().toString();
         for (QAction *a : top->menu()->actions())
             items << "  " + a->text() + " " + a->shortcut().toString();

@@ -117,13 +117,13 @@ void ProgramTest::ends_data()
     QTest::newRow("--version") << QStringList{"--version"} << offscreen << 0 << version << QStringList{};
     QTest::newRow("-v") << QStringList{"-v"} << offscreen << 0 << version << QStringList{};
     QTest::newRow("--help") << QStringList{"--help"} << offscreen << 0
-                            << "^Usage: \\S*selvaro \\[options\\]\n(.*\n)*  -v, --version .*\n"
+                            << "^Aufruf: \\S*selvaro \\[Optionen\\]\n(.*\n)*  -v, --version .*\n"
                             << QStringList{};
     QTest::newRow("Qt's own options before --version")
         << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "--version"} << QStringList{} << 0
         << version << QStringList{};
     QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << "^$"
-                                    << QStringList{"^selvaro: Unknown option 'bogus'\\.$"};
+                                    << QStringList{"^selvaro: Unbekannte Option 'bogus'\\.$"};
 
     // With no display at all, the one line of the no_display test; with one
     // named, the line says which.

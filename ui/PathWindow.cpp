@@ -19,8 +19,10 @@
 
 namespace {
 
-// Samples a step: 8,640 points a year, smooth even for the loops at 0.30.
-constexpr int SamplesPerStep = 24;
+// Samples a step: 2,160 points a year, 180 to each loop at 0.30; and the
+// stretch in the inset.
+constexpr int SamplesPerStep = 6;
+constexpr int InsetSamples = 600;
 
 const QColor EarthColor(0, 0, 255);
 const QColor MoonColor(255, 128, 0);
@@ -43,7 +45,7 @@ public:
     void setRatio(double ratio)
     {
         ratio_ = ratio;
-        path_ = MoonPath::year(ratio, SamplesPerStep);
+        year_ = MoonPath::year(ratio, SamplesPerStep);
         update();
     }
 
@@ -57,11 +59,14 @@ protected:
             return;
 
         // The whole year, the Sun in the middle.
+        const QPointF sun = area.center();
         const double scale = std::min(area.width(), area.height()) / 2 / (1 + ratio_);
-        drawAround(p, area.center(), scale, QPointF(0, 0), area);
+        p.setPen(QPen(EarthColor, 2));
+        p.drawEllipse(sun, scale, scale);
+        drawPath(p, year_, sun, scale, QPointF(0, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(SunColor);
-        p.drawEllipse(area.center(), 6, 6);
+        p.drawEllipse(sun, 6, 6);
 
         // The inset: a square in the lower right, showing the neighbourhood
         // of the Earth at the first new moon, magnified so that the Moon's
@@ -72,20 +77,33 @@ protected:
         if (side < 24 || insetScale <= scale)
             return;
         const QRectF inset(area.right() - side, area.bottom() - side, side, side);
-        const QPointF earthThere = MoonPath::earth(MoonPath::firstNewMoon());
+        const double newMoon = MoonPath::firstNewMoon();
+        const QPointF earthThere = MoonPath::earth(newMoon);
         // Where the inset looks, marked on the whole picture.
         const double reach = side / 2 / insetScale * scale;
-        const QPointF there = toScreen(earthThere, area.center(), scale, QPointF(0, 0));
+        const QPointF there = toScreen(earthThere, sun, scale, QPointF(0, 0));
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
         p.drawRect(QRectF(there - QPointF(reach, reach), there + QPointF(reach, reach)));
 
+        // Only the stretch of time that passes through the inset, finely:
+        // the Earth crosses half the inset, 2.5 Moon distances, in
+        // 2.5 r / 1 degree steps.
+        const double span = std::min(15.0, 1.5 * 2.5 * ratio_ * 180 / 3.141592653589793);
+        QVector<QPointF> earth, moon;
+        for (int i = 0; i <= InsetSamples; ++i) {
+            const double t = newMoon - span + 2 * span * i / InsetSamples;
+            earth << MoonPath::earth(t);
+            moon << MoonPath::moon(ratio_, t);
+        }
         p.save();
         p.setPen(QPen(Qt::darkGray, 1));
         p.setBrush(palette().color(QPalette::Window));
         p.drawRect(inset);
         p.setClipRect(inset.adjusted(1, 1, -1, -1));
-        drawAround(p, inset.center(), insetScale, earthThere, inset);
+        p.setPen(QPen(EarthColor, 2));
+        p.drawPolyline(toScreen(earth, inset.center(), insetScale, earthThere));
+        drawPath(p, moon, inset.center(), insetScale, earthThere);
         p.setPen(Qt::NoPen);
         p.setBrush(EarthColor);
         p.drawEllipse(inset.center(), 4, 4);
@@ -99,45 +117,33 @@ private:
         return centre + QPointF(point.x() - origin.x(), origin.y() - point.y()) * scale;
     }
 
-    void drawAround(QPainter &p, QPointF centre, double scale, QPointF origin, const QRectF &within) const
+    static QPolygonF toScreen(const QVector<QPointF> &points, QPointF centre, double scale, QPointF origin)
     {
-        const QRectF visible = within.adjusted(-2, -2, 2, 2);
-        const auto polyline = [&](const QVector<QPointF> &points, const QColor &color) {
-            // Only the stretches inside what is seen, each with one point
-            // beyond either end: at a magnified scale most of the year lies
-            // far outside.
-            p.setPen(QPen(color, 2));
-            p.setBrush(Qt::NoBrush);
-            QPolygonF run;
-            QPointF previous;
-            bool havePrevious = false;
-            for (const QPointF &m : points) {
-                const QPointF s = toScreen(m, centre, scale, origin);
-                if (visible.contains(s)) {
-                    if (run.isEmpty() && havePrevious)
-                        run << previous;
-                    run << s;
-                } else if (!run.isEmpty()) {
-                    run << s;
-                    p.drawPolyline(run);
-                    run.clear();
-                }
-                previous = s;
-                havePrevious = true;
-            }
-            if (run.size() > 1)
-                p.drawPolyline(run);
-        };
-        QVector<QPointF> circle;
-        circle.reserve(MoonPath::StepsPerYear * SamplesPerStep + 1);
-        for (int i = 0; i <= MoonPath::StepsPerYear * SamplesPerStep; ++i)
-            circle << MoonPath::earth(double(i) / SamplesPerStep);
-        polyline(circle, EarthColor);
-        polyline(path_, MoonColor);
+        QPolygonF screen;
+        screen.reserve(points.size());
+        for (const QPointF &m : points)
+            screen << toScreen(m, centre, scale, origin);
+        return screen;
+    }
+
+    static void drawPath(QPainter &p, const QVector<QPointF> &points, QPointF centre, double scale, QPointF origin)
+    {
+        // Two thin lines side by side, not one of width 2: Qt draws thin
+        // lines by a fast path of its own, and a year's path at width 2 took
+        // 6 ms of CPU at 640 x 760 against 0.3 ms for one thin line
+        // (path_window_bench).
+        QPen pen(MoonColor, 1);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        QPolygonF line = toScreen(points, centre, scale, origin);
+        p.drawPolyline(line);
+        line.translate(0.6, 0.6);
+        p.drawPolyline(line);
     }
 
     double ratio_ = MoonPath::ProgramRatio;
-    QVector<QPointF> path_;
+    QVector<QPointF> year_;
 };
 
 // Under the slider: where the thresholds and the true ratio lie.
