@@ -90,9 +90,7 @@ void BM_StepIn(benchmark::State &state)
 {
     Scene layout;
     layout.MMneuClick(792, 554, 19, FrameSonne);
-    const X erdSchritt = extended<X>(ErdSchritt);
-    const X mondSchritt = extended<X>(MondSchritt);
-    const X vollkreis = extended<X>(Vollkreis);
+    const StepConstants<X> constants;
     double winkelErde = layout.WinkelErde();
     double winkelMond = layout.WinkelMond();
     Body erde = layout.Erde();
@@ -100,12 +98,10 @@ void BM_StepIn(benchmark::State &state)
     std::vector<TrailDot> erdSpur, mondSpur;
     const double start = threadCpuSeconds();
     for (auto _ : state) {
-        winkelErde = advance(winkelErde, erdSchritt, vollkreis);
-        winkelMond = advance(winkelMond, mondSchritt, vollkreis);
-        placeOnCircle(erde, X(winkelErde), layout.AbstandErde(), layout.Sonne());
-        erdSpur.push_back({erde.centreX() - 3, erde.centreY() - 3, erde.BrushColor});
-        placeOnCircle(mond, X(winkelErde) + X(winkelMond), layout.AbstandMond(), erde);
-        mondSpur.push_back({mond.centreX() - 3, mond.centreY() - 3, mond.BrushColor});
+        step(constants, true, winkelErde, winkelMond, layout.Sonne(), erde, layout.AbstandErde(), mond,
+             layout.AbstandMond());
+        erdSpur.push_back(dotAt(erde));
+        mondSpur.push_back(dotAt(mond));
         benchmark::DoNotOptimize(erdSpur.data());
         benchmark::DoNotOptimize(mondSpur.data());
     }

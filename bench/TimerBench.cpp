@@ -137,8 +137,8 @@ void BM_AnimationTimer(benchmark::State &state)
         state.counters["cpu_us_per_step"] = animated.cpu / done * 1e6;
         state.counters["cpu_us_per_tick"] = bare.cpu / double(ticks) * 1e6;
         state.counters["paints_per_s"] = double(painted.paints) / animated.wall;
-        state.counters["frames_per_s"] = form.ClientArea->frameRate();
-        state.counters["paints_per_frame"] = double(painted.paints) / animated.wall / form.ClientArea->frameRate();
+        state.counters["frames_per_s"] = form.ClientArea->pacer().frameRate();
+        state.counters["paints_per_frame"] = double(painted.paints) / animated.wall / form.ClientArea->pacer().frameRate();
         state.counters["cpu_vs_bare"] = (animated.cpu / animated.wall) / (bare.cpu / bare.wall);
     }
 }

@@ -43,6 +43,28 @@ void placeOnCircle(Body &body, const X &angle, int radius, const Body &hub)
     body.Top = roundEven(cy - sin(angle) * r - X(body.Height / 2));
 }
 
+// The step's three constants in X, converted once.
+template<class X>
+struct StepConstants {
+    X erdSchritt = extended<X>(ErdSchritt);
+    X mondSchritt = extended<X>(MondSchritt);
+    X vollkreis = extended<X>(Vollkreis);
+};
+
+// One animation step in X: both angles advanced, the Earth placed on its
+// circle around the Sun when it moves (frame "Sonne"), then the Moon on its
+// circle around the Earth at the sum of both angles.
+template<class X>
+void step(const StepConstants<X> &k, bool erdeMoves, double &winkelErde, double &winkelMond, const Body &sonne,
+          Body &erde, int abstandErde, Body &mond, int abstandMond)
+{
+    winkelErde = advance(winkelErde, k.erdSchritt, k.vollkreis);
+    winkelMond = advance(winkelMond, k.mondSchritt, k.vollkreis);
+    if (erdeMoves)
+        placeOnCircle(erde, X(winkelErde), abstandErde, sonne);
+    placeOnCircle(mond, X(winkelErde) + X(winkelMond), abstandMond, erde);
+}
+
 } // namespace selvaro
 
 #endif

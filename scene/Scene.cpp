@@ -8,15 +8,7 @@ namespace selvaro {
 namespace {
 
 // The scene's constants in its own extended type, converted once.
-const Extended erdSchritt = extended<Extended>(ErdSchritt);
-const Extended mondSchritt = extended<Extended>(MondSchritt);
-const Extended vollkreis = extended<Extended>(Vollkreis);
-
-// A dot centred on the body's centre, in its color.
-void addDot(TrailStore &store, const Body &b)
-{
-    store.add({b.Left + b.Width / 2 - TrailDot::Size / 2, b.Top + b.Height / 2 - TrailDot::Size / 2, b.BrushColor});
-}
+const StepConstants<Extended> constants;
 
 } // namespace
 
@@ -70,21 +62,14 @@ void Scene::clearTrails()
 
 void Scene::TimerAnimationTimer(int F, bool erdSpur, bool mondSpur)
 {
-    winkelErde_ = advance(winkelErde_, erdSchritt, vollkreis);
-    winkelMond_ = advance(winkelMond_, mondSchritt, vollkreis);
-
-    if (F == FrameSonne) {
-        placeOnCircle(erde_, Extended(winkelErde_), abstandErde_, sonne_);
-        if (erdSpur) {
-            addDot(spurPunkte_, erde_);
-            ++erdSpurGemacht_;
-        }
+    const bool erdeMoves = F == FrameSonne;
+    step(constants, erdeMoves, winkelErde_, winkelMond_, sonne_, erde_, abstandErde_, mond_, abstandMond_);
+    if (erdeMoves && erdSpur) {
+        spurPunkte_.add(dotAt(erde_));
+        ++erdSpurGemacht_;
     }
-
-    const Extended theta = Extended(winkelErde_) + Extended(winkelMond_);
-    placeOnCircle(mond_, theta, abstandMond_, erde_);
     if (mondSpur) {
-        addDot(spurPunkte_, mond_);
+        spurPunkte_.add(dotAt(mond_));
         ++mondSpurGemacht_;
     }
 }

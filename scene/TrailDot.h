@@ -16,10 +16,18 @@ struct TrailDot {
     TColor Color;
 
     static constexpr int Size = 6;
+    constexpr int centreX() const { return Left + Size / 2; }
+    constexpr int centreY() const { return Top + Size / 2; }
     friend constexpr bool operator==(const TrailDot &, const TrailDot &) = default;
 };
 
 static_assert(sizeof(TrailDot) == 12);
+
+// The dot a body leaves: centred on the body's centre, in its colour.
+constexpr TrailDot dotAt(const Body &b)
+{
+    return {b.centreX() - TrailDot::Size / 2, b.centreY() - TrailDot::Size / 2, b.BrushColor};
+}
 
 } // namespace selvaro
 

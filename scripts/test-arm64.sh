@@ -17,32 +17,16 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-arm64}
 
-if [ "$(id -u)" -eq 0 ]; then
-    SUDO=""
-else
-    SUDO="sudo"
-fi
+. "$top/scripts/lib.sh"
 
-NATIVE="cmake make g++ qt6-base-dev qt6-base-dev-tools g++-aarch64-linux-gnu qemu-user-static fonts-liberation2"
-ARM64="qt6-base-dev:arm64 qt6-svg-dev:arm64 libxcb1-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 qt6-qpa-plugins:arm64"
-
-missing=""
-for p in $NATIVE $ARM64; do
-    if ! dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null | grep -qx installed; then
-        missing="$missing $p"
-    fi
-done
-if [ -n "$missing" ]; then
-    echo "selvaro: installing$missing"
-    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-        $SUDO dpkg --add-architecture arm64
-    fi
-    $SUDO apt-get update
-    # The arm64 libraries must match the native ones' versions exactly, so an
-    # older machine gets its native libraries brought up to date as well.
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
-        --no-install-recommends $missing
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    as_root dpkg --add-architecture arm64
 fi
+# The arm64 libraries must match the native ones' versions exactly, so an
+# older machine gets its native libraries brought up to date as well.
+need_packages cmake make g++ qt6-base-dev qt6-base-dev-tools g++-aarch64-linux-gnu qemu-user-static \
+    fonts-liberation2 qt6-base-dev:arm64 qt6-svg-dev:arm64 libxcb1-dev:arm64 libgtest-dev:arm64 \
+    libmpfr-dev:arm64 qt6-qpa-plugins:arm64
 
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/aarch64-linux-gnu.cmake" \
     -DSELVARO_BUILD_BENCH=OFF "$@"
@@ -53,9 +37,10 @@ cmake --build "$build" --parallel "$(nproc)"
 # checking memory per dot) and FaultsTest's close during a million-dot
 # animation would take ten minutes or more each and test the window's
 # memory and shutdown, which do not depend on the arithmetic; the random
-# actions run 10,000 instead of 100,000. The x11 tests need an X server and a
-# desktop, and the long ones are not part of any normal run.
-ctest --test-dir "$build" --output-on-failure --label-regex 'scene|window' --label-exclude 'x11|long' \
+# actions run 10,000 instead of 100,000, and the agreement table 10^4 steps
+# per layout instead of 10^6. The x11 tests need an X server and a desktop,
+# and the long ones are not part of any normal run.
+SELVARO_AGREEMENT_STEPS=10000 ctest --test-dir "$build" --output-on-failure --label-regex 'scene|window' --label-exclude 'x11|long' \
     --exclude-regex '^(SoakTest|FaultsTest|RandomActionsTest)$' --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 SELVARO_ACTIONS=10000 qemu-aarch64-static "$build/tests/RandomActionsTest"

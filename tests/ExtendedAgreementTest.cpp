@@ -1,37 +1,65 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The scene's two arithmetics, the x87 long double and MPFR emulating it, run
-// side by side through the same layouts and steps: every stored angle and
-// every position must agree bit for bit, and both must agree with the scene
-// itself, whichever of the two it was built with.
-#include "MpfrExtended.h"
+// The scene stepped through a table of layouts, on every platform, against
+// one set of expected results kept in AgreementExpected.h: a hash of every
+// stored angle and every position, and the places of Earth and Moon, after
+// 10^4, 10^5 and 10^6 steps. Where long double is the x87 type and MPFR is
+// there as well, the two arithmetics also run side by side with the scene and
+// must agree with it bit for bit at every step.
+//
+// SELVARO_AGREEMENT_STEPS sets how many steps each layout runs (10^6 unless
+// it says otherwise); the expected results are checked at every mark the run
+// reaches. SELVARO_AGREEMENT_RECORD=1 prints the table anew instead.
+#include "AgreementExpected.h"
 #include "Orbit.h"
 #include "Scene.h"
+#if SELVARO_HAVE_MPFR
+#include "MpfrExtended.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
 using namespace selvaro;
 
+namespace selvaro {
+// Found by GoogleTest beside the layout's own namespace.
+void PrintTo(const AgreementLayout &l, std::ostream *os)
+{
+    *os << (l.frame == FrameErde ? "Erde " : "Sonne ") << l.cw << "x" << l.ch;
+}
+} // namespace selvaro
+
 namespace {
 
 constexpr int SB = 19;
 
-// At least a million steps per layout; SELVARO_AGREEMENT_STEPS asks for more.
 long stepsFromEnvironment()
 {
     const char *text = std::getenv("SELVARO_AGREEMENT_STEPS");
     const long n = text ? std::atol(text) : 0;
-    return n > 1000000 ? n : 1000000;
+    return n > 0 ? n : 1000000;
 }
 
-// The moving part of a scene, stepped in the arithmetic X exactly as the
-// scene steps itself.
+bool recording()
+{
+    const char *text = std::getenv("SELVARO_AGREEMENT_RECORD");
+    return text && std::string(text) == "1";
+}
+
+std::uint64_t bitsOf(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+// The moving part of a scene, stepped in the arithmetic X by the scene's own
+// step.
 template<class X>
 struct Motion {
     explicit Motion(const Scene &s)
@@ -46,102 +74,154 @@ struct Motion {
 
     void step(int frame)
     {
-        winkelErde = advance(winkelErde, erdSchritt, vollkreis);
-        winkelMond = advance(winkelMond, mondSchritt, vollkreis);
-        if (frame == FrameSonne)
-            placeOnCircle(erde, X(winkelErde), abstandErde, sonne);
-        placeOnCircle(mond, X(winkelErde) + X(winkelMond), abstandMond, erde);
+        selvaro::step(constants, frame == FrameSonne, winkelErde, winkelMond, sonne, erde, abstandErde, mond,
+                      abstandMond);
+    }
+
+    // Whether the scene stands where this motion does, bit for bit.
+    bool sameAs(const Scene &s) const
+    {
+        return bitsOf(winkelErde) == bitsOf(s.WinkelErde()) && bitsOf(winkelMond) == bitsOf(s.WinkelMond())
+            && erde == s.Erde() && mond == s.Mond();
     }
 
     double winkelErde, winkelMond;
     int abstandErde, abstandMond;
     Body sonne, erde, mond;
-    const X erdSchritt = extended<X>(ErdSchritt);
-    const X mondSchritt = extended<X>(MondSchritt);
-    const X vollkreis = extended<X>(Vollkreis);
+    const StepConstants<X> constants;
 };
 
-std::uint64_t bitsOf(double d) { return std::bit_cast<std::uint64_t>(d); }
+// 64-bit FNV-1a over whole words: enough to tell two runs apart, written
+// here so the expected values depend on nothing but the numbers hashed.
+struct Hash {
+    std::uint64_t value = 0xcbf29ce484222325ULL;
+    void add(std::uint64_t word)
+    {
+        for (int i = 0; i < 8; ++i, word >>= 8)
+            value = (value ^ (word & 0xff)) * 0x100000001b3ULL;
+    }
+    void add(const Scene &s)
+    {
+        add(bitsOf(s.WinkelErde()));
+        add(bitsOf(s.WinkelMond()));
+        for (const int v : {s.Erde().Left, s.Erde().Top, s.Mond().Left, s.Mond().Top})
+            add(static_cast<std::uint32_t>(v));
+    }
+};
 
-// The first difference, or an empty text.
-template<class A, class B>
-std::string differenceOf(const A &a, const B &b)
+std::string describe(const Scene &s)
 {
-    if (bitsOf(a.WinkelErde()) != bitsOf(b.WinkelErde()))
-        return "WinkelErde";
-    if (bitsOf(a.WinkelMond()) != bitsOf(b.WinkelMond()))
-        return "WinkelMond";
-    if (a.Erde() != b.Erde())
-        return "Erde";
-    if (a.Mond() != b.Mond())
-        return "Mond";
-    return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "Erde %d,%d Mond %d,%d angles %a %a", s.Erde().Left, s.Erde().Top, s.Mond().Left,
+                  s.Mond().Top, s.WinkelErde(), s.WinkelMond());
+    return text;
 }
 
-// The same read-only view as the scene's, so one comparison serves all three.
-template<class X>
-struct View {
-    const Motion<X> &m;
-    double WinkelErde() const { return m.winkelErde; }
-    double WinkelMond() const { return m.winkelMond; }
-    const Body &Erde() const { return m.erde; }
-    const Body &Mond() const { return m.mond; }
-};
+class Agreement : public testing::TestWithParam<AgreementLayout> { };
 
-struct Layout {
-    int frame;
-    int cw, ch;
-};
-
-void PrintTo(const Layout &l, std::ostream *os)
+TEST_P(Agreement, SceneMatchesTheExpectedResults)
 {
-    *os << (l.frame == FrameErde ? "Erde " : "Sonne ") << l.cw << "x" << l.ch;
-}
-
-std::string describe(const Body &b) { return std::to_string(b.Left) + "," + std::to_string(b.Top); }
-
-class Agreement : public testing::TestWithParam<Layout> { };
-
-TEST_P(Agreement, BothArithmeticsAndTheSceneAgreeBitForBit)
-{
-    const Layout &l = GetParam();
+    const AgreementLayout &l = GetParam();
     Scene scene;
     scene.MMneuClick(l.cw, l.ch, SB, l.frame);
-    Motion<long double> x87(scene);
+    // Beside the scene, whichever arithmetic it is not built with, and the
+    // x87 one only where it is the real thing.
+    std::optional<Motion<long double>> x87;
+    if constexpr (LongDoubleIsX87)
+        x87.emplace(scene);
+#if SELVARO_HAVE_MPFR
     Motion<MpfrExtended> mpfr(scene);
+#endif
 
     const long steps = stepsFromEnvironment();
+    Hash hash;
+    int mark = 0;
     for (long i = 1; i <= steps; ++i) {
         scene.TimerAnimationTimer(l.frame, false, false);
-        x87.step(l.frame);
+        hash.add(scene);
+        if (x87) {
+            x87->step(l.frame);
+            ASSERT_TRUE(x87->sameAs(scene))
+                << "the x87 arithmetic and the scene differ first after step " << i << ": scene " << describe(scene);
+        }
+#if SELVARO_HAVE_MPFR
         mpfr.step(l.frame);
-        const View<long double> a{x87};
-        const View<MpfrExtended> b{mpfr};
-        std::string what = differenceOf(a, b);
-        if (what.empty())
-            what = differenceOf(a, scene);
-        ASSERT_TRUE(what.empty()) << what << " differs first after step " << i << ": x87 " << describe(x87.erde) << " "
-                                  << describe(x87.mond) << " angles " << std::hexfloat << x87.winkelErde << " "
-                                  << x87.winkelMond << "; MPFR " << describe(mpfr.erde) << " " << describe(mpfr.mond)
-                                  << " angles " << mpfr.winkelErde << " " << mpfr.winkelMond << "; scene "
-                                  << describe(scene.Erde()) << " " << describe(scene.Mond()) << " angles "
-                                  << scene.WinkelErde() << " " << scene.WinkelMond();
+        ASSERT_TRUE(mpfr.sameAs(scene)) << "MPFR and the scene differ first after step " << i << ": scene "
+                                        << describe(scene);
+#endif
+        if (mark < AgreementMarks && i == agreementSteps[mark]) {
+            const AgreementResult &want = l.results[mark];
+            const AgreementResult got{hash.value, scene.Erde().Left, scene.Erde().Top, scene.Mond().Left,
+                                      scene.Mond().Top};
+            if (recording()) {
+                std::printf("record %d %d %d %ld {0x%016llxULL, %d, %d, %d, %d}\n", l.frame, l.cw, l.ch, i,
+                            static_cast<unsigned long long>(got.hash), got.erdeLeft, got.erdeTop, got.mondLeft,
+                            got.mondTop);
+            } else {
+                EXPECT_EQ(got, want) << "after " << i << " steps: " << describe(scene) << ", hash " << std::hex
+                                     << got.hash << " instead of " << want.hash << std::dec << "; Erde "
+                                     << want.erdeLeft << "," << want.erdeTop << " Mond " << want.mondLeft << ","
+                                     << want.mondTop << " expected";
+            }
+            ++mark;
+        }
     }
 }
 
-// The smallest area, odd and even widths and heights, the design size and its
-// odd neighbour, and the largest screens a classroom is likely to have.
-constexpr Layout layouts[] = {
-    {FrameSonne, 2, 2},       {FrameErde, 2, 2},       {FrameSonne, 3, 5},       {FrameErde, 7, 4},
-    {FrameSonne, 792, 554},   {FrameErde, 792, 554},   {FrameSonne, 793, 555},   {FrameErde, 793, 553},
-    {FrameSonne, 1365, 767},  {FrameErde, 1920, 1080}, {FrameSonne, 2999, 1999}, {FrameErde, 3000, 2000},
-    {FrameSonne, 3000, 2000},
-};
-
-INSTANTIATE_TEST_SUITE_P(Extended, Agreement, testing::ValuesIn(layouts), [](const auto &info) {
+INSTANTIATE_TEST_SUITE_P(Extended, Agreement, testing::ValuesIn(agreementLayouts), [](const auto &info) {
     return std::string(info.param.frame == FrameErde ? "Erde_" : "Sonne_") + std::to_string(info.param.cw) + "x"
         + std::to_string(info.param.ch);
 });
+
+#if SELVARO_HAVE_MPFR
+// How far this platform's extended sine and cosine lie from the correctly
+// rounded values, over the angles the scene itself gives them in its first
+// 10^5 steps in frame "Sonne": only reported, since the scene's pixels are
+// what must agree, and the table above checks those.
+TEST(ExtendedSine, DistanceFromCorrectlyRoundedValues)
+{
+    if constexpr (!LongDoubleIsX87) {
+        GTEST_SKIP() << "long double is not the x87 type: the scene computes with MPFR's own sine";
+    } else {
+        Scene s;
+        s.MMneuClick(792, 554, SB, FrameSonne);
+        long values = 0, differ = 0, beyondOneUlp = 0;
+        long double worst = 0;
+        const auto compare = [&](long double angle) {
+            for (const bool sine : {true, false}) {
+                mpfr_t a, r;
+                mpfr_init2(a, 64);
+                mpfr_init2(r, 64);
+                mpfr_set_ld(a, angle, MPFR_RNDN);
+                sine ? mpfr_sin(r, a, MPFR_RNDN) : mpfr_cos(r, a, MPFR_RNDN);
+                const long double want = mpfr_get_ld(r, MPFR_RNDN);
+                const long double got = sine ? std::sin(angle) : std::cos(angle);
+                mpfr_clear(a);
+                mpfr_clear(r);
+                ++values;
+                if (got == want)
+                    continue;
+                ++differ;
+                const long double ulp
+                    = std::nextafter(std::abs(want), std::numeric_limits<long double>::infinity()) - std::abs(want);
+                const long double off = std::abs(got - want) / ulp;
+                worst = std::max(worst, off);
+                beyondOneUlp += off > 1;
+            }
+        };
+        for (int i = 0; i < 100000; ++i) {
+            s.TimerAnimationTimer(FrameSonne, false, false);
+            compare(static_cast<long double>(s.WinkelErde()));
+            compare(static_cast<long double>(s.WinkelErde()) + static_cast<long double>(s.WinkelMond()));
+        }
+        std::printf("extended sine and cosine: %ld of %ld values differ from the correctly rounded ones, %ld by "
+                    "more than one ulp; the worst by %.3Lg ulp\n",
+                    differ, values, beyondOneUlp, worst);
+        RecordProperty("differ", std::to_string(differ));
+        RecordProperty("beyond_one_ulp", std::to_string(beyondOneUlp));
+        RecordProperty("worst_ulp", std::to_string(static_cast<double>(worst)));
+    }
+}
 
 // Each constant is the 64-bit value nearest its exact quantity, worked out
 // here from pi to 256 bits.
@@ -170,6 +250,8 @@ TEST(MpfrExtended, ConstantsAreNearestTheirExactValues)
 // with its subnormals, and ties round to even.
 TEST(MpfrExtended, MatchesTheX87TypeAtItsLimits)
 {
+    if constexpr (!LongDoubleIsX87)
+        GTEST_SKIP() << "long double is not the x87 type to compare with";
     for (const ExtendedConstant c : {ErdSchritt, MondSchritt, Vollkreis}) {
         const MpfrExtended m = extended<MpfrExtended>(c);
         EXPECT_EQ(mpfr_get_ld(m.get(), MPFR_RNDN), c.toLongDouble());
@@ -200,5 +282,7 @@ TEST(MpfrExtended, MatchesTheX87TypeAtItsLimits)
     EXPECT_EQ(1.0L + 0x1p-64L, 1.0L);
     EXPECT_FALSE(one + MpfrExtended::scaled(3, -65) == one);
 }
+
+#endif
 
 } // namespace

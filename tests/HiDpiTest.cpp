@@ -56,7 +56,7 @@ void HiDpiTest::bodiesAtTheirCentres()
     QCOMPARE(centre(f->Erde()), Blue);
     QCOMPARE(centre(f->Mond()), Orange);
     const selvaro::TrailDot first = traildots::of(f->scene().SpurPunkte(), selvaro::clMoon).front();
-    QCOMPARE(at(image, qRound((first.Left + 3) * dpr), qRound((first.Top + 3) * dpr)), Orange);
+    QCOMPARE(at(image, qRound(first.centreX() * dpr), qRound(first.centreY() * dpr)), Orange);
 }
 
 // At twice the pixels the outline is two device pixels wide and the edges

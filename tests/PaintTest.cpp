@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client area's picture, pixel by pixel.
+#include "ExpectedPicture.h"
 #include "FormFixture.h"
 
 #include <QElapsedTimer>
@@ -22,11 +23,11 @@ QPoint centre(const selvaro::Body &b) { return {b.centreX(), b.centreY()}; }
 // screen follows the scene within one display frame.
 QImage onScreen(TForm1 *form)
 {
-    QTest::qWait(int(1000 / form->ClientArea->frameRate()) + 10);
+    QTest::qWait(int(1000 / form->ClientArea->pacer().frameRate()) + 10);
     // On a busy machine the frame's timer may come late.
     QElapsedTimer late;
     late.start();
-    while (form->ClientArea->framePending() && late.elapsed() < 2000)
+    while (form->ClientArea->pacer().framePending() && late.elapsed() < 2000)
         QTest::qWait(5);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -165,8 +166,6 @@ void PaintTest::stepsRepaintWhatMoved()
         f.step(1);
         const QImage now = onScreen(f.form.get());
         QCOMPARE(at(now, centre(f->Erde())), Blue);
-        if (at(now, centre(f->Mond())) != Orange)
-            qWarning("step %d", i);
         QCOMPARE(at(now, centre(f->Mond())), Orange);
         if (!SceneView::rectOf(f->Mond()).contains(oldMond) && !SceneView::rectOf(f->Erde()).contains(oldMond))
             QCOMPARE(at(now, oldMond), Cream);
@@ -307,17 +306,17 @@ void PaintTest::dotsBeyondTheWindowEdge()
     QVERIFY(right > 820);
     QCOMPARE(f->ClientArea->width(), right);
     const QImage image = f->ClientArea->grab().toImage();
+    // Where Moon and Earth dots overlap, the later one shows.
+    const ExpectedPicture expected(f->ClientArea, f->scene(), f->scene().SpurPunkte());
     int seen = 0;
-    {
-        for (const selvaro::TrailDot &d : f->scene().SpurPunkte()) {
-            if (d.Left + 6 <= 792 || d.Top < 0)
-                continue;
-            const QColor color = d.Color == selvaro::clBlue ? Blue : Orange;
-            const QColor seenColor = at(image, QPoint(d.Left + 3, d.Top + 3));
-            // Moon dots may lie under later Earth dots, and the other way round.
-            QVERIFY(seenColor == color || seenColor == Blue || seenColor == Orange);
-            ++seen;
-        }
+    for (const selvaro::TrailDot &d : f->scene().SpurPunkte()) {
+        if (d.Left + 6 <= 792 || d.Top < 0)
+            continue;
+        const QPoint c = ExpectedPicture::centreOf(d);
+        const std::optional<QColor> color = expected.at(c);
+        QVERIFY(color == Blue || color == Orange);
+        QCOMPARE(at(image, c), *color);
+        ++seen;
     }
     QVERIFY(seen >= 4);
 }
@@ -369,7 +368,7 @@ void PaintTest::paintsAtTheDisplaysPace()
         f.step(1);
         QCoreApplication::processEvents();
     }
-    const double frames = clock.nsecsElapsed() / (1e9 / f->ClientArea->frameRate());
+    const double frames = clock.nsecsElapsed() / (1e9 / f->ClientArea->pacer().frameRate());
     QVERIFY2(counter.paints <= int(frames) + 2,
              qPrintable(QStringLiteral("%1 paints in %2 frames").arg(counter.paints).arg(frames)));
     // Within a frame the last step is on screen, and every place the Moon

@@ -3,6 +3,7 @@
 // and the context menu that offers it.
 #include "PictureExport.h"
 #include "Color.h"
+#include "ExpectedPicture.h"
 #include "FormFixture.h"
 #include "SceneView.h"
 
@@ -70,94 +71,6 @@ QStringList listing(const QString &folder)
     all.sort();
     return all;
 }
-
-// What the scene alone decides of each device pixel of its picture: the
-// colour where the pixel lies wholly inside one region of one colour (a
-// body's fill, its outline, a dot, the ground) with no edge of anything
-// above crossing it; nothing where an edge crosses it or the logo lies.
-// Worked out from the shapes, so it holds for a renderer that smooths
-// edges as well as for the window's hard ones.
-class DecidedPixels {
-public:
-    struct Pixel {
-        QColor color;
-        bool decided = true;
-        int dot = -1; // the dot that decides it, if any
-        int coveredDot = -1; // the dot it would show without that one
-    };
-
-    DecidedPixels(const TForm1 &form, qreal dpr) : dpr_(dpr), size_((QSizeF(form.ClientArea->size()) * dpr).toSize())
-    {
-        pixels_.assign(std::size_t(size_.width()) * std::size_t(size_.height()), Pixel{Cream});
-        for (const selvaro::Body *b : form.scene().Bodies()) {
-            if (!b->Visible)
-                continue;
-            const QPointF c(b->Left + b->Width / 2.0, b->Top + b->Height / 2.0);
-            // The outline is a 1-pixel ring along the body's edge.
-            paintDisc(c, b->Width / 2.0, Black, -1);
-            paintDisc(c, b->Width / 2.0 - 1, selvaro::toQColor(b->BrushColor), -1);
-        }
-        const QRectF logo = form.ClientArea->image1Geometry();
-        forBox(logo, [&](Pixel &p, const QRectF &) { p.decided = false; });
-        int index = 0;
-        for (const selvaro::TrailDot &d : form.scene().SpurPunkte())
-            paintDisc(QPointF(d.Left + 3, d.Top + 3), 3, selvaro::toQColor(d.Color), index++);
-    }
-
-    QSize size() const { return size_; }
-    const Pixel &at(int x, int y) const
-    {
-        return pixels_[std::size_t(y) * std::size_t(size_.width()) + std::size_t(x)];
-    }
-
-private:
-    // Calls paint on each device pixel whose box meets the logical one.
-    template<typename Paint>
-    void forBox(const QRectF &box, Paint paint)
-    {
-        const int x0 = std::max(0, int(std::floor(box.left() * dpr_)));
-        const int y0 = std::max(0, int(std::floor(box.top() * dpr_)));
-        const int x1 = std::min(size_.width(), int(std::ceil(box.right() * dpr_)));
-        const int y1 = std::min(size_.height(), int(std::ceil(box.bottom() * dpr_)));
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                paint(pixels_[std::size_t(y) * std::size_t(size_.width()) + std::size_t(x)],
-                      QRectF(x / dpr_, y / dpr_, 1 / dpr_, 1 / dpr_));
-    }
-
-    void paintDisc(const QPointF &c, double r, const QColor &color, int dot)
-    {
-        // A curve drawn as Bézier segments strays from the true circle by a
-        // few thousandths of a pixel; keep clear of that.
-        constexpr double margin = 0.05;
-        const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-        forBox(box, [&](Pixel &p, const QRectF &px) {
-            const double nx = std::clamp(c.x(), px.left(), px.right()) - c.x();
-            const double ny = std::clamp(c.y(), px.top(), px.bottom()) - c.y();
-            const double fx = std::max(std::abs(px.left() - c.x()), std::abs(px.right() - c.x()));
-            const double fy = std::max(std::abs(px.top() - c.y()), std::abs(px.bottom() - c.y()));
-            const double nearest = std::hypot(nx, ny), farthest = std::hypot(fx, fy);
-            if (nearest >= r + margin)
-                return;
-            if (farthest <= r - margin) {
-                if (dot >= 0 && p.decided && p.dot >= 0)
-                    p.coveredDot = p.dot;
-                else if (dot >= 0)
-                    p.coveredDot = -1;
-                p.color = color;
-                p.decided = true;
-                p.dot = dot;
-            } else {
-                p.decided = false;
-                p.dot = -1;
-            }
-        });
-    }
-
-    qreal dpr_;
-    QSize size_;
-    std::vector<Pixel> pixels_;
-};
 
 QImage renderSvg(const QByteArray &svg, const QSize &deviceSize)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Long random runs of user actions against a small model of what the window
-// must then show. A run prints its seed; SELVARO_SEED replays it and
-// SELVARO_ACTIONS sets its length.
+// must then show. A run prints its seed, a fixed one unless SELVARO_SEED
+// chooses another; SELVARO_ACTIONS sets its length.
 #include "ExpectedPicture.h"
 #include "Extended.h"
 #include "FormFixture.h"
@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -34,11 +33,14 @@ constexpr double Vollkreis = static_cast<double>(selvaro::Vollkreis.toLongDouble
 // Every this many actions the client area is rendered and its picture checked.
 constexpr int PictureEvery = 500;
 
+// The same run every time, so that a failure in CI can be repeated.
+constexpr std::uint64_t DefaultSeed = 20240318;
+
 std::uint64_t seedFromEnvironment()
 {
     bool ok = false;
     const std::uint64_t seed = qEnvironmentVariable("SELVARO_SEED").toULongLong(&ok);
-    return ok ? seed : QRandomGenerator::system()->generate64();
+    return ok ? seed : DefaultSeed;
 }
 
 int actionsFromEnvironment()
@@ -129,19 +131,16 @@ public:
             return QStringLiteral("a step moved the Sun");
         if (m_.frame == selvaro::FrameErde && f_->Erde() != m_.erde)
             return QStringLiteral("a step moved the Earth in frame Erde to ") + describe(f_->Erde());
-        const auto centred = [](const selvaro::Body &b, selvaro::TColor color) {
-            return selvaro::TrailDot{b.Left + b.Width / 2 - 3, b.Top + b.Height / 2 - 3, color};
-        };
         // The step's dots are the newest kept ones, the Earth's below the Moon's.
         auto newest = s.SpurPunkte().end();
         if (m_.mondSpur) {
-            const selvaro::TrailDot want = centred(f_->Mond(), selvaro::clMoon);
+            const selvaro::TrailDot want = selvaro::dotAt(f_->Mond());
             if (*--newest != want)
                 return QStringLiteral("Moon dot ") + describe(*newest) + QStringLiteral(" instead of ")
                     + describe(want);
         }
         if (erdDot) {
-            const selvaro::TrailDot want = centred(f_->Erde(), selvaro::clBlue);
+            const selvaro::TrailDot want = selvaro::dotAt(f_->Erde());
             if (*--newest != want)
                 return QStringLiteral("Earth dot ") + describe(*newest) + QStringLiteral(" instead of ")
                     + describe(want);
@@ -149,7 +148,7 @@ public:
             ++m_.erdDots;
         }
         if (m_.mondSpur) {
-            m_.dots.push_back(centred(f_->Mond(), selvaro::clMoon));
+            m_.dots.push_back(selvaro::dotAt(f_->Mond()));
             ++m_.mondDots;
         }
         m_.winkelErde = f_->scene().WinkelErde();
@@ -159,14 +158,25 @@ public:
         return {};
     }
 
-    // After a layout for the model's frame in a client area of the given size.
+    // After a layout for the model's frame in a client area of the given
+    // size: the Sun centred above the status bar, the Earth centred (frame
+    // Erde) or a fifth of the Sun's centre down from the top (frame Sonne),
+    // the Moon a fifth of the Earth's centre down; all in whole pixels with
+    // truncating division.
     void laidOut(int cw, int ch, int sb)
     {
-        selvaro::Scene fresh;
-        fresh.RGBezugssystemClick(cw, ch, sb, m_.frame);
-        m_.erde = fresh.Erde();
-        m_.sonne = fresh.Sonne();
-        m_.mond = fresh.Mond();
+        const bool sonne = m_.frame == selvaro::FrameSonne;
+        const auto place = [](selvaro::Body &b, int size, int left, int top) {
+            b.Width = b.Height = size;
+            b.Left = left;
+            b.Top = top;
+        };
+        place(m_.sonne, 75, (cw - 75) / 2, (ch - sb - 75) / 2);
+        m_.sonne.Visible = sonne;
+        const int sonneMitte = m_.sonne.Top + 75 / 2;
+        place(m_.erde, 30, (cw - 30) / 2, sonne ? sonneMitte / 5 + 30 / 2 : (ch - sb - 30) / 2);
+        const int erdeMitte = m_.erde.Top + 30 / 2;
+        place(m_.mond, 12, (cw - 12) / 2, erdeMitte / 5 + 12 / 2);
         m_.winkelErde = StartWinkelErde;
         m_.winkelMond = 0.0;
     }

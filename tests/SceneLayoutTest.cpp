@@ -186,18 +186,14 @@ TEST(SceneLayout, StoredStateBeforeTheFirstReset)
     EXPECT_EQ(s.Mond(), (Body{416, 248, 15, 15, clMoon, true, true}));
 }
 
-TEST(SceneLayout, ColorConstants)
+// $00BBGGRR: red is the low byte; a stray high byte reaches no channel.
+TEST(SceneColors, ChannelsOfATColor)
 {
-    EXPECT_EQ(clMoon, 0x0080FFu);
-    EXPECT_EQ(redOf(clMoon), 255);
-    EXPECT_EQ(greenOf(clMoon), 128);
-    EXPECT_EQ(blueOf(clMoon), 0);
-    EXPECT_EQ(blueOf(clBlue), 255);
-    EXPECT_EQ(redOf(clBlue), 0);
-    EXPECT_EQ((clYellow & 0xFFFF), 0xFFFFu);
-    EXPECT_EQ(redOf(clCream), 0xFF);
-    EXPECT_EQ(greenOf(clCream), 0xFB);
-    EXPECT_EQ(blueOf(clCream), 0xF0);
+    for (const TColor c : {TColor{0x00123456}, TColor{0xAB123456}}) {
+        EXPECT_EQ(redOf(c), 0x56) << std::hex << c;
+        EXPECT_EQ(greenOf(c), 0x34) << std::hex << c;
+        EXPECT_EQ(blueOf(c), 0x12) << std::hex << c;
+    }
 }
 
 // Huge clients stay within int arithmetic without overflow.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -102,7 +103,7 @@ TEST(SceneStep, MoonAngleWrapsToATinyResidueAfterThirtySteps)
 TEST(SceneStep, EarthAngleWrapsOnlyAtStep271)
 {
     Scene s = afterSteps(FrameSonne, 270);
-    EXPECT_LT(s.WinkelErde(), 2 * M_PI);
+    EXPECT_LT(s.WinkelErde(), 2 * std::numbers::pi);
     EXPECT_NEAR(TwoPiDouble - s.WinkelErde(), 4.8e-14, 0.1e-14);
     s.TimerAnimationTimer(FrameSonne, false, false);
     EXPECT_LT(s.WinkelErde(), 0.0175);
@@ -141,8 +142,6 @@ TEST(SceneStep, EarthRestsInItsFrameForAnyOtherIndex)
         EXPECT_TRUE(s.SpurPunkte().empty()) << frame;
     }
 }
-
-TrailDot dotAt(const Body &b) { return {b.centreX() - 3, b.centreY() - 3, b.BrushColor}; }
 
 TEST(SceneTrails, OneDotPerStepPerCheckedTrailAtTheNewCentre)
 {
@@ -222,12 +221,6 @@ TEST(SceneTrails, ResetEmptiesBothTrailsAndLaysOut)
     s.MMneuClick(CW, CH, SB, FrameSonne);
     EXPECT_TRUE(s.SpurPunkte().empty());
     EXPECT_EQ(s.Mond().Top, 22);
-}
-
-TEST(SceneTrails, DotRecordIsSmall)
-{
-    EXPECT_LE(sizeof(TrailDot), 16u);
-    EXPECT_EQ(sizeof(TrailDot), 12u);
 }
 
 } // namespace

@@ -9,7 +9,16 @@
 
 #include <cstdio>
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
 #include <unistd.h>
+#endif
 
 // What the window tests and the benchmarks both need. Kept free of Qt Test,
 // so that the benchmarks can use it without linking it.
@@ -24,9 +33,15 @@ inline void sunWithBothTrails(TForm1 &form)
 }
 
 // The process's resident memory in bytes, from the kernel's own count of its
-// pages; 0 when it cannot be read.
+// pages (on Windows its working set); 0 when it cannot be read.
 inline long long residentBytes()
 {
+#if defined(_WIN32)
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return static_cast<long long>(counters.WorkingSetSize);
+#else
     long long size = 0, resident = 0;
     if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%lld %lld", &size, &resident) != 2)
@@ -34,6 +49,7 @@ inline long long residentBytes()
         std::fclose(f);
     }
     return resident * sysconf(_SC_PAGESIZE);
+#endif
 }
 
 } // namespace shared

@@ -31,10 +31,12 @@ constexpr int Warmup = 1000;
 // often as a screen refreshes while the 1 ms timer runs. Much rarer, and
 // the damaged region that each step adds to grows costly.
 constexpr int PaintEvery = 8;
-// A dot record is 12 bytes; the trails may spend 16 on each, and the
-// allocator's own bookkeeping a little more.
-constexpr double BytesPerDot = 16.0;
-constexpr double Slack = 1.0;
+// The trails are bounded by the picture: after the first orbit a step makes
+// no distinct dot, so a million steps leave the memory nearly as it was. A
+// tenth of a dot's record for every dot made is far above what the
+// allocator's and Qt's caches add (about 0.1 byte), and far below what
+// anything that kept a trace of each dot made would cost.
+constexpr double BytesPerDot = sizeof(selvaro::TrailDot) / 10.0;
 
 // The memory the program holds, in bytes: its resident set, or, under the
 // address sanitizer, whose quarantine keeps freed blocks resident for a
@@ -95,7 +97,7 @@ void SoakTest::millionSteps()
     const double perDot = double(heldAfter - heldBefore) / double(dots);
     qInfo("%llu dots: the memory held grew by %lld bytes, %.2f bytes per dot; %d event rounds with paints took %.1f ms",
           static_cast<unsigned long long>(dots), heldAfter - heldBefore, perDot, paints, paintNs / 1e6);
-    QVERIFY2(perDot <= BytesPerDot + Slack, qPrintable(QStringLiteral("%1 bytes per dot").arg(perDot)));
+    QVERIFY2(perDot <= BytesPerDot, qPrintable(QStringLiteral("%1 bytes per dot").arg(perDot)));
 
     // A full paint: every pixel that the scene decides, the kept dots drawn
     // in their order. The orbit repeats every 360 steps: a year's dots are

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trail layer against a brute-force painter that keeps every dot ever
-// made and draws them all in the order made: whatever the steps, frame
-// switches, trail boxes, resizes, "neu" and redraws at other pixel ratios,
-// every device pixel that a dot decides shows that dot's color.
+// The window's trails against a plain painter that keeps every dot ever
+// made and sets each one's pixels in the order made: whatever the steps,
+// frame switches, trail boxes, resizes, "neu" and redraws at other pixel
+// ratios, every device pixel that a dot decides shows that dot's color.
+#include "ExpectedPicture.h"
 #include "FormFixture.h"
-#include "TrailLayer.h"
-
-#include "Color.h"
 
 #include <QCheckBox>
 #include <QImage>
-#include <QPainter>
 #include <QRadioButton>
 #include <QTest>
 
@@ -25,22 +22,6 @@ QImage rendered(SceneView *area, qreal dpr)
     QImage image((QSizeF(area->size()) * dpr).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     area->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    return image;
-}
-
-// The dots alone, drawn one by one in the given order onto a transparent
-// ground the size of the client area.
-QImage dotsOnly(const std::vector<selvaro::TrailDot> &dots, const QSize &size, qreal dpr)
-{
-    TrailLayer layer(Qt::white);
-    layer.reset(dpr);
-    for (const selvaro::TrailDot &d : dots)
-        layer.drawDot(QPoint(d.Left, d.Top), selvaro::TrailDot::Size, selvaro::toQColor(d.Color));
-    QImage image((QSizeF(size) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    layer.paintDots(p, QRect(QPoint(0, 0), size));
     return image;
 }
 

@@ -2,7 +2,6 @@
 #include "PictureExport.h"
 
 #include "Accelerators.h"
-#include "Scene.h"
 #include "SceneView.h"
 
 #include <QAction>
@@ -30,11 +29,9 @@ const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
 
 } // namespace
 
-PictureExport::PictureExport(SceneView *view, const selvaro::Scene *scene, std::function<QString()> frameName,
-                             QObject *parent)
+PictureExport::PictureExport(SceneView *view, std::function<QString()> frameName, QObject *parent)
     : QObject(parent),
       view_(view),
-      scene_(scene),
       frameName_(std::move(frameName)),
       menu_(new QMenu(view->window())),
       copy_(new QAction(tr("Bild kopieren"), this)),
@@ -91,7 +88,7 @@ bool PictureExport::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-ScenePicture PictureExport::picture() const { return ScenePicture(*view_, *scene_); }
+ScenePicture PictureExport::picture() const { return ScenePicture(*view_); }
 
 QString PictureExport::defaultFileName(const QDate &day) const
 {

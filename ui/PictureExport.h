@@ -15,10 +15,6 @@ class QMenu;
 class QPrinter;
 class SceneView;
 
-namespace selvaro {
-class Scene;
-} // namespace selvaro
-
 // The client area's context menu: copy the picture, save it as PNG or SVG,
 // print it. The right mouse button on the picture opens it, and so does the
 // Menu key while the client area has the focus; the commands' shortcuts work
@@ -30,13 +26,10 @@ class PictureExport : public QObject {
 
 public:
     // frameName tells the frame now shown, for the default file name.
-    PictureExport(SceneView *view, const selvaro::Scene *scene, std::function<QString()> frameName,
-                  QObject *parent = nullptr);
+    PictureExport(SceneView *view, std::function<QString()> frameName, QObject *parent = nullptr);
 
     QMenu *menu() const { return menu_; }
-    QAction *copyAction() const { return copy_; }
     QAction *saveAction() const { return save_; }
-    QAction *printAction() const { return print_; }
 
     ScenePicture picture() const;
     // "Selvaro-<frame>-<yyyy-MM-dd>.png"
@@ -61,7 +54,6 @@ private:
     QWidget *dialogParent() const;
 
     SceneView *view_;
-    const selvaro::Scene *scene_;
     std::function<QString()> frameName_;
     QMenu *menu_;
     QAction *copy_;

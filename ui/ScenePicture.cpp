@@ -5,7 +5,6 @@
 #include "Scene.h"
 #include "SceneView.h"
 
-#include <QBitmap>
 #include <QIODevice>
 #include <QPainter>
 #include <QPen>
@@ -14,36 +13,15 @@
 
 #include <algorithm>
 
-using selvaro::Body;
 using selvaro::toQColor;
 using selvaro::TrailDot;
 
-namespace {
-
-// As the window shows it: pixels of exactly the bottom-left pixel's colour
-// let the ground show through, and only the control's box of it is drawn.
-QPixmap logoFrom(const QString &path, const QSize &box)
-{
-    QPixmap picture(path);
-    if (picture.isNull())
-        return picture;
-    const QImage image = picture.toImage();
-    picture.setMask(picture.createMaskFromColor(image.pixelColor(0, image.height() - 1), Qt::MaskInColor));
-    return picture.copy(QRect(QPoint(0, 0), box));
-}
-
-} // namespace
-
-ScenePicture::ScenePicture(SceneView &view, const selvaro::Scene &scene)
+ScenePicture::ScenePicture(SceneView &view)
     : size_(view.size()),
-      dots_(scene.SpurPunkte()),
-      logoGeometry_(view.image1Geometry()),
-      logo_(logoFrom(view.image1Picture(), view.image1Geometry().size()))
+      painter_(view.painter()),
+      bodies_(view.bodies()),
+      dots_(view.scene() ? view.scene()->SpurPunkte() : selvaro::TrailStore())
 {
-    const auto bodies = scene.Bodies();
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-        bodies_[i] = *bodies[i];
-
     // The window's own painting, without its child controls.
     const qreal dpr = view.devicePixelRatioF();
     image_ = QImage((QSizeF(size_) * dpr).toSize(), QImage::Format_RGB32);
@@ -52,27 +30,14 @@ ScenePicture::ScenePicture(SceneView &view, const selvaro::Scene &scene)
     view.render(&image_, QPoint(), QRegion(), QWidget::DrawWindowBackground);
 }
 
+// As shapes, each dot is drawn once, after the bodies and the logo: the same
+// picture as the window's, which lays the dots over those a second time.
 void ScenePicture::paint(QPainter &p) const
 {
     const QRect all(QPoint(0, 0), size_);
-    p.fillRect(all, toQColor(selvaro::clCream));
-
-    for (const Body &b : bodies_) {
-        if (!b.Visible)
-            continue;
-        p.setBrush(toQColor(b.BrushColor));
-        if (b.Outline) {
-            // Along the middle of the outermost pixels, as the window draws it.
-            p.setPen(QPen(Qt::black, 1));
-            p.drawEllipse(QRectF(b.Left + 0.5, b.Top + 0.5, b.Width - 1, b.Height - 1));
-        } else {
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(QRectF(b.Left, b.Top, b.Width, b.Height));
-        }
-    }
-
-    if (!logo_.isNull())
-        p.drawPixmap(QRectF(logoGeometry_.topLeft(), logo_.size()), logo_, QRectF(logo_.rect()));
+    painter_.paint(
+        p, QRegion(all), bodies_, 1.0, [&](const QRect &rect) { p.fillRect(rect, toQColor(selvaro::clCream)); },
+        [](const QRect &) {});
 
     // Dots outside the picture cannot be seen in it and would only make the
     // file larger.

@@ -2,25 +2,17 @@
 #ifndef SELVARO_UI_SCENEPICTURE_H
 #define SELVARO_UI_SCENEPICTURE_H
 
-#include "Body.h"
+#include "ScenePainter.h"
 #include "TrailStore.h"
 
 #include <QImage>
-#include <QPixmap>
-#include <QRect>
 #include <QSize>
 #include <QString>
-
-#include <array>
 
 class QIODevice;
 class QPainter;
 class QRectF;
 class SceneView;
-
-namespace selvaro {
-class Scene;
-} // namespace selvaro
 
 // The client area's picture as it is at one moment, without the panels and
 // the status bar: the raster the window shows, in device pixels, and the same
@@ -28,7 +20,7 @@ class Scene;
 // shows, so the animation may run on while a dialog is open.
 class ScenePicture {
 public:
-    ScenePicture(SceneView &view, const selvaro::Scene &scene);
+    explicit ScenePicture(SceneView &view);
 
     // In logical pixels.
     QSize size() const { return size_; }
@@ -36,7 +28,7 @@ public:
     const QImage &image() const { return image_; }
 
     // The ground, the bodies as circles with their outlines, the logo and
-    // every dot, in the window's order, in logical pixels.
+    // every dot, in the window's order, in logical pixels, each dot once.
     void paint(QPainter &painter) const;
     // The same, as large as fits the area, its proportions kept, centred.
     void paintFitted(QPainter &painter, const QRectF &area) const;
@@ -46,10 +38,9 @@ public:
 private:
     QSize size_;
     QImage image_;
-    std::array<selvaro::Body, 3> bodies_;
+    ScenePainter painter_;
+    ScenePainter::Bodies bodies_;
     selvaro::TrailStore dots_;
-    QRect logoGeometry_;
-    QPixmap logo_;
 };
 
 #endif

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The tile holding device coordinate v, for negative ones too.
@@ -17,11 +21,30 @@ TrailLayer::TrailLayer(const QColor &ground) : groundColor_(ground) { }
 
 void TrailLayer::reset(qreal dpr)
 {
+    const bool hadDots = !tiles_.empty();
     dpr_ = dpr;
-    tiles_.clear();
+    bounds_ = QRect();
+    dotsDrawn_ = 0;
     // Give the buckets back too: "neu" after a long run in a huge window
     // should leave nothing behind.
     std::unordered_map<std::uint64_t, Tile>().swap(tiles_);
+#ifdef __GLIBC__
+    // The tiles are small blocks, which the allocator keeps for the next
+    // ones; after a long run in a large window, "neu" hands them back.
+    if (hadDots)
+        malloc_trim(0);
+#else
+    (void)hadDots;
+#endif
+}
+
+void TrailLayer::redraw(const selvaro::TrailStore &dots, qreal dpr)
+{
+    std::unordered_map<std::uint64_t, Tile>().swap(tiles_);
+    dpr_ = dpr;
+    for (const selvaro::TrailDot &d : dots)
+        drawDot(QPoint(d.Left, d.Top), selvaro::TrailDot::Size, toColor(d.Color));
+    dotsDrawn_ = dots.made();
 }
 
 TrailLayer::Tile &TrailLayer::tileAt(int tx, int ty)

@@ -2,6 +2,9 @@
 #ifndef SELVARO_UI_TRAILLAYER_H
 #define SELVARO_UI_TRAILLAYER_H
 
+#include "TrailDot.h"
+#include "TrailStore.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -33,7 +36,15 @@ public:
     // are drawn at this pixel ratio.
     void reset(qreal dpr);
     bool isEmpty() const { return tiles_.empty(); }
-    std::size_t tileCount() const { return tiles_.size(); }
+    // Where the dots drawn since the last reset lie, in logical pixels.
+    QRect bounds() const { return bounds_; }
+
+    // Draws the dots that the store has made since this was last called,
+    // in their order, and tells each one's rectangle to drawn.
+    template<typename Drawn>
+    void follow(const selvaro::TrailStore &dots, Drawn drawn);
+    // Every kept dot anew, in its order, at the pixel ratio.
+    void redraw(const selvaro::TrailStore &dots, qreal dpr);
 
     // A filled circle of size x size logical pixels at its top-left corner:
     // the device pixels whose centres lie inside it.
@@ -45,6 +56,11 @@ public:
     void paintDots(QPainter &painter, const QRect &rect) const;
 
 private:
+    static QColor toColor(selvaro::TColor c)
+    {
+        return QColor(selvaro::redOf(c), selvaro::greenOf(c), selvaro::blueOf(c));
+    }
+
     struct Tile {
         QImage ground;
         QImage dots;
@@ -61,6 +77,34 @@ private:
     // pixels, for the dot size in use.
     std::vector<int> spans_;
     int spanSize_ = 0;
+    QRect bounds_;
+    std::uint64_t dotsDrawn_ = 0;
 };
+
+// Drawing again any run of the newest dots in their order, as long as it
+// holds every dot made since, gives the same picture as drawing everything
+// afresh: the dots before the run lie below each dot in it, both before and
+// now.
+template<typename Drawn>
+void TrailLayer::follow(const selvaro::TrailStore &dots, Drawn drawn)
+{
+    const std::uint64_t made = dots.made();
+    std::uint64_t fresh = made >= dotsDrawn_ ? made - dotsDrawn_ : made;
+    dotsDrawn_ = made;
+    if (fresh == 0)
+        return;
+    auto it = dots.end();
+    if (fresh >= dots.size())
+        it = dots.begin();
+    else
+        for (; fresh > 0; --fresh)
+            --it;
+    for (; it != dots.end(); ++it) {
+        const QRect rect(it->Left, it->Top, selvaro::TrailDot::Size, selvaro::TrailDot::Size);
+        bounds_ |= rect;
+        drawDot(rect.topLeft(), selvaro::TrailDot::Size, toColor(it->Color));
+        drawn(rect);
+    }
+}
 
 #endif

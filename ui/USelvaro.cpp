@@ -76,7 +76,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     TimerAnimation = new AnimationTimer(this);
     TimerAnimation->setObjectName(QStringLiteral("TimerAnimation"));
-    TimerAnimation->setInterval(250);
 
     // Connected only now, after setupUi() has set the speed bar's position
     // and checked the frame item, so that setting those runs no handler.
@@ -103,7 +102,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     ClientArea->setScene(&scene_);
     fitToScreen();
     PictureCommands = new PictureExport(
-        ClientArea, &scene_, [this] { return frameName(); }, this);
+        ClientArea, [this] { return frameName(); }, this);
     FormCreate(this);
 }
 

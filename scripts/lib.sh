@@ -1,0 +1,68 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shared by the scripts (sourced, not run): the one way they get root and the
+# one check for Debian packages.
+
+# Runs a command as root: directly when root already, else through sudo.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "selvaro: this needs root, and there is no sudo: $*" >&2
+        return 1
+    fi
+}
+
+# The named packages (name or name:arch) that are not installed. With a
+# second architecture beside the native one, dpkg-query answers a line for
+# each, so one installed line is enough.
+missing_packages() {
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null | grep -qx installed; then
+            printf ' %s' "$p"
+        fi
+    done
+}
+
+# Installs those of the named packages that are missing, from Debian's
+# archive. Waits for another apt-get to finish rather than failing.
+need_packages() {
+    missing=$(missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "selvaro: installing$missing"
+    as_root apt-get -o DPkg::Lock::Timeout=600 update -q || return 1
+    # shellcheck disable=SC2086 # one word per package
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
+        --no-install-recommends $missing
+}
+
+# Unpacks the source of a Debian package into the folder $2 (made anew),
+# through an apt configuration of its own under $3 that adds the archive's
+# source lines: the system's own sources stay as they are. Needs dpkg-dev.
+debian_source() {
+    pkg=$1 dest=$2 aptdir=$3
+    mkdir -p "$aptdir/lists/partial" "$aptdir/archives/partial"
+    if [ ! -f "$aptdir/sources.list" ]; then
+        # The same archive and suites as the machine's own package lines.
+        {
+            echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main"
+            echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-updates main"
+            echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main"
+        } >"$aptdir/sources.list"
+    fi
+    set -- -o Dir::Etc::SourceList="$aptdir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+        -o Dir::State::Lists="$aptdir/lists" -o Dir::Cache="$aptdir" -o Debug::NoLocking=1
+    if [ ! -f "$aptdir/updated" ]; then
+        apt-get "$@" update -q >"$aptdir/update.log" 2>&1 || { cat "$aptdir/update.log" >&2; return 1; }
+        touch "$aptdir/updated"
+    fi
+    rm -rf "$dest.tmp" && mkdir -p "$dest.tmp"
+    (cd "$dest.tmp" && apt-get "$@" source -q --only-source "$pkg") >"$dest.log" 2>&1 || {
+        tail -5 "$dest.log" >&2
+        return 1
+    }
+    found=$(find "$dest.tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    [ -n "$found" ] || return 1
+    rm -rf "$dest" && mv "$found" "$dest" && rm -rf "$dest.tmp"
+}

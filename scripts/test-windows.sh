@@ -1,0 +1,67 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Cross-builds the scene and its tests for 64-bit Windows with Debian's
+# MinGW-w64 compiler and runs them under Wine. There long double is the
+# 80-bit x87 type, as on Linux x86-64, but the sine and cosine are MinGW's
+# own (the x87 fsincos instruction), so the agreement table checks the
+# positions against the same expected results as on every other platform.
+#
+# GoogleTest is cross-built once from the source that Debian's libgtest-dev
+# ships in /usr/src/googletest, into a cache outside the build folder
+# (SELVARO_WINDOWS_CACHE, by default ~/.cache/selvaro-windows), beside the
+# Wine prefix the tests run in. A persistent wineserver, started here and
+# stopped at the end, spares each test program Wine's cold start of some
+# seconds. Debian has no MinGW build of MPFR, so this runs the x87 path only.
+# BUILD_DIR names the build folder (default build-windows). Runs as root, or
+# as a user who may use sudo to install the packages.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/scripts/lib.sh"
+build=${BUILD_DIR:-$top/build-windows}
+cache=${SELVARO_WINDOWS_CACHE:-$HOME/.cache/selvaro-windows}
+toolchain=$top/cmake/x86_64-w64-mingw32.cmake
+
+fail() {
+    echo "selvaro: test-windows: $*" >&2
+    exit 1
+}
+
+need_packages cmake make g++-mingw-w64-x86-64-posix wine wine64 libgtest-dev ||
+    fail "the packages could not be installed"
+
+gtest=$cache/googletest-mingw
+if [ ! -f "$gtest/.complete" ]; then
+    echo "selvaro: cross-building GoogleTest into $gtest"
+    rm -rf "$cache/googletest-build" "$gtest"
+    {
+        cmake -S /usr/src/googletest -B "$cache/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest" -DBUILD_GMOCK=OFF &&
+            cmake --build "$cache/googletest-build" --parallel "$(nproc)" &&
+            cmake --install "$cache/googletest-build"
+    } >"$cache/googletest-build.log" 2>&1 || fail "building GoogleTest failed (see $cache/googletest-build.log)"
+    rm -rf "$cache/googletest-build"
+    touch "$gtest/.complete"
+fi
+
+# A Wine prefix of this script's own, quiet, without the desktop
+# integration, Mono or Gecko that a fresh prefix would offer to install.
+export WINEPREFIX="$cache/wine" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+# The POSIX threads runtime that MinGW's programs load.
+export WINEPATH="/usr/x86_64-w64-mingw32/lib"
+mkdir -p "$WINEPREFIX"
+wineserver -p || fail "the wineserver could not be started"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# Wine's own services start with the first program and outlive it. Started
+# here, with no pipe of CTest's to hold open, so that CTest sees each test
+# program end when it ends.
+if [ -f "$WINEPREFIX/.complete" ]; then
+    wineboot >/dev/null 2>&1 || fail "Wine could not start in $WINEPREFIX"
+else
+    wineboot -i >/dev/null 2>&1 || fail "Wine could not set up its prefix in $WINEPREFIX"
+    touch "$WINEPREFIX/.complete"
+fi
+
+cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_PREFIX_PATH="$gtest" -DSELVARO_BUILD_UI=OFF -DSELVARO_BUILD_BENCH=OFF "$@"
+cmake --build "$build" --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --label-regex scene --parallel "$(nproc)"
