@@ -341,7 +341,7 @@ void LessonTest::clearingTheTrailsLeavesTheRest()
     g.step(45);
     g->CBErdspur->setChecked(true);
     g->CBMondspur->setChecked(true);
-    QTRY_VERIFY(!f->ClientArea->framePending());
+    QTRY_VERIFY(!f->ClientArea->pacer().framePending());
     QCOMPARE(picture(f->ClientArea), picture(g->ClientArea));
 
     f.step(1);

@@ -57,6 +57,7 @@ QList<QPair<QString, QString>> KeysWindow::keys()
         {tr("F5"), tr("startet oder hält die Animation an, wo der Fokus auch ist")},
         {tr(". (Punkt)"), tr("ein Schritt der Animation, solange sie angehalten ist")},
         {tr("F11"), tr("Vollbild ein oder aus; Esc verlässt es")},
+        {tr("Strg++ (Strg+=), Strg+-, Strg+0"), tr("Bild vergrößern, verkleinern (50 % bis 400 %), in Originalgröße")},
         {tr("F1"), tr("diese Liste der Tasten")},
     };
 }

@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cmath>
 
 LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form)
@@ -29,6 +30,12 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
     item(MMzaehler, "MMzaehler", tr("Zähler und Tempo in der Statusleiste"), QKeySequence())->setCheckable(true);
     item(MMspurenLoeschen, "MMspurenLoeschen", tr("Spuren löschen"), QKeySequence());
     addSeparator();
+    item(MMgroesser, "MMgroesser", tr("Bild vergrößern"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    // Ctrl+= too: on many keyboards + is Shift+=.
+    MMgroesser->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    item(MMkleiner, "MMkleiner", tr("Bild verkleinern"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    item(MMoriginalgroesse, "MMoriginalgroesse", tr("Bild in Originalgröße"), QKeySequence(Qt::CTRL | Qt::Key_0));
+    addSeparator();
     item(MMmondbahn, "MMmondbahn", tr("Mondbahn bei jedem Abstand …"), QKeySequence());
     addSeparator();
     item(MMtasten, "MMtasten", tr("Tasten …"), QKeySequence(Qt::Key_F1));
@@ -38,6 +45,9 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
     connect(MMvollbild, &QAction::toggled, this, &LessonMenu::setFullScreen);
     connect(MMzaehler, &QAction::toggled, this, &LessonMenu::showCounter);
     connect(MMspurenLoeschen, &QAction::triggered, form_, &TForm1::clearTrails);
+    connect(MMgroesser, &QAction::triggered, this, [this] { zoomBy(1); });
+    connect(MMkleiner, &QAction::triggered, this, [this] { zoomBy(-1); });
+    connect(MMoriginalgroesse, &QAction::triggered, this, [this] { setZoom(1.0); });
     connect(MMmondbahn, &QAction::triggered, this, &LessonMenu::openPathWindow);
     connect(MMtasten, &QAction::triggered, this, &LessonMenu::openKeysWindow);
 
@@ -72,6 +82,31 @@ void LessonMenu::startStop()
         form_->ButtonAnimStart->click();
     else if (form_->ButtonAnimStop->isEnabled())
         form_->ButtonAnimStop->click();
+}
+
+const QList<qreal> &LessonMenu::zooms()
+{
+    // Quarters and halves, so that a zoomed pixel edge falls on a device
+    // pixel's as often as it can.
+    static const QList<qreal> steps{0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0};
+    return steps;
+}
+
+void LessonMenu::zoomBy(int steps)
+{
+    const QList<qreal> &all = zooms();
+    const qreal now = form_->ClientArea->zoom();
+    qsizetype at = 0;
+    while (at + 1 < all.size() && all[at + 1] <= now)
+        ++at;
+    setZoom(all[std::clamp<qsizetype>(at + steps, 0, all.size() - 1)]);
+}
+
+void LessonMenu::setZoom(qreal zoom)
+{
+    form_->ClientArea->setZoom(zoom);
+    MMgroesser->setEnabled(zoom < zooms().constLast());
+    MMkleiner->setEnabled(zoom > zooms().constFirst());
 }
 
 void LessonMenu::singleStep()

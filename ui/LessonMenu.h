@@ -2,6 +2,7 @@
 #ifndef SELVARO_UI_LESSONMENU_H
 #define SELVARO_UI_LESSONMENU_H
 
+#include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QString>
@@ -31,8 +32,16 @@ public:
     QAction *MMvollbild = nullptr;
     QAction *MMzaehler = nullptr;
     QAction *MMspurenLoeschen = nullptr;
+    QAction *MMgroesser = nullptr;
+    QAction *MMkleiner = nullptr;
+    QAction *MMoriginalgroesse = nullptr;
     QAction *MMmondbahn = nullptr;
     QAction *MMtasten = nullptr;
+
+    // The zooms of the picture, smallest first; 1 is the picture as it is.
+    static const QList<qreal> &zooms();
+    void zoomBy(int steps);
+    void setZoom(qreal zoom);
 
     // Steps made since the last "neu".
     std::uint64_t steps() const { return steps_; }

@@ -34,16 +34,43 @@ void SceneView::childEvent(QChildEvent *event)
 
 void SceneView::setImage1Geometry(const QRect &geometry)
 {
-    update(painter_.logoGeometry());
+    update(zoomed(painter_.logoGeometry()));
     painter_.setLogoGeometry(geometry);
-    update(geometry);
+    update(zoomed(geometry));
     updateExtent();
 }
 
 void SceneView::setImage1Picture(const QString &path)
 {
     painter_.setLogoPath(path);
-    update(painter_.logoGeometry());
+    update(zoomed(painter_.logoGeometry()));
+}
+
+void SceneView::setZoom(qreal zoom)
+{
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    updateExtent();
+    pacer_->clear();
+    update();
+}
+
+QRect SceneView::zoomed(const QRect &rect) const
+{
+    if (zoom_ == 1.0 || rect.isNull())
+        return rect;
+    return QRectF(QPointF(rect.topLeft()) * zoom_, QSizeF(rect.size()) * zoom_).toAlignedRect();
+}
+
+QRegion SceneView::unzoomed(const QRegion &region) const
+{
+    if (zoom_ == 1.0)
+        return region;
+    QRegion scene;
+    for (const QRect &r : region)
+        scene |= QRectF(QPointF(r.topLeft()) / zoom_, QSizeF(r.size()) / zoom_).toAlignedRect();
+    return scene;
 }
 
 void SceneView::sceneLaidOut()
@@ -61,7 +88,7 @@ void SceneView::sceneLaidOut()
 
 void SceneView::sceneReset()
 {
-    layer_.reset(devicePixelRatioF());
+    layer_.reset(devicePixelRatioF() * zoom_);
     if (scene_)
         layer_.follow(scene_->SpurPunkte(), [](const QRect &) {});
     sceneLaidOut();
@@ -78,11 +105,11 @@ void SceneView::sceneStepped()
             const QRect was = bodies_[i].Visible ? rectOf(bodies_[i]) : QRect();
             const QRect is = now.Visible ? rectOf(now) : QRect();
             if (was != is)
-                pacer_->addDamage(was | is);
+                pacer_->addDamage(zoomed(was | is));
             bodies_[i] = now;
         }
     }
-    layer_.follow(scene_->SpurPunkte(), [this](const QRect &dot) { pacer_->addDamage(dot); });
+    layer_.follow(scene_->SpurPunkte(), [this](const QRect &dot) { pacer_->addDamage(zoomed(dot)); });
     updateExtent();
     pacer_->scheduleFrame();
 }
@@ -93,18 +120,23 @@ void SceneView::paintEvent(QPaintEvent *event)
     // The layer follows the pixel ratio of what it is painted on: moved to
     // a screen with another ratio, the whole picture is painted anew; a
     // picture taken at another ratio gets its own.
-    const qreal dpr = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    // Zoomed, the picture is the scene's at the pixel ratio times the zoom,
+    // drawn in the scene's logical pixels.
+    const qreal deviceDpr = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    const qreal dpr = deviceDpr * zoom_;
     if (layer_.devicePixelRatio() != dpr) {
         if (scene_)
             layer_.redraw(scene_->SpurPunkte(), dpr);
         else
             layer_.reset(dpr);
-        if (dpr == devicePixelRatioF())
+        if (deviceDpr == devicePixelRatioF())
             update();
     }
     p.setClipRegion(event->region());
+    p.scale(zoom_, zoom_);
+    const QRegion region = unzoomed(event->region());
     painter_.paint(
-        p, event->region(), bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect); },
+        p, region, bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect); },
         [&](const QRect &rect) { layer_.paintDots(p, rect); });
 }
 
@@ -118,5 +150,5 @@ void SceneView::updateExtent()
         for (const Body &b : bodies_)
             if (b.Visible)
                 scene |= rectOf(b);
-    layout_->setSceneExtent(scene);
+    layout_->setSceneExtent(zoomed(scene));
 }

@@ -42,6 +42,11 @@ public:
     QString image1Picture() const { return painter_.logoPath(); }
     void setImage1Picture(const QString &path);
 
+    // The picture's scale on the window, 1 by default: the scene keeps its
+    // logical pixels, and at zoom z its picture is that at pixel ratio z.
+    qreal zoom() const { return zoom_; }
+    void setZoom(qreal zoom);
+
     // After a layout: everything may have moved.
     void sceneLaidOut();
     // After a reset: the trails are gone as well.
@@ -61,6 +66,9 @@ protected:
 
 private:
     void updateExtent();
+    // From the scene's logical pixels to the widget's, and back.
+    QRect zoomed(const QRect &rect) const;
+    QRegion unzoomed(const QRegion &region) const;
 
     const selvaro::Scene *scene_ = nullptr;
     ScenePainter painter_;
@@ -68,6 +76,7 @@ private:
     TrailLayer layer_;
     FramePacer *pacer_;
     ClientAreaLayout *layout_;
+    qreal zoom_ = 1.0;
 };
 
 #endif

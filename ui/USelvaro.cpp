@@ -223,9 +223,10 @@ void TForm1::pressHandingOverFocus(QPushButton *pressed, QPushButton *partner, v
 
 int TForm1::ItemIndex() const { return RGBezugssystemItems->checkedId(); }
 
-int TForm1::ClientWidth() const { return ClientScroll->viewport()->width(); }
+// Zoomed, the picture shows fewer of the scene's pixels.
+int TForm1::ClientWidth() const { return int(ClientScroll->viewport()->width() / ClientArea->zoom()); }
 
-int TForm1::ClientHeight() const { return ClientScroll->viewport()->height(); }
+int TForm1::ClientHeight() const { return int(ClientScroll->viewport()->height() / ClientArea->zoom()); }
 
 QUrl TForm1::homeAddress() { return homeAddress(QString::fromUtf8(selvaro::settings::WebHost)); }
 

@@ -41,7 +41,8 @@ public:
     const selvaro::Body &Sonne() const { return scene_.Sonne(); }
     const selvaro::Body &Mond() const { return scene_.Mond(); }
 
-    // The client area below the menu bar, less any scroll bars.
+    // The client area below the menu bar, less any scroll bars, in the
+    // scene's pixels: at a zoom of 2, half as many.
     int ClientWidth() const;
     int ClientHeight() const;
 
