@@ -29,6 +29,7 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
     item(MMvollbild, "MMvollbild", tr("Vollbild"), QKeySequence(Qt::Key_F11))->setCheckable(true);
     item(MMzaehler, "MMzaehler", tr("Zähler und Tempo in der Statusleiste"), QKeySequence())->setCheckable(true);
     item(MMspurenLoeschen, "MMspurenLoeschen", tr("Spuren löschen"), QKeySequence());
+    item(MMphasen, "MMphasen", tr("Mondphasen auf der Mond-Spur"), QKeySequence())->setCheckable(true);
     addSeparator();
     item(MMgroesser, "MMgroesser", tr("Bild vergrößern"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
     // Ctrl+= too: on many keyboards + is Shift+=.
@@ -45,6 +46,7 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
     connect(MMvollbild, &QAction::toggled, this, &LessonMenu::setFullScreen);
     connect(MMzaehler, &QAction::toggled, this, &LessonMenu::showCounter);
     connect(MMspurenLoeschen, &QAction::triggered, form_, &TForm1::clearTrails);
+    connect(MMphasen, &QAction::toggled, this, &LessonMenu::showPhases);
     connect(MMgroesser, &QAction::triggered, this, [this] { zoomBy(1); });
     connect(MMkleiner, &QAction::triggered, this, [this] { zoomBy(-1); });
     connect(MMoriginalgroesse, &QAction::triggered, this, [this] { setZoom(1.0); });
@@ -64,10 +66,28 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
     connect(form_, &TForm1::stepped, this, [this, counterChanged] {
         ++steps_;
         counterChanged();
+        if (MMphasen->isChecked()) {
+            if (form_->CBMondspur->isChecked()) {
+                const QRectF area = marks_.stepped(form_->scene(), form_->ItemIndex());
+                if (!area.isEmpty())
+                    form_->ClientArea->overlayChanged(area.toAlignedRect());
+            } else {
+                marks_.start(form_->scene());
+            }
+        }
     });
     connect(form_, &TForm1::reset, this, [this, counterChanged] {
         steps_ = 0;
         counterChanged();
+        marks_.clear();
+        marks_.start(form_->scene());
+    });
+    // A frame switch leaves the marks made, as it leaves the trails.
+    connect(form_, &TForm1::laidOut, this, [this] { marks_.start(form_->scene()); });
+    connect(form_, &TForm1::trailsCleared, this, [this] {
+        marks_.clear();
+        if (MMphasen->isChecked())
+            form_->ClientArea->update();
     });
     connect(form_->ScrollBarGeschw, &QScrollBar::valueChanged, this, counterChanged);
 
@@ -162,6 +182,18 @@ QString LessonMenu::speedText(int intervalMs)
     const QString perSecond = rate == 1 ? tr("1 Schritt/s") : tr("%1 Schritte/s").arg(rateText);
     return tr("%1 (1 Schritt je %2 ms)").arg(perSecond, locale.toString(intervalMs));
 }
+
+void LessonMenu::showPhases(bool on)
+{
+    marks_.clear();
+    marks_.start(form_->scene());
+    if (on)
+        form_->ClientArea->setOverlay([this](QPainter &p, const QRegion &) { marks_.paint(p, legendRect()); });
+    else
+        form_->ClientArea->setOverlay({});
+}
+
+QRectF LessonMenu::legendRect() const { return PhaseMarks::legendRect(QPointF(form_->ClientWidth() - 10, 10)); }
 
 PathWindow *LessonMenu::pathWindow() const { return path_; }
 

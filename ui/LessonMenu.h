@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QMenu>
+
+#include "PhaseMarks.h"
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -32,6 +34,7 @@ public:
     QAction *MMvollbild = nullptr;
     QAction *MMzaehler = nullptr;
     QAction *MMspurenLoeschen = nullptr;
+    QAction *MMphasen = nullptr;
     QAction *MMgroesser = nullptr;
     QAction *MMkleiner = nullptr;
     QAction *MMoriginalgroesse = nullptr;
@@ -42,6 +45,10 @@ public:
     static const QList<qreal> &zooms();
     void zoomBy(int steps);
     void setZoom(qreal zoom);
+
+    const PhaseMarks &phaseMarks() const { return marks_; }
+    // Where the legend of the phase marks lies, in the scene's pixels.
+    QRectF legendRect() const;
 
     // Steps made since the last "neu".
     std::uint64_t steps() const { return steps_; }
@@ -65,7 +72,10 @@ private:
     void openPathWindow();
     void openKeysWindow();
 
+    void showPhases(bool on);
+
     TForm1 *form_;
+    PhaseMarks marks_;
     std::uint64_t steps_ = 0;
     QPointer<PathWindow> path_;
     QPointer<KeysWindow> keys_;

@@ -56,6 +56,18 @@ void SceneView::setZoom(qreal zoom)
     update();
 }
 
+void SceneView::setOverlay(Overlay overlay)
+{
+    overlay_ = std::move(overlay);
+    update();
+}
+
+void SceneView::overlayChanged(const QRect &rect)
+{
+    pacer_->addDamage(zoomed(rect));
+    pacer_->scheduleFrame();
+}
+
 QRect SceneView::zoomed(const QRect &rect) const
 {
     if (zoom_ == 1.0 || rect.isNull())
@@ -138,6 +150,8 @@ void SceneView::paintEvent(QPaintEvent *event)
     painter_.paint(
         p, region, bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect); },
         [&](const QRect &rect) { layer_.paintDots(p, rect); });
+    if (overlay_)
+        overlay_(p, region);
 }
 
 QSize SceneView::extent() const { return layout_->minimumSize(); }

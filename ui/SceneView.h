@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace selvaro {
 class Scene;
 } // namespace selvaro
@@ -47,6 +49,13 @@ public:
     qreal zoom() const { return zoom_; }
     void setZoom(qreal zoom);
 
+    // Painted over the picture, in the scene's logical pixels, over the
+    // region given; none by default. What it paints is its own: told where
+    // it changed, the view repaints that with the next frame.
+    using Overlay = std::function<void(QPainter &, const QRegion &)>;
+    void setOverlay(Overlay overlay);
+    void overlayChanged(const QRect &rect);
+
     // After a layout: everything may have moved.
     void sceneLaidOut();
     // After a reset: the trails are gone as well.
@@ -77,6 +86,7 @@ private:
     FramePacer *pacer_;
     ClientAreaLayout *layout_;
     qreal zoom_ = 1.0;
+    Overlay overlay_;
 };
 
 #endif

@@ -286,6 +286,7 @@ void TForm1::clearTrails()
 {
     scene_.clearTrails();
     ClientArea->sceneReset();
+    emit trailsCleared();
 }
 
 void TForm1::RGBezugssystemClick(QObject *)
@@ -293,6 +294,7 @@ void TForm1::RGBezugssystemClick(QObject *)
     scene_.RGBezugssystemClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneLaidOut();
+    emit laidOut();
 }
 
 // The Earth's trail box is there only where the Earth moves; any frame but

@@ -70,9 +70,12 @@ public:
     void clearTrails();
 
 signals:
-    // After each animation step, and after each reset.
+    // After each animation step, each reset, each layout of a frame switch,
+    // and when the trails were cleared.
     void stepped();
     void reset();
+    void laidOut();
+    void trailsCleared();
 
 protected:
     void showEvent(QShowEvent *event) override;
