@@ -13,6 +13,7 @@
 // falls on both alike. --seconds=S sets the time each gets in all (10 by
 // default), --slices=N how many turns that is cut into (10).
 #include "BenchSupport.h"
+#include "LessonMenu.h"
 #include "RatioReporter.h"
 #include "Shared.h"
 #include "Startup.h"
@@ -138,12 +139,57 @@ void BM_AnimationTimer(benchmark::State &state)
         state.counters["cpu_us_per_tick"] = bare.cpu / double(ticks) * 1e6;
         state.counters["paints_per_s"] = double(painted.paints) / animated.wall;
         state.counters["frames_per_s"] = form.ClientArea->pacer().frameRate();
-        state.counters["paints_per_frame"] = double(painted.paints) / animated.wall / form.ClientArea->pacer().frameRate();
+        state.counters["paints_per_frame"]
+            = double(painted.paints) / animated.wall / form.ClientArea->pacer().frameRate();
         state.counters["cpu_vs_bare"] = (animated.cpu / animated.wall) / (bare.cpu / bare.wall);
     }
 }
 
 BENCHMARK(BM_AnimationTimer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The same at 1 ms with the lesson menu's phase marks on and off, in turns:
+// steps a second and CPU time a step with the marks against without.
+void BM_PhaseMarks(benchmark::State &state)
+{
+    TForm1 with, without;
+    for (TForm1 *form : {&with, &without}) {
+        shared::sunWithBothTrails(*form);
+        form->ScrollBarGeschw->setValue(1000);
+    }
+    with.MMUnterricht->MMphasen->trigger();
+    if (!bench::showExposed(with) || !bench::showExposed(without)) {
+        state.SkipWithError("the windows could not be shown");
+        return;
+    }
+    const auto run = [](TForm1 &form, Spent &spent, double &steps) {
+        const std::int64_t before = std::int64_t(form.scene().SpurPunkte().made()) / 2;
+        form.ButtonAnimStartClick(nullptr);
+        const Spent s = runSlice();
+        form.ButtonAnimStopClick(nullptr);
+        spent.wall += s.wall;
+        spent.cpu += s.cpu;
+        steps += double(std::int64_t(form.scene().SpurPunkte().made()) / 2 - before);
+    };
+    for (auto _ : state) {
+        Spent on, off;
+        double stepsOn = 0, stepsOff = 0;
+        for (int i = 0; i < slices; ++i) {
+            if (i % 2 == 0) {
+                run(with, on, stepsOn);
+                run(without, off, stepsOff);
+            } else {
+                run(without, off, stepsOff);
+                run(with, on, stepsOn);
+            }
+        }
+        state.SetIterationTime(on.wall);
+        state.counters["marks"] = double(with.MMUnterricht->phaseMarks().marks().size());
+        state.counters["steps_ratio"] = (stepsOn / on.wall) / (stepsOff / off.wall);
+        state.counters["cpu_ratio"] = (on.cpu / stepsOn) / (off.cpu / stepsOff);
+    }
+}
+
+BENCHMARK(BM_PhaseMarks)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -162,5 +208,7 @@ int main(int argc, char **argv)
                    R::value("BM_AnimationTimer", "steps_per_s", R::atLeast(900)),
                    R::value("BM_AnimationTimer", "ticks_per_s", std::nullopt),
                    R::value("BM_AnimationTimer", "paints_per_frame", R::atMost(1.1)),
-                   R::value("BM_AnimationTimer", "cpu_vs_bare", R::atMost(2))});
+                   R::value("BM_AnimationTimer", "cpu_vs_bare", R::atMost(2)),
+                   R::value("BM_PhaseMarks", "steps_ratio", R::atLeast(0.95)),
+                   R::value("BM_PhaseMarks", "cpu_ratio", R::atMost(1.05))});
 }

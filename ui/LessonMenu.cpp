@@ -188,7 +188,8 @@ void LessonMenu::showPhases(bool on)
     marks_.clear();
     marks_.start(form_->scene());
     if (on)
-        form_->ClientArea->setOverlay([this](QPainter &p, const QRegion &) { marks_.paint(p, legendRect()); });
+        form_->ClientArea->setOverlay(
+            [this](QPainter &p, const QRegion &region) { marks_.paint(p, legendRect(), region); });
     else
         form_->ClientArea->setOverlay({});
 }

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <cmath>
 #include <numbers>
@@ -118,14 +119,36 @@ void PhaseMarks::paintMark(QPainter &p, Phase phase, const QPointF &centre)
     p.drawEllipse(disc);
 }
 
-void PhaseMarks::paint(QPainter &p, const QRectF &legend) const
+const QImage &PhaseMarks::markImage(Phase phase, qreal scale) const
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    for (const Mark &m : marks_)
-        paintMark(p, m.phase, m.centre);
-    paintLegend(p, legend);
-    p.restore();
+    if (scale != imageScale_) {
+        imageScale_ = scale;
+        const double side = 2 * (MarkRadius + 1);
+        for (int i = 0; i < 4; ++i) {
+            QImage image(QSize(int(std::ceil(side * scale)), int(std::ceil(side * scale))),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            QPainter ip(&image);
+            ip.setRenderHint(QPainter::Antialiasing);
+            paintMark(ip, Phase(i), QPointF(side / 2, side / 2));
+            images_[i] = image;
+        }
+    }
+    return images_[phase];
+}
+
+void PhaseMarks::paint(QPainter &p, const QRectF &legend, const QRegion &region) const
+{
+    const QRect reach = region.boundingRect();
+    const qreal scale = p.deviceTransform().m11();
+    for (const Mark &m : marks_) {
+        const QRectF r = rectOf(m);
+        if (reach.intersects(r.toAlignedRect()) && region.intersects(r.toAlignedRect()))
+            p.drawImage(r.topLeft(), markImage(m.phase, scale));
+    }
+    if (region.intersects(legend.toAlignedRect()))
+        paintLegend(p, legend);
 }
 
 QRectF PhaseMarks::legendRect(const QPointF &topRight)

@@ -2,15 +2,18 @@
 #ifndef SELVARO_UI_PHASEMARKS_H
 #define SELVARO_UI_PHASEMARKS_H
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
+#include <array>
 #include <set>
 #include <tuple>
 #include <vector>
 
 class QPainter;
+class QRegion;
 
 namespace selvaro {
 class Scene;
@@ -44,13 +47,22 @@ public:
 
     static QString name(Phase phase);
     static QRectF rectOf(const Mark &mark);
-    void paint(QPainter &p, const QRectF &legend) const;
+    // The marks and the legend that lie in the region (logical pixels):
+    // a frame's damage is a few small rectangles, and text is slow to draw.
+    void paint(QPainter &p, const QRectF &legend, const QRegion &region) const;
     static void paintMark(QPainter &p, Phase phase, const QPointF &centre);
     // The legend's size in logical pixels.
     static QRectF legendRect(const QPointF &topRight);
     static void paintLegend(QPainter &p, const QRectF &rect);
 
 private:
+    // Each phase's mark drawn once per scale, as the window needs it: drawn
+    // as shapes at every frame the marks cost 10% more CPU a step at 1 ms
+    // (timer_bench).
+    const QImage &markImage(Phase phase, qreal scale) const;
+
+    mutable std::array<QImage, 4> images_;
+    mutable qreal imageScale_ = 0;
     bool started_ = false;
     double winkelErde_ = 0;
     double winkelMond_ = 0;
