@@ -135,6 +135,14 @@
         <source>diese Liste der Tasten</source>
         <translation>this list of keys</translation>
     </message>
+    <message>
+        <source>Strg++ (Strg+=), Strg+-, Strg+0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bild vergrößern, verkleinern (50 % bis 400 %), in Originalgröße</source>
+        <translation>zoom the picture in, out (50% to 400%), back to its own size</translation>
+    </message>
 </context>
 <context>
     <name>LessonMenu</name>
@@ -210,6 +218,22 @@
         <source>%1 (1 Schritt je %2 ms)</source>
         <translation>%1 (1 step every %2 ms)</translation>
     </message>
+    <message>
+        <source>Mondphasen auf der Mond-Spur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bild vergrößern</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Bild verkleinern</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Bild in Originalgröße</source>
+        <translation>Picture at its own size</translation>
+    </message>
 </context>
 <context>
     <name>PathWindow</name>
@@ -252,6 +276,25 @@
     <message>
         <source>nach innen gekrümmt</source>
         <translation>curved inwards</translation>
+    </message>
+</context>
+<context>
+    <name>PhaseMarks</name>
+    <message>
+        <source>Vollmond</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>letztes Viertel</source>
+        <translation>last quarter</translation>
+    </message>
+    <message>
+        <source>Neumond</source>
+        <translation>new moon</translation>
+    </message>
+    <message>
+        <source>erstes Viertel</source>
+        <translation>first quarter</translation>
     </message>
 </context>
 <context>
