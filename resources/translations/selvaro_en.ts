@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>Strg++ (Strg+=), Strg+-, Strg+0</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl++ (Ctrl+=), Ctrl+-, Ctrl+0</translation>
     </message>
     <message>
         <source>Bild vergrößern, verkleinern (50 % bis 400 %), in Originalgröße</source>
@@ -220,7 +220,7 @@
     </message>
     <message>
         <source>Mondphasen auf der Mond-Spur</source>
-        <translation type="unfinished"></translation>
+        <translation>Moon&apos;s phases on its trail</translation>
     </message>
     <message>
         <source>Bild vergrößern</source>
@@ -282,7 +282,7 @@
     <name>PhaseMarks</name>
     <message>
         <source>Vollmond</source>
-        <translation type="unfinished"></translation>
+        <translation>full moon</translation>
     </message>
     <message>
         <source>letztes Viertel</source>
@@ -453,7 +453,7 @@
     </message>
     <message>
         <source>selvaro: Sprache „%1“ gibt es nicht; es gibt %2. Weiter auf Deutsch.</source>
-        <translation type="unfinished"></translation>
+        <translation>selvaro: there is no language “%1”; there are %2. Going on in German.</translation>
     </message>
 </context>
 </TS>
