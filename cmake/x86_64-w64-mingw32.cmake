@@ -3,13 +3,14 @@
 # POSIX threads variant (g++-mingw-w64-x86-64-posix), whose std::thread and
 # std::mutex Qt and GoogleTest need. There long double is the 80-bit x87
 # type, so the scene takes the native path. The programs and tests run under
-# Wine, which CTest puts in front of every test program of the build.
+# Wine, which CTest puts in front of every test program of the build (through
+# scripts/wine-run.sh, which hands Qt's variables on).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
 
 # Headers and libraries from the MinGW sysroot and from the prefixes handed
 # in through CMAKE_PREFIX_PATH (GoogleTest, GMP and MPFR, Qt), never from

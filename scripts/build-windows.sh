@@ -9,9 +9,10 @@
 # configuration of this script's own, which adds the archive's source
 # lines), into a cache outside the build folder that later runs reuse:
 # SELVARO_WINDOWS_CACHE, by default ~/.cache/selvaro-windows. That takes
-# most of an hour on two cores; everything after it a few minutes. Debian
-# has no source of Qt Svg for this release, so the Windows program is
-# built without it and its "Bild speichern" offers PNG only.
+# most of an hour on two cores; everything after it a few minutes. Debian's
+# qt6-svg source could not be fetched for this release, and the program
+# still needs Qt Svg for its SVG picture: until it can do without, the
+# script ends after Qt's build, saying so.
 #
 # Then the program is cross-built into build-windows-ui/ (or BUILD_DIR), the
 # window tests run under Wine on the offscreen platform, the zip is packed,
@@ -73,3 +74,96 @@ if [ ! -f "$qt/.complete" ]; then
     rm -rf "$cache/qt6-base-build"
     stage "Qt for MinGW built into $qt"
 fi
+
+# --- the program ---------------------------------------------------------------
+# Wine as scripts/test-windows.sh sets it up, sharing its prefix; the
+# Liberation fonts serve the window's Arial there, as on Linux.
+export WINEPREFIX="$cache/wine" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+export WINEPATH="$qt/bin;/usr/x86_64-w64-mingw32/lib"
+mkdir -p "$WINEPREFIX"
+wineserver -p || fail "the wineserver could not be started"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+if [ -f "$WINEPREFIX/.complete" ]; then
+    wineboot >/dev/null 2>&1 || fail "Wine could not start in $WINEPREFIX"
+else
+    wineboot -i >/dev/null 2>&1 || fail "Wine could not set up its prefix in $WINEPREFIX"
+    touch "$WINEPREFIX/.complete"
+fi
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+
+# The program writes its SVG picture with Qt Svg, which Debian's sources do
+# not offer for MinGW here: until the program can do without it, the build
+# stops at this point.
+[ -d "$qt/lib/cmake/Qt6Svg" ] ||
+    fail "Qt built, but the program needs Qt Svg, and Debian's qt6-svg source could not be had for MinGW"
+stage "cross-building the program into $build"
+cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$qt;$cache/googletest-mingw" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DSELVARO_BUILD_BENCH=OFF "$@" \
+    >"$build.configure.log" 2>&1 || fail "configuring the program failed (see $build.configure.log)"
+cmake --build "$build" --parallel "$jobs" >"$build.build.log" 2>&1 ||
+    fail "building the program failed (see $build.build.log)"
+
+stage "window tests under Wine (offscreen)"
+ctest --test-dir "$build" --output-on-failure --label-regex 'scene|window' --label-exclude 'x11|long' \
+    --exclude-regex '^(SoakTest|FaultsTest|RandomActionsTest_long|no_display)$' --parallel "$jobs" ||
+    fail "the tests under Wine failed"
+
+# --- the zip -------------------------------------------------------------------
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name=Selvaro-$version-windows-x86_64
+dist=$top/dist
+staging=$build/$name
+rm -rf "$staging" && mkdir -p "$staging/platforms" "$staging/styles" "$staging/imageformats" "$staging/fonts"
+cp "$build/ui/selvaro.exe" "$staging/"
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do
+    cp "$qt/bin/$dll.dll" "$staging/" || fail "Qt's $dll.dll is missing from $qt"
+done
+cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$staging/"
+cp "$qt/plugins/platforms/qwindows.dll" "$staging/platforms/" || fail "Qt's windows platform plugin was not built"
+cp "$qt/plugins/styles/"*.dll "$staging/styles/" 2>/dev/null || true
+cp "$qt/plugins/imageformats/"*.dll "$staging/imageformats/" 2>/dev/null || true
+cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$staging/fonts/"
+sed "s/@VERSION@/$version/" >"$staging/LIESMICH.txt" <<'TEXT'
+Animation der Selvaro @VERSION@ für Windows (64 Bit)
+
+Starten: den Ordner entpacken und selvaro.exe doppelt anklicken. Eine
+Installation ist nicht nötig; alles, was das Programm braucht, liegt in
+diesem Ordner (die Qt-Bibliotheken und ihre Erweiterungen).
+
+Das Programm zeigt, wie sich der Mond bewegt: im Bezugssystem "Erde"
+umkreist er die ruhende Erde, im Bezugssystem "Sonne" die Erde, die
+selbst um die Sonne läuft. "Start" und "Stop" lassen die Animation
+laufen, der Schieber stellt die Geschwindigkeit ein, "Mond-Spur" und
+"Erd-Spur" zeichnen die Bahnen, "neu" beginnt von vorn.
+
+Das Bild lässt sich mit einem Rechtsklick kopieren, als PNG speichern
+oder drucken. (Als SVG speichern gibt es in dieser Windows-Fassung
+nicht.)
+
+Schriften: Das Fenster verwendet Arial, die zu Windows gehört. Fehlt
+sie, kann Liberation Sans aus dem Ordner "fonts" installiert werden
+(Rechtsklick auf die Datei, "Installieren").
+TEXT
+# Windows line ends, for Notepad.
+sed -i 's/$/\r/' "$staging/LIESMICH.txt"
+
+stage "smoke run of selvaro.exe on Wine's windows platform"
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+    wine "$1" & pid=$!
+    for i in $(seq 1 60); do
+        xdotool search --name "Animation der Selvaro" >/dev/null 2>&1 && break
+        sleep 1
+    done
+    xdotool search --name "Animation der Selvaro" >/dev/null 2>&1 || { kill $pid; exit 1; }
+    xdotool key --delay 200 Tab Return
+    sleep 2
+    xdotool key alt+a b
+    wait $pid' sh "$staging/selvaro.exe" || fail "selvaro.exe did not start, run and end under Wine"
+
+mkdir -p "$dist"
+rm -f "$dist/$name.zip" "$dist/$name.zip.tmp"
+(cd "$build" && zip -qr "$dist/$name.zip.tmp" "$name") || fail "the zip could not be written"
+mv "$dist/$name.zip.tmp" "$dist/$name.zip"
+stage "made $dist/$name.zip"

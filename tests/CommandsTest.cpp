@@ -31,9 +31,6 @@ private slots:
     void addressesForOtherSettings_data();
     void addressesForOtherSettings();
     void copyrightDoesNothing();
-    void missingOpener();
-    void refusedStart();
-    void refusedSpeedChange();
     void tinyAndHugeWindows();
 };
 
@@ -88,7 +85,6 @@ void CommandsTest::speed()
 void CommandsTest::speedRestartsARunningTimer()
 {
     FormFixture f;
-    f->show();
     QVERIFY(f.activate());
     QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
     // Arrow keys and the trough move the bar by one, each change at once.
@@ -131,7 +127,6 @@ void CommandsTest::timerSteps()
 void CommandsTest::frameSwitch()
 {
     FormFixture f;
-    f->show();
     QVERIFY(f.activate());
     QTest::mouseClick(f->RGBezugssystemSonne, Qt::LeftButton);
     QCOMPARE(f->ItemIndex(), 1);
@@ -229,8 +224,7 @@ void CommandsTest::hiddenCheckedEarthTrail()
 void CommandsTest::beenden()
 {
     FormFixture f;
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     f->ButtonAnimStartClick(f->ButtonAnimStart);
     f->MMbeenden->trigger();
     QVERIFY(!f->isVisible());
@@ -318,63 +312,6 @@ void CommandsTest::copyrightDoesNothing()
     QVERIFY(f.opened.isEmpty());
     QCOMPARE(f->Mond(), mond);
     QVERIFY(f.timerRequests.isEmpty());
-}
-
-// Without an opener the requests go nowhere, and nothing else changes.
-void CommandsTest::missingOpener()
-{
-    FormFixture f;
-    f->desktopOpener().setOpener(nullptr);
-    f->MMhome->trigger();
-    f->eMailanAutor1->trigger();
-    QVERIFY(!QApplication::activeModalWidget());
-    qputenv("PATH", "/nonexistent");
-    DesktopOpener::openWithDesktop(TForm1::homeAddress());
-    QVERIFY(!QApplication::activeModalWidget());
-}
-
-void CommandsTest::refusedStart()
-{
-    FormFixture f;
-    f->show();
-    f.refuseTimers = true;
-    QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
-    QCOMPARE(FormFixture::takeMessageBox(), (QStringList{"Selvaro", "Nicht genügend Timer verfügbar."}));
-    QVERIFY(!f->ButtonAnimStart->isEnabled());
-    QVERIFY(f->ButtonAnimStop->isEnabled());
-    QVERIFY(!f->TimerAnimation->isActive());
-    const selvaro::Body mond = f->Mond();
-    QTest::qWait(300);
-    QCOMPARE(f->Mond(), mond);
-
-    QTest::mouseClick(f->ButtonAnimStop, Qt::LeftButton);
-    QVERIFY(f->ButtonAnimStart->isEnabled());
-    QVERIFY(!f->ButtonAnimStop->isEnabled());
-    QVERIFY(!f->TimerAnimation->Enabled());
-
-    // Once timers are to be had again, Start works as ever.
-    f.refuseTimers = false;
-    QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
-    QVERIFY(f->TimerAnimation->isActive());
-    QVERIFY(FormFixture::takeMessageBox(50).isEmpty());
-}
-
-void CommandsTest::refusedSpeedChange()
-{
-    FormFixture f;
-    f->show();
-    f->ButtonAnimStartClick(f->ButtonAnimStart);
-    QVERIFY(f->TimerAnimation->isActive());
-    f.refuseTimers = true;
-    f->ScrollBarGeschw->setValue(1000);
-    QCOMPARE(FormFixture::takeMessageBox(), (QStringList{"Selvaro", "Nicht genügend Timer verfügbar."}));
-    QCOMPARE(f->TimerAnimation->Interval(), 1);
-    QVERIFY(!f->TimerAnimation->isActive());
-    QVERIFY(!f->ButtonAnimStart->isEnabled());
-    QVERIFY(f->ButtonAnimStop->isEnabled());
-    f->ButtonAnimStopClick(f->ButtonAnimStop);
-    QVERIFY(f->ButtonAnimStart->isEnabled());
-    QVERIFY(!f->TimerAnimation->Enabled());
 }
 
 // Any client size, down to nothing, lays out and animates without a fault,

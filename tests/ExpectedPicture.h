@@ -194,7 +194,7 @@ public:
         forBox(logo, [&](Pixel &p, const QRectF &) { p.decided = false; });
         int index = 0;
         for (const selvaro::TrailDot &d : form.scene().SpurPunkte())
-            paintDisc(QPointF(d.Left + 3, d.Top + 3), 3, selvaro::toQColor(d.Color), index++);
+            paintDisc(QPointF(d.centreX(), d.centreY()), 3, selvaro::toQColor(d.Color), index++);
     }
 
     QSize size() const { return size_; }

@@ -64,8 +64,7 @@ struct Snapshot {
 // A window in frame "Sonne" with both trails and twenty steps behind it.
 void prepare(FormFixture &f)
 {
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     f.sunWithBothTrails();
     f.step(20);
 }
@@ -79,10 +78,17 @@ bool onlyTheWindowShows(const TForm1 *form)
     return !QApplication::activeModalWidget();
 }
 
-// Puts PATH back as it was when it goes.
+// Puts PATH back as it was when it goes, unset if it was.
 struct PathGuard {
+    const bool wasSet = qEnvironmentVariableIsSet("PATH");
     const QByteArray saved = qgetenv("PATH");
-    ~PathGuard() { qputenv("PATH", saved); }
+    ~PathGuard()
+    {
+        if (wasSet)
+            qputenv("PATH", saved);
+        else
+            qunsetenv("PATH");
+    }
 };
 
 enum class Refused { AtStart, AtSpeedChange };
@@ -111,8 +117,10 @@ void FaultsTest::refusedTimer_data()
     QTest::newRow("at a speed change while running") << Refused::AtSpeedChange;
 }
 
-// A refused timer costs the scene nothing, nothing ticks, and the next speed
-// change gets the animation going again.
+// A refused timer is told in one message box and costs the scene nothing:
+// the controls show it running, at the speed the bar shows, but nothing
+// ticks. The next speed change gets it going; Stop and Start then work as
+// ever.
 void FaultsTest::refusedTimer()
 {
     QFETCH(Refused, when);
@@ -129,17 +137,17 @@ void FaultsTest::refusedTimer()
         QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
     else
         f->ScrollBarGeschw->setValue(1000);
-    QVERIFY(!FormFixture::takeMessageBox().isEmpty());
+    QCOMPARE(FormFixture::takeMessageBox(), (QStringList{"Selvaro", "Nicht genügend Timer verfügbar."}));
     QVERIFY(FormFixture::takeMessageBox(100).isEmpty());
 
-    // Running as far as the controls tell, at the speed the bar shows, but
-    // without a timer, so the scene stands where it stood.
     const Snapshot after(*f.form);
     QVERIFY(after.timerEnabled);
     QVERIFY(!after.timerActive);
     QVERIFY(!after.startEnabled);
     QVERIFY(after.stopEnabled);
     QCOMPARE(after.interval, 1001 - after.bar);
+    if (when == Refused::AtSpeedChange)
+        QCOMPARE(after.interval, 1);
     Snapshot expected = before;
     expected.startEnabled = after.startEnabled;
     expected.stopEnabled = after.stopEnabled;
@@ -149,6 +157,9 @@ void FaultsTest::refusedTimer()
     expected.interval = after.interval;
     QVERIFY(after == expected);
     QVERIFY(onlyTheWindowShows(f.form.get()));
+    // Nothing ticks on its own either.
+    QTest::qWait(300);
+    QVERIFY(Snapshot(*f.form) == after);
 
     f.refuseTimers = false;
     f->ScrollBarGeschw->setValue(999);
@@ -156,8 +167,15 @@ void FaultsTest::refusedTimer()
     QCOMPARE(f.timerRequests.last(), 2);
     QTRY_VERIFY(f->scene().MondSpurGemacht() > before.mondDots + 5);
     QVERIFY(FormFixture::takeMessageBox(50).isEmpty());
+
     QTest::mouseClick(f->ButtonAnimStop, Qt::LeftButton);
+    QVERIFY(f->ButtonAnimStart->isEnabled());
+    QVERIFY(!f->ButtonAnimStop->isEnabled());
+    QVERIFY(!f->TimerAnimation->Enabled());
     QVERIFY(!f->TimerAnimation->isActive());
+    QTest::mouseClick(f->ButtonAnimStart, Qt::LeftButton);
+    QVERIFY(f->TimerAnimation->isActive());
+    QVERIFY(FormFixture::takeMessageBox(50).isEmpty());
 }
 
 void FaultsTest::failingOpener_data()

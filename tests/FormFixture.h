@@ -53,6 +53,13 @@ struct FormFixture {
 
     TForm1 *operator->() const { return form.get(); }
 
+    // Shows the window and waits until it is on the screen.
+    bool shown()
+    {
+        form->show();
+        return QTest::qWaitForWindowExposed(form.get());
+    }
+
     // Shows the window and makes it the active one, so keys reach it.
     bool activate()
     {

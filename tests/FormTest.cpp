@@ -2,6 +2,7 @@
 // The window as stored: its controls, menus, start state and auto-scroll.
 #include "Accelerators.h"
 #include "FormFixture.h"
+#include "PictureExport.h"
 #include "ToolTipStyle.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -27,12 +29,13 @@ private slots:
     void startState();
     void fonts();
     void hints();
-    void tabOrder();
     void accelerators_data();
     void accelerators();
+    void menus_data();
     void menus();
     void autoScroll();
     void resizeNeverLaysOut();
+    void panelsInsideIsTheWindowsColour();
 };
 
 void FormTest::controls_data()
@@ -95,8 +98,7 @@ void FormTest::controls()
     QFETCH(QString, hint);
 
     FormFixture f;
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     auto *w = f->findChild<QWidget *>(name);
     QVERIFY2(w, qPrintable(name));
     QCOMPARE(w->metaObject()->className(), className);
@@ -139,8 +141,7 @@ void FormTest::startState()
     QCOMPARE(f->Mond().Top, 59);
     QVERIFY(!f->Sonne().Visible);
 
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     QCOMPARE(f->pos(), QPoint(108, 166));
     QCOMPARE(f->ClientWidth(), 792);
     QCOMPARE(f->ClientHeight(), 554);
@@ -187,24 +188,6 @@ void FormTest::hints()
     QCOMPARE(f->ButtonAnimStop->toolTipDuration(), 2500);
 }
 
-void FormTest::tabOrder()
-{
-    FormFixture f;
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    f->ButtonAnimStop->setEnabled(true);
-    f->CBErdspur->setVisible(true);
-    const QList<QWidget *> expected{f->RGBezugssystemErde, f->ButtonAnimStart, f->ButtonAnimStop,
-                                    f->ScrollBarGeschw,    f->CBMondspur,      f->CBErdspur};
-    f->RGBezugssystemErde->setFocus();
-    QList<QWidget *> seen{QApplication::focusWidget()};
-    for (int i = 1; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        seen << QApplication::focusWidget();
-    }
-    QCOMPARE(seen, expected);
-}
-
 void FormTest::accelerators_data()
 {
     QTest::addColumn<QStringList>("captions");
@@ -231,28 +214,53 @@ void FormTest::accelerators()
     QCOMPARE(selvaro::withAccelerators(captions), marked);
 }
 
+void FormTest::menus_data()
+{
+    // Each menu of the menu bar: its title, and its items by name with their
+    // captions as patterns (accelerators by the form's rule).
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("Animation") << "MMAnimation"
+                               << "&Animation" << QStringList{"MMneu", "MMbeenden"}
+                               << QStringList{"^&neu$", "^&beenden$"};
+    // The web page's caption is its address without the scheme.
+    QTest::newRow("Info") << "MMInfo"
+                          << "&Info" << QStringList{"MMcopyright", "MMhome", "eMailanAutor1"}
+                          << QStringList{QString::fromUtf8("^© &2"), "^&w[^:]*/Physik-Programme$",
+                                         "^&support: eMail an Autor$"};
+}
+
+// The form's own menus keep their items and accelerators, and have no
+// shortcuts; the client area's own menu, with its shortcuts, is not among
+// them.
 void FormTest::menus()
 {
+    QFETCH(QString, menu);
+    QFETCH(QString, title);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, captions);
     FormFixture f;
     QCOMPARE(f->menuBar(), f->MainMenu1);
-    QCOMPARE(f->MMAnimation->title(), QString("&Animation"));
-    QCOMPARE(f->MMInfo->title(), QString("&Info"));
-    QCOMPARE(f->MMAnimation->actions(), (QList<QAction *>{f->MMneu, f->MMbeenden}));
-    QCOMPARE(f->MMInfo->actions(), (QList<QAction *>{f->MMcopyright, f->MMhome, f->eMailanAutor1}));
-    QCOMPARE(f->MMneu->text(), QString("&neu"));
-    QCOMPARE(f->MMbeenden->text(), QString("&beenden"));
-    QVERIFY(f->MMcopyright->text().startsWith(QString::fromUtf8("© &2")));
-    QVERIFY(f->MMhome->text().endsWith("/Physik-Programme"));
-    QVERIFY(f->MMhome->text().startsWith("&"));
-    QVERIFY(!f->MMhome->text().contains("://"));
-    QCOMPARE(f->eMailanAutor1->text(), QString("&support: eMail an Autor"));
-    // The menu bar's items have none; the client area's own menu and the
-    // lesson menu after them have their own.
+    // The lesson menu comes after these two.
     QCOMPARE(f->MainMenu1->actions().mid(0, 2),
              (QList<QAction *>{f->MMAnimation->menuAction(), f->MMInfo->menuAction()}));
-    for (QAction *top : f->MainMenu1->actions().mid(0, 2))
-        for (QAction *a : QList<QAction *>{top} + top->menu()->actions())
-            QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
+    auto *m = f->findChild<QMenu *>(menu);
+    QVERIFY(m);
+    QCOMPARE(m->title(), title);
+    QVERIFY(m->menuAction()->shortcut().isEmpty());
+    QStringList names;
+    for (const QAction *a : m->actions())
+        names << a->objectName();
+    QCOMPARE(names, items);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QAction *a = m->actions()[i];
+        QVERIFY2(QRegularExpression(captions[i]).match(a->text()).hasMatch(), qPrintable(a->text()));
+        QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
+    }
+    for (QAction *a : f->PictureCommands->menu()->actions())
+        QVERIFY(!m->actions().contains(a) && !f->MainMenu1->actions().contains(a));
 }
 
 // A client area smaller than the controls' extent brings up scroll bars, and
@@ -260,8 +268,7 @@ void FormTest::menus()
 void FormTest::autoScroll()
 {
     FormFixture f;
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     QScrollArea *area = f->ClientScroll;
     QVERIFY(!area->horizontalScrollBar()->isVisible());
     QVERIFY(!area->verticalScrollBar()->isVisible());
@@ -295,8 +302,7 @@ void FormTest::autoScroll()
 void FormTest::resizeNeverLaysOut()
 {
     FormFixture f;
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     const selvaro::Body erde = f->Erde();
     const selvaro::Body mond = f->Mond();
     for (QSize s : {QSize(0, 0), QSize(1, 1), QSize(3000, 2000), QSize(200, 800)}) {
@@ -310,6 +316,45 @@ void FormTest::resizeNeverLaysOut()
     QTRY_COMPARE(f->ClientWidth(), 1000);
     f->MMneuClick(f->MMneu);
     QCOMPARE(f->Erde().Left, (1000 - 30) / 2);
+}
+
+// Inside their frames the panels are the window's own cream, not a shade of
+// it: every pixel of the grab that no control covers.
+void FormTest::panelsInsideIsTheWindowsColour()
+{
+    FormFixture f;
+    QVERIFY(f.shown());
+    f->ButtonAnimStop->setEnabled(true);
+    f->CBErdspur->setVisible(true);
+    f->clearFocus();
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    for (QGroupBox *panel : {f->RGBezugssystem, f->GBAnimation}) {
+        const QImage image = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dpr = image.devicePixelRatio();
+        // Clear of the frame's line and of each control with its focus ring.
+        const QRect inside = panel->contentsRect();
+        QList<QRect> controls;
+        for (const QWidget *w : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                controls << w->geometry().adjusted(-3, -3, 3, 3);
+        int checked = 0;
+        QStringList off;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QPoint logical(int(x / dpr), int(y / dpr));
+                if (!inside.contains(logical) || std::any_of(controls.begin(), controls.end(), [&](const QRect &r) {
+                        return r.contains(logical);
+                    }))
+                    continue;
+                ++checked;
+                if (image.pixelColor(x, y) != colors::Cream && off.size() < 5)
+                    off << QString("%1,%2 %3").arg(x).arg(y).arg(image.pixelColor(x, y).name());
+            }
+        }
+        QVERIFY(checked > 200);
+        QVERIFY2(off.isEmpty(), qPrintable(panel->objectName() + ": " + off.join(", ")));
+    }
 }
 
 QTEST_MAIN(FormTest)

@@ -21,6 +21,13 @@ void focusOn(QWidget *widget)
     QCOMPARE(QApplication::focusWidget(), widget);
 }
 
+// As the platform delivers a key: to the window, which hands it to an open
+// menu or the focused control, with the shortcuts on the way.
+void type(TForm1 &form, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(form.windowHandle(), Qt::Key(key), modifiers);
+}
+
 int differingPixels(const QImage &a, const QImage &b)
 {
     int n = 0;
@@ -44,6 +51,9 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void f10OpensTheMenu();
+    void escapeGivesTheKeysBack_data();
+    void escapeGivesTheKeysBack();
+    void clickOnThePictureKeepsTheFocus();
 };
 
 void KeyboardTest::focusStartsOnTheCheckedFrame()
@@ -62,13 +72,18 @@ void KeyboardTest::tabCycle_data()
 {
     QTest::addColumn<bool>("sonne");
     QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("everyControl");
     QTest::addColumn<QStringList>("stops");
-    QTest::newRow("start state") << false << false
+    QTest::newRow("start state") << false << false << false
                                  << QStringList{"RGBezugssystemErde", "ButtonAnimStart", "ScrollBarGeschw",
                                                 "CBMondspur"};
-    QTest::newRow("Sonne, running") << true << true
+    QTest::newRow("Sonne, running") << true << true << false
                                     << QStringList{"RGBezugssystemSonne", "ButtonAnimStop", "ScrollBarGeschw",
                                                    "CBMondspur", "CBErdspur"};
+    // The form's stored order, with every control shown and enabled at once.
+    QTest::newRow("every control") << false << false << true
+                                   << QStringList{"RGBezugssystemErde", "ButtonAnimStart", "ButtonAnimStop",
+                                                  "ScrollBarGeschw",    "CBMondspur",      "CBErdspur"};
 }
 
 // From the start state, Tab visits every visible enabled control once and
@@ -77,6 +92,7 @@ void KeyboardTest::tabCycle()
 {
     QFETCH(bool, sonne);
     QFETCH(bool, running);
+    QFETCH(bool, everyControl);
     QFETCH(QStringList, stops);
 
     FormFixture f;
@@ -88,6 +104,10 @@ void KeyboardTest::tabCycle()
     if (running) {
         f->ButtonAnimStart->click();
         QVERIFY(f->TimerAnimation->Enabled());
+    }
+    if (everyControl) {
+        f->ButtonAnimStop->setEnabled(true);
+        f->CBErdspur->setVisible(true);
     }
     QCOMPARE(QApplication::focusWidget()->objectName(), stops.first());
 
@@ -189,6 +209,62 @@ void KeyboardTest::f10OpensTheMenu()
     QVERIFY(!f->MMAnimation->isVisible());
     QTest::keyClick(f->MMInfo, Qt::Key_Escape);
     QTRY_VERIFY(!f->MMInfo->isVisible());
+}
+
+void KeyboardTest::escapeGivesTheKeysBack_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers() << "MMAnimation";
+    QTest::newRow("Alt+A") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier) << "MMAnimation";
+    QTest::newRow("Alt+I") << int(Qt::Key_I) << Qt::KeyboardModifiers(Qt::AltModifier) << "MMInfo";
+}
+
+// One Escape closes the menu and gives the keys back to the control that
+// had them, with its mark: Space then presses Start, and opens no menu.
+void KeyboardTest::escapeGivesTheKeysBack()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, menu);
+    FormFixture f;
+    QVERIFY(f.activate());
+    focusOn(f->ButtonAnimStart);
+    const QImage marked = f->ButtonAnimStart->grab().toImage();
+
+    type(*f.form, key, modifiers);
+    auto *opened = f->findChild<QMenu *>(menu);
+    QTRY_VERIFY(opened->isVisible());
+    type(*f.form, Qt::Key_Escape);
+    QTRY_VERIFY(!opened->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), f->ButtonAnimStart);
+    QCOMPARE(f->MainMenu1->activeAction(), nullptr);
+    QCOMPARE(differingPixels(f->ButtonAnimStart->grab().toImage(), marked), 0);
+
+    type(*f.form, Qt::Key_Space);
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    QVERIFY(f->TimerAnimation->Enabled());
+    QCOMPARE(QApplication::focusWidget(), f->ButtonAnimStop);
+}
+
+// A click on the picture leaves the focus and its mark where they were; Tab
+// and Space go on from there.
+void KeyboardTest::clickOnThePictureKeepsTheFocus()
+{
+    FormFixture f;
+    QVERIFY(f.activate());
+    QCOMPARE(QApplication::focusWidget(), f->RGBezugssystemErde);
+    const QImage marked = f->RGBezugssystemErde->grab().toImage();
+    const QPoint picture = f->ClientArea->mapTo(f.form.get(), QPoint(600, 400));
+    QVERIFY(f->ClientArea->childAt(QPoint(600, 400)) == nullptr);
+    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, picture);
+    QCOMPARE(QApplication::focusWidget(), f->RGBezugssystemErde);
+    QCOMPARE(differingPixels(f->RGBezugssystemErde->grab().toImage(), marked), 0);
+    type(*f.form, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f->ButtonAnimStart);
+    type(*f.form, Qt::Key_Space);
+    QVERIFY(f->TimerAnimation->Enabled());
 }
 
 QTEST_MAIN(KeyboardTest)

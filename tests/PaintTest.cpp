@@ -221,7 +221,7 @@ void PaintTest::dotsLieAboveBodies()
     const QRect sun = SceneView::rectOf(f->Sonne());
     int checked = 0;
     for (const selvaro::TrailDot &d : traildots::of(f->scene().SpurPunkte(), selvaro::clBlue)) {
-        const QPoint c(d.Left + 3, d.Top + 3);
+        const QPoint c = ExpectedPicture::centreOf(d);
         if (sun.adjusted(6, 6, -6, -6).contains(c)
             && !SceneView::rectOf(f->Mond()).adjusted(-1, -1, 1, 1).contains(c)) {
             QCOMPARE(at(image, c), Blue);
@@ -256,10 +256,10 @@ void PaintTest::resetClearsDots()
     f->CBMondspur->setChecked(true);
     f.step(10);
     const selvaro::TrailDot first = traildots::of(f->scene().SpurPunkte(), selvaro::clMoon).front();
-    QCOMPARE(at(onScreen(f.form.get()), QPoint(first.Left + 3, first.Top + 3)), Orange);
+    QCOMPARE(at(onScreen(f.form.get()), ExpectedPicture::centreOf(first)), Orange);
     f->MMneu->trigger();
-    QCOMPARE(at(onScreen(f.form.get()), QPoint(first.Left + 3, first.Top + 3)), Cream);
-    QCOMPARE(at(f->ClientArea->grab().toImage(), QPoint(first.Left + 3, first.Top + 3)), Cream);
+    QCOMPARE(at(onScreen(f.form.get()), ExpectedPicture::centreOf(first)), Cream);
+    QCOMPARE(at(f->ClientArea->grab().toImage(), ExpectedPicture::centreOf(first)), Cream);
 }
 
 // Dots made in a small window are still there when it grows.
@@ -397,7 +397,7 @@ void PaintTest::stopShowsTheLastStep()
     QCOMPARE(at(image, centre(f->Erde())), Blue);
     // The newest dot, the Moon's, lies on top.
     const selvaro::TrailDot newest = f->scene().SpurPunkte().back();
-    QCOMPARE(at(image, QPoint(newest.Left + 3, newest.Top + 3)), Orange);
+    QCOMPARE(at(image, ExpectedPicture::centreOf(newest)), Orange);
 }
 
 QTEST_MAIN(PaintTest)

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDir>
@@ -21,20 +22,24 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cmath>
-#include <csignal>
 #include <optional>
 #include <vector>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -109,7 +114,7 @@ QList<QRect> panelsOf(const TForm1 &form)
 // runs; a dialog left open after the timeout is rejected, so a test fails
 // instead of hanging.
 template<typename T, typename Handle>
-bool whileOpen(Handle handle, int timeoutMs = 5000)
+void whileOpen(Handle handle, int timeoutMs = 5000)
 {
     auto *poll = new QTimer;
     auto *clock = new QElapsedTimer;
@@ -130,7 +135,6 @@ bool whileOpen(Handle handle, int timeoutMs = 5000)
         delete clock;
     });
     poll->start(5);
-    return true;
 }
 
 } // namespace
@@ -146,12 +150,15 @@ private slots:
     void failedWriteLeavesFolder_data();
     void failedWriteLeavesFolder();
     void saveFromTheMenu();
+    void saveDialogAsksAboutTheFileWritten_data();
+    void saveDialogAsksAboutTheFileWritten();
+    void svgTextIsXml_data();
+    void svgTextIsXml();
     void printFitsThePage_data();
     void printFitsThePage();
     void printsToPdf();
     void contextMenu();
     void menuOnlyOverThePicture();
-    void formMenusUnchanged();
 
 private:
     QTemporaryDir dir_;
@@ -164,8 +171,7 @@ void PictureExportTest::initTestCase() { QVERIFY(dir_.isValid()); }
 void PictureExportTest::pngIsTheWindowsPicture()
 {
     FormFixture f;
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     f.sunWithBothTrails();
     f.step(100);
     const qreal dpr = f->devicePixelRatioF();
@@ -209,8 +215,7 @@ void PictureExportTest::pngIsTheWindowsPicture()
 void PictureExportTest::svgAgreesWithPng()
 {
     FormFixture f;
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     f.sunWithBothTrails();
     f.step(400);
     const qreal dpr = f->devicePixelRatioF();
@@ -309,13 +314,15 @@ void PictureExportTest::svgGrowsWithDistinctDots()
 // be written for other reasons. A folder below a regular file, one removed
 // between the dialog and the write, and a disk that fills up on the way (a
 // file size limit makes the write fail halfway), where an older picture of
-// the same name must stay whole.
+// the same name must stay whole. A PDF is the printer's, printing to a
+// file. The program's own set-up lets a write past the limit fail, as it
+// would in the program.
 void PictureExportTest::failedWriteLeavesFolder_data()
 {
     QTest::addColumn<QString>("folderKind");
     QTest::addColumn<QString>("name");
     for (const char *kind : {"under a file", "vanished", "disk full"})
-        for (const char *name : {"Bild.png", "Bild.svg"})
+        for (const char *name : {"Bild.png", "Bild.svg", "Bild.pdf"})
             QTest::addRow("%s, %s", kind, name) << QString(kind) << QString(name);
 }
 
@@ -345,24 +352,36 @@ void PictureExportTest::failedWriteLeavesFolder()
     const QStringList before = listing(top.path());
 
     const ScenePicture picture = f->PictureCommands->picture();
+    const bool printed = name.endsWith(".pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
     bool saved = true;
+#ifndef Q_OS_UNIX
+    if (folderKind == "disk full")
+        QSKIP("a full disk is simulated with a file size limit, which is POSIX only");
+#endif
     QTimer::singleShot(0, [&] {
+#ifdef Q_OS_UNIX
         rlimit was{};
         getrlimit(RLIMIT_FSIZE, &was);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         if (folderKind == "disk full") {
             rlimit full = was;
             full.rlim_cur = 1024;
             setrlimit(RLIMIT_FSIZE, &full);
         }
-        saved = f->PictureCommands->save(picture, path);
+#endif
+        saved = printed ? f->PictureCommands->printOn(picture, &printer) : f->PictureCommands->save(picture, path);
+#ifdef Q_OS_UNIX
         setrlimit(RLIMIT_FSIZE, &was);
-        std::signal(SIGXFSZ, oldHandler);
+#endif
     });
     const QStringList box = FormFixture::takeMessageBox();
     QVERIFY(!saved);
     QCOMPARE(box.value(0), QString("Selvaro"));
-    QVERIFY2(box.value(1).startsWith("Das Bild konnte nicht gespeichert werden"), qPrintable(box.value(1)));
+    QVERIFY2(box.value(1).startsWith(printed ? "Das Bild konnte nicht gedruckt werden"
+                                             : "Das Bild konnte nicht gespeichert werden"),
+             qPrintable(box.value(1)));
     QVERIFY2(box.value(1).contains(QDir::toNativeSeparators(path)), qPrintable(box.value(1)));
     QCOMPARE(listing(top.path()), before);
     if (folderKind == "disk full") {
@@ -417,6 +436,203 @@ void PictureExportTest::saveFromTheMenu()
     QVERIFY(written != svgOf(f->PictureCommands->picture(), "Mondbahn"));
 }
 
+void PictureExportTest::saveDialogAsksAboutTheFileWritten_data()
+{
+    // Typed into the name field, with "SVG" chosen as the type or not;
+    // files there before ("name" holds "alt", "link->target" is a symbolic
+    // link); the answer to a question; the file the question must name
+    // (none: no question), and the file then written.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("svg");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix onto c.png, kept") << "c" << false << QStringList{"c.png"} << false << "c.png"
+                                                << "";
+    QTest::newRow("no suffix onto c.svg, replaced") << "c" << true << QStringList{"c.svg"} << true << "c.svg"
+                                                    << "c.svg";
+    QTest::newRow("suffix typed onto c.png, replaced") << "c.png" << false << QStringList{"c.png"} << true << "c.png"
+                                                       << "c.png";
+    QTest::newRow("no suffix beside a file c") << "c" << false << QStringList{"c"} << true << ""
+                                               << "c.png";
+    QTest::newRow("PNG chosen, c.svg typed") << "c.svg" << false << QStringList{"c.svg.png"} << true << ""
+                                             << "c.svg";
+    QTest::newRow("another suffix, written as typed") << "c.txt" << true << QStringList{} << true << ""
+                                                      << "c.txt";
+    QTest::newRow("link to a missing file")
+        << "Verweis.png" << false << QStringList{"Ziel/", "Verweis.png->Ziel/fehlt.png"} << true << "Ziel/fehlt.png"
+        << "Ziel/fehlt.png";
+    QTest::newRow("link to a missing file, not followed")
+        << "Verweis.png" << false << QStringList{"Ziel/", "Verweis.png->Ziel/fehlt.png"} << false << "Ziel/fehlt.png"
+        << "";
+    QTest::newRow("link to a file, kept")
+        << "Verweis" << false << QStringList{"alt.png", "Verweis.png->alt.png"} << false << "alt.png"
+        << "";
+    QTest::newRow("link to a file, replaced")
+        << "Verweis.png" << false << QStringList{"alt.png", "Verweis.png->alt.png"} << true << "alt.png"
+        << "alt.png";
+}
+
+// The save dialog driven by keys as a user does: the name typed, the type
+// chosen in its list, Return. Whatever it then asks is about the file that
+// is written, and no file is replaced without that question.
+void PictureExportTest::saveDialogAsksAboutTheFileWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, svg);
+    QFETCH(QStringList, before);
+    QFETCH(bool, replace);
+    QFETCH(QString, asked);
+    QFETCH(QString, written);
+    FormFixture f;
+    QVERIFY(f.activate());
+    f.sunWithBothTrails();
+    f.step(5);
+    QTemporaryDir folder(dir_.filePath(QStringLiteral("dialog-XXXXXX")));
+    const QDir at(folder.path());
+    QStringList plain;
+    for (const QString &entry : before) {
+        const qsizetype arrow = entry.indexOf("->");
+        if (entry.endsWith('/')) {
+            QVERIFY(at.mkdir(entry));
+        } else if (arrow >= 0) {
+            QVERIFY(QFile::link(at.filePath(entry.mid(arrow + 2)), at.filePath(entry.left(arrow))));
+        } else {
+            QFile file(at.filePath(entry));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("alt") == 3);
+            plain << entry;
+        }
+    }
+
+    QStringList questions;
+    bool typedIn = false, answered = false;
+    QElapsedTimer clock, seen;
+    clock.start();
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            questions << box->text();
+            answered = true;
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (dialog && !typedIn) {
+            // Once the dialog has settled: it fills in its proposal late.
+            if (!seen.isValid())
+                seen.start();
+            if (seen.elapsed() < 200)
+                return;
+            typedIn = true;
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!types || !name) {
+                dialog->reject();
+                return;
+            }
+            if (svg) {
+                types->setFocus();
+                QTest::keyClick(types, Qt::Key_Down);
+            }
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, at.filePath(typed));
+            // Queued: the question it brings is answered by this poll.
+            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+        } else if (dialog && (answered || clock.elapsed() > 5000)) {
+            // Still open after a "No": the user gives up.
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    f->PictureCommands->saveAs();
+    poll.stop();
+
+    if (asked.isEmpty()) {
+        QVERIFY2(questions.isEmpty(), qPrintable(questions.join(" | ")));
+    } else {
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions[0].contains(QFileInfo(asked).fileName()), qPrintable(questions[0]));
+        // A link's question names the whole path it leads to.
+        if (before.join(' ').contains("->"))
+            QVERIFY2(questions[0].contains(QDir::toNativeSeparators(at.filePath(asked))), qPrintable(questions[0]));
+    }
+    // Each file there before is as it was, unless it is the one written; a
+    // link stays a link.
+    for (const QString &name : plain) {
+        if (name == written)
+            continue;
+        QFile file(at.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("alt"));
+    }
+    for (const QString &entry : before)
+        if (entry.contains("->"))
+            QVERIFY(QFileInfo(at.filePath(entry.left(entry.indexOf("->")))).isSymLink());
+    if (!written.isEmpty()) {
+        QFile file(at.filePath(written));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
+        const QString suffix = QFileInfo(written).suffix();
+        const bool asSvg = suffix == "svg" || (suffix != "png" && svg);
+        QCOMPARE(file.read(5), asSvg ? QByteArray("<?xml") : QByteArray("\x89PNG\r"));
+    }
+    // Nothing else is written: every entry is one of those there before or
+    // the one written.
+    for (const QString &line : listing(folder.path())) {
+        const QString name = line.section(' ', 0, -2);
+        const bool known = name == written || name == "Ziel"
+            || std::any_of(before.begin(), before.end(),
+                           [&](const QString &e) { return e.section("->", 0, 0) == name; });
+        QVERIFY2(known, qPrintable(line));
+    }
+}
+
+void PictureExportTest::svgTextIsXml_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("ampersand") << QByteArray("Sonne & Mond");
+    QTest::newRow("angle brackets") << QByteArray("<Erde> <title><script>");
+    QTest::newRow("end of CDATA") << QByteArray("a]]>b");
+    QTest::newRow("quotes") << QByteArray("\"Mond\" 'Bahn'");
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("Bild\xff\xfe\xc3(");
+    QTest::newRow("newline") << QByteArray("zwei\nZeilen");
+    QTest::newRow("control characters") << QByteArray("Farbe\x1b[31m\x01");
+    QTest::newRow("umlauts") << QByteArray("Erdb\xc3\xa4hn \xe2\x80\x93 \xf0\x9f\x8c\x99");
+}
+
+// Saved under a hostile name, the SVG is still XML: a real parser reads it
+// to its end, and its title is the name, less what XML cannot hold.
+void PictureExportTest::svgTextIsXml()
+{
+    QFETCH(QByteArray, name);
+    FormFixture f;
+    f.sunWithBothTrails();
+    f.step(3);
+    QTemporaryDir folder(dir_.filePath(QStringLiteral("xml-XXXXXX")));
+    const QString path = QDir(folder.path()).filePath(QFile::decodeName(name + ".svg"));
+    QString error;
+    QVERIFY2(PictureExport::write(f->PictureCommands->picture(), path, &error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString title;
+    int circles = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            if (xml.name() == QLatin1String("title"))
+                title = xml.readElementText();
+            else if (xml.name() == QLatin1String("ellipse") || xml.name() == QLatin1String("circle")
+                     || xml.name() == QLatin1String("path"))
+                ++circles;
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(QString("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString())));
+    QVERIFY(circles > 0);
+    QString expected = QFileInfo(path).completeBaseName();
+    expected.remove(QRegularExpression(QStringLiteral("[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]")));
+    QCOMPARE(title, expected);
+}
+
 void PictureExportTest::printFitsThePage_data()
 {
     QTest::addColumn<QSize>("page");
@@ -463,7 +679,8 @@ void PictureExportTest::printsToPdf()
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString path = dir_.filePath(QStringLiteral("Arbeitsblatt.pdf"));
     printer.setOutputFileName(path);
-    QVERIFY(PictureExport::print(f->PictureCommands->picture(), &printer));
+    QString error;
+    QVERIFY2(PictureExport::print(f->PictureCommands->picture(), &printer, &error), qPrintable(error));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
@@ -515,9 +732,9 @@ void PictureExportTest::contextMenu()
     QTRY_VERIFY(printOpened);
 }
 
-// The menu opens with the right button on the picture, and with the Menu key
-// while the picture has the focus; not over the panels, nor for a focused
-// control. The animation runs on while it is open.
+// The menu opens with the right button on the picture, which leaves the
+// focus where it was; not over the panels, nor with the Menu key on a
+// focused control. The animation runs on while it is open.
 void PictureExportTest::menuOnlyOverThePicture()
 {
     FormFixture f;
@@ -531,9 +748,15 @@ void PictureExportTest::menuOnlyOverThePicture()
     const auto rightClick = [&](QWidget *w, const QPoint &p) {
         QTest::mouseClick(f->windowHandle(), Qt::RightButton, {}, w->mapTo(f.form.get(), p));
     };
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
     rightClick(view, QPoint(600, 400));
     QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(QApplication::focusWidget(), view);
+    menu->close();
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(QApplication::focusWidget(), focused);
+    rightClick(view, QPoint(600, 400));
+    QTRY_VERIFY(menu->isVisible());
     f->ScrollBarGeschw->setValue(f->ScrollBarGeschw->maximum());
     f->ButtonAnimStartClick(nullptr);
     QTRY_VERIFY(f->scene().MondSpurGemacht() >= 10);
@@ -549,12 +772,6 @@ void PictureExportTest::menuOnlyOverThePicture()
         QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, focus->mapToGlobal(pos));
         QApplication::sendEvent(focus, &event);
     };
-    view->setFocus();
-    menuKey();
-    QTRY_VERIFY(menu->isVisible());
-    menu->close();
-    QTRY_VERIFY(!menu->isVisible());
-
     // Each on its own: a click elsewhere would close a menu opened wrongly.
     f->ButtonAnimStart->setFocus();
     menuKey();
@@ -563,36 +780,6 @@ void PictureExportTest::menuOnlyOverThePicture()
     QVERIFY(!menu->isVisible());
     rightClick(f->StatusBar, QPoint(300, 10));
     QVERIFY(!menu->isVisible());
-}
-
-// The form's own menus keep their items, their accelerators and no shortcut;
-// the lesson menu comes after them.
-void PictureExportTest::formMenusUnchanged()
-{
-    FormFixture f;
-    QStringList items;
-    QCOMPARE(f->MainMenu1->actions().size(), 3);
-    for (QAction *top : f->MainMenu1->actions().mid(0, 2)) {
-        items << top->text() + " " + top->shortcut().toString();
-        for (QAction *a : top->menu()->actions())
-            items << "  " + a->text() + " " + a->shortcut().toString();
-    }
-    QCOMPARE(items,
-             (QStringList{"&Animation ", "  &neu ", "  &beenden ", "&Info ", "  " + f->MMcopyright->text() + " ",
-                          "  " + f->MMhome->text() + " ", "  &support: eMail an Autor "}));
-    QVERIFY(f->MMcopyright->text().startsWith(QString::fromUtf8("© &2")));
-    QVERIFY(f->MMhome->text().startsWith("&w"));
-    for (QAction *a : f->PictureCommands->menu()->actions())
-        QVERIFY(!f->MainMenu1->actions().contains(a));
-
-    // Alt+A and N still reach "neu" with the picture's commands in place.
-    QVERIFY(f.activate());
-    f->CBMondspur->setChecked(true);
-    f.step(2);
-    QTest::keyClick(f.form.get(), Qt::Key_A, Qt::AltModifier);
-    QTRY_VERIFY(f->MMAnimation->isVisible());
-    QTest::keyClick(f->MMAnimation, Qt::Key_N);
-    QTRY_VERIFY(f->scene().SpurPunkte().empty());
 }
 
 QTEST_MAIN(PictureExportTest)

@@ -4,6 +4,8 @@
 // destroys its window. Each case runs the program as a process of its own;
 // the window cases need an X server (ctest runs this under xvfb-run).
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -11,8 +13,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
+
+constexpr int Aborted = -1;
 
 struct Run {
     bool finished = false;
@@ -30,6 +35,7 @@ QProcessEnvironment environment(const QStringList &changes, const QString &runti
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
     for (const QString &change : changes) {
         if (change.startsWith(QLatin1Char('-'))) {
             env.remove(change.mid(1));
@@ -67,6 +73,8 @@ private slots:
     void ends();
     void windowDestroyed_data();
     void windowDestroyed();
+    void dialogTroubles_data();
+    void dialogTroubles();
 
 private:
     Run run(const QStringList &args, const QStringList &env, int timeoutMs = 20000);
@@ -100,7 +108,8 @@ Run ProgramTest::run(const QStringList &args, const QStringList &env, int timeou
 
 // Runs that end by themselves: the command line's own answers, and the
 // starts that cannot find what they need. expectedErr holds a pattern for
-// each line of the error output, blank lines aside.
+// each line of the error output, blank lines aside; a status of Aborted is
+// Qt's own end when its platform fails.
 void ProgramTest::ends_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -122,25 +131,37 @@ void ProgramTest::ends_data()
     QTest::newRow("Qt's own options before --version")
         << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "--version"} << QStringList{} << 0
         << version << QStringList{};
+    // Neither needs a window, so neither needs a desktop.
+    QTest::newRow("--version without a desktop")
+        << QStringList{"--version"} << noDesktop << 0 << version << QStringList{};
+    QTest::newRow("X11's own options before --version, without a desktop")
+        << QStringList{"-display", ":4323", "-name", "x", "-visual", "3", "-nograb", "--version"} << noDesktop << 0
+        << version << QStringList{};
+    QTest::newRow("--help without a desktop")
+        << QStringList{"--help"} << noDesktop << 0 << "^Usage: \\S*selvaro \\[options\\]\n(.*\n)*  -v, --version .*\n"
+        << QStringList{};
     QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << "^$"
                                     << QStringList{"^selvaro: Unbekannte Option 'bogus'\\.$"};
 
-    // With no display at all, the one line of the no_display test; with one
-    // named, the line says which.
+    // With no display at all, the one line of the no_display test.
+    QTest::newRow("no desktop") << QStringList{} << noDesktop << 1 << "^$"
+                                << QStringList{"^selvaro: no graphical desktop found \\(X11 or Wayland\\); .*$"};
+    // A display that cannot be reached, or a platform that does not exist,
+    // is Qt's to explain: its own messages, naming the display or listing
+    // the platforms there are.
+    const QStringList unreachable{"^qt\\.qpa\\.xcb: could not connect to display :432[12]$",
+                                  "Could not load the Qt platform plugin \"xcb\"", "failed to start",
+                                  "^Available platform plugins are: .*offscreen.*"};
     QTest::newRow("DISPLAY without an X server")
-        << QStringList{} << (noDesktop + QStringList{"DISPLAY=:4321"}) << 1 << "^$"
-        << QStringList{"^selvaro: could not connect to the X11 display :4321; .*$"};
+        << QStringList{} << (noDesktop + QStringList{"DISPLAY=:4321"}) << Aborted << "^$" << unreachable;
     QTest::newRow("-display without an X server")
-        << QStringList{"-display", ":4322"} << noDesktop << 1 << "^$"
-        << QStringList{"^selvaro: could not connect to the X11 display :4322; .*$"};
-    // A platform that does not exist is Qt's to explain: its own message,
-    // with the list of those there are.
+        << QStringList{"-display", ":4322"} << noDesktop << Aborted << "^$" << unreachable;
     QTest::newRow("QT_QPA_PLATFORM that does not exist")
-        << QStringList{} << QStringList{"QT_QPA_PLATFORM=junkplatform"} << 1 << "^$"
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=junkplatform"} << Aborted << "^$"
         << QStringList{"Could not find the Qt platform plugin \"junkplatform\"", "failed to start",
                        "^Available platform plugins are: .*offscreen.*"};
     QTest::newRow("-platform that does not exist")
-        << QStringList{"-platform", "junk"} << QStringList{"-QT_QPA_PLATFORM"} << 1 << "^$"
+        << QStringList{"-platform", "junk"} << QStringList{"-QT_QPA_PLATFORM"} << Aborted << "^$"
         << QStringList{"Could not find the Qt platform plugin \"junk\"", "failed to start",
                        "^Available platform plugins are: .*offscreen.*"};
     // The scale factor is checked before the window platform starts.
@@ -159,36 +180,45 @@ void ProgramTest::ends()
 
     const Run r = run(args, env);
     QVERIFY2(r.finished, "the program did not end by itself");
-    QCOMPARE(r.exit, QProcess::NormalExit);
+    QCOMPARE(r.exit, status == Aborted ? QProcess::CrashExit : QProcess::NormalExit);
     const QString err = r.errLines.join('\n');
     QVERIFY2(QRegularExpression(expectedOut).match(QString::fromLocal8Bit(r.out)).hasMatch(), r.out.constData());
     QVERIFY2(r.errLines.size() == expectedErr.size(), qPrintable(err));
     for (qsizetype i = 0; i < expectedErr.size(); ++i)
         QVERIFY2(QRegularExpression(expectedErr[i]).match(r.errLines[i]).hasMatch(), qPrintable(err));
-    QCOMPARE(r.status, status);
+    if (status != Aborted)
+        QCOMPARE(r.status, status);
 }
 
 void ProgramTest::windowDestroyed_data()
 {
-    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QString>("setting");
     QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("reported");
+    QTest::addColumn<QString>("reported");
 
     // Without a scale factor the window is the design's 792 pixels wide
     // inside; an unusable one is reported and left out, a usable one kept.
-    QTest::newRow("no scale factor") << "" << 792 << false;
-    QTest::newRow("QT_SCALE_FACTOR=1.5") << "1.5" << 1188 << false;
+    const QString scaleRule = QStringLiteral("it must be a number from 0.1 to 10");
+    const QString screensRule = QStringLiteral("each factor must be a number from 0.1 to 10");
+    QTest::newRow("no scale factor") << "" << 792 << "";
+    QTest::newRow("QT_SCALE_FACTOR=1.5") << "QT_SCALE_FACTOR=1.5" << 1188 << "";
     for (const char *scale : {"0", "NaN", "inf", "1e9", "-1", "0.05", "11", "zwei"})
-        QTest::addRow("QT_SCALE_FACTOR=%s", scale) << scale << 792 << true;
+        QTest::addRow("QT_SCALE_FACTOR=%s", scale) << QString("QT_SCALE_FACTOR=%1").arg(scale) << 792 << scaleRule;
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS=1.25") << "QT_SCREEN_SCALE_FACTORS=1.25" << 990 << "";
+    // A name that no screen has is Qt's to pass over.
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS for another screen") << "QT_SCREEN_SCALE_FACTORS=HDMI-9=2" << 792 << "";
+    for (const char *scale : {"inf", "1e9", "1e-9", "99", "0", "zwei", "1.5;inf", "screen=99", "HDMI-1=1.5;DP-1=1e9"})
+        QTest::addRow("QT_SCREEN_SCALE_FACTORS=%s", scale)
+            << QString("QT_SCREEN_SCALE_FACTORS=%1").arg(scale) << 792 << screensRule;
 }
 
 // Destroyed by another X client, the window ends the program as closing it
 // does: status 0, and nothing left running.
 void ProgramTest::windowDestroyed()
 {
-    QFETCH(QString, scale);
+    QFETCH(QString, setting);
     QFETCH(int, width);
-    QFETCH(bool, reported);
+    QFETCH(QString, reported);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server (ctest runs this test under xvfb-run)");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -196,8 +226,8 @@ void ProgramTest::windowDestroyed()
 
     QProcess program;
     QStringList env{QStringLiteral("QT_QPA_PLATFORM=xcb")};
-    if (!scale.isEmpty())
-        env << QStringLiteral("QT_SCALE_FACTOR=") + scale;
+    if (!setting.isEmpty())
+        env << setting;
     program.setProcessEnvironment(environment(env, runtimeDir_.path()));
     program.start(QStringLiteral(SELVARO_PROGRAM), QStringList{});
     QVERIFY(program.waitForStarted());
@@ -223,11 +253,123 @@ void ProgramTest::windowDestroyed()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     const QStringList err = lines(program.readAllStandardError());
-    const QStringList expected = reported
-        ? QStringList{QStringLiteral("selvaro: QT_SCALE_FACTOR=%1 ignored; it must be a number from 0.1 to 10")
-                          .arg(scale)}
-        : QStringList{};
+    const QStringList expected = reported.isEmpty()
+        ? QStringList{}
+        : QStringList{QStringLiteral("selvaro: %1 ignored; %2").arg(setting, reported)};
     QCOMPARE(err, expected);
+}
+
+namespace {
+
+// The program's visible windows on the X server, by another client.
+QStringList windowsOf(qint64 pid)
+{
+    const QByteArray found
+        = helper(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)}).trimmed();
+    return found.isEmpty() ? QStringList{} : QString::fromLatin1(found).split('\n');
+}
+
+// Waits for a visible window of the program other than those known.
+QString newWindowOf(qint64 pid, const QStringList &known, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        for (const QString &w : windowsOf(pid))
+            if (!known.contains(w))
+                return w;
+        QThread::msleep(50);
+    }
+    return {};
+}
+
+// Keys as a user types them: to the window that has the X input focus.
+void keys(const QString &window, const QStringList &sequence)
+{
+    helper(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
+    for (const QString &k : sequence)
+        helper(QStringLiteral("xdotool"), {"key", "--delay", "50", k});
+}
+
+enum class Trouble { SaveDialogDestroyed, PrintDialogDestroyed, MessageBoxDestroyed, SavePastFileSizeLimit };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Trouble)
+
+void ProgramTest::dialogTroubles_data()
+{
+    QTest::addColumn<Trouble>("trouble");
+    QTest::newRow("save dialog destroyed") << Trouble::SaveDialogDestroyed;
+    QTest::newRow("print dialog destroyed") << Trouble::PrintDialogDestroyed;
+    QTest::newRow("message box destroyed") << Trouble::MessageBoxDestroyed;
+    QTest::newRow("save past the file size limit") << Trouble::SavePastFileSizeLimit;
+}
+
+// The real program, driven through the X server as a user and another X
+// client would: a dialog or a message box that another client destroys
+// ends as cancelled, and a save past `ulimit -f` fails with the program's
+// message, leaving nothing behind. Either way the window then takes clicks
+// and keys again: Alt+A, B ends the program.
+void ProgramTest::dialogTroubles()
+{
+    QFETCH(Trouble, trouble);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server (ctest runs this test under xvfb-run)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("needs xdotool");
+
+    // A home of its own, where the save dialog proposes its name.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const bool limited = trouble == Trouble::MessageBoxDestroyed || trouble == Trouble::SavePastFileSizeLimit;
+    QProcess program;
+    program.setProcessEnvironment(environment(
+        {QStringLiteral("QT_QPA_PLATFORM=xcb"), "HOME=" + home.path(), "XDG_CONFIG_HOME=" + home.filePath("config")},
+        runtimeDir_.path()));
+    // The limit is the shell's, so the program runs with the signal handling
+    // it sets up itself. One block is less than any picture.
+    program.start(QStringLiteral("sh"),
+                  {"-c", limited ? "ulimit -f 1 && exec \"$0\"" : "exec \"$0\"", QStringLiteral(SELVARO_PROGRAM)});
+    QVERIFY(program.waitForStarted());
+    const auto stop = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    });
+    const qint64 pid = program.processId();
+    const QString window = newWindowOf(pid, {});
+    QVERIFY2(!window.isEmpty(), "the window never showed");
+
+    keys(window, {trouble == Trouble::PrintDialogDestroyed ? "ctrl+p" : "ctrl+s"});
+    const QString dialog = newWindowOf(pid, {window});
+    QVERIFY2(!dialog.isEmpty(), "no dialog opened");
+    if (limited) {
+        // Saved under the proposed name, in the home.
+        keys(dialog, {"Return"});
+        const QString box = newWindowOf(pid, {window, dialog});
+        QVERIFY2(!box.isEmpty(), "no message box opened");
+        QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QCOMPARE(QString::fromLatin1(helper(QStringLiteral("xdotool"), {"getwindowname", box}).trimmed()),
+                 QStringLiteral("Selvaro"));
+        if (trouble == Trouble::MessageBoxDestroyed)
+            helper(QStringLiteral("xdotool"), {"windowclose", box});
+        else
+            keys(box, {"Return"});
+    } else {
+        helper(QStringLiteral("xdotool"), {"windowclose", dialog});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(windowsOf(pid), QStringList{window}, 10000);
+
+    // A click on the window, then its menu by keys.
+    helper(QStringLiteral("xdotool"), {"mousemove", "--window", window, "400", "300", "click", "1"});
+    keys(window, {"alt+a", "b"});
+    QVERIFY2(program.waitForFinished(10000), "the window took no keys");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(ProgramTest)

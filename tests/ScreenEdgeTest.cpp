@@ -24,8 +24,7 @@ void ScreenEdgeTest::windowFitsTheScreen()
     QCOMPARE(f->Erde().Left, (client.width() - 30) / 2);
     QCOMPARE(f->Erde().Top, (client.height() - f->StatusBar->height() - 30) / 2);
 
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(f.shown());
     const QRect available = f->screen()->availableGeometry();
     const QRect frame = f->frameGeometry();
     QVERIFY2(available.contains(frame),

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -26,6 +27,116 @@ namespace {
 
 const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
 const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
+
+// Where a name that is a symbolic link leads, through any chain of links,
+// whether or not the file at its end exists; the name itself otherwise.
+QString followLinks(const QString &fileName)
+{
+    QFileInfo info(fileName);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+// The save dialog settles the whole name before it asks whether to replace
+// a file: a name typed without a suffix gets the chosen type's, so the
+// question is about the file that will be written. A name that is a link
+// is asked about as the file the link leads to. Qt's own dialog on every
+// desktop, since a platform's native one may add the suffix only after it
+// has asked.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(QWidget *parent, const QString &proposed) : QFileDialog(parent, PictureExport::tr("Bild speichern"))
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        setNameFilters({PngFilter, SvgFilter});
+        setDefaultSuffix(QStringLiteral("png"));
+        connect(this, &QFileDialog::filterSelected, this, [this](const QString &filter) {
+            setDefaultSuffix(filter == SvgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
+        });
+        selectFile(proposed);
+    }
+
+    // The file to write, once accepted.
+    QString target() const { return target_; }
+    bool svgChosen() const { return selectedNameFilter() == SvgFilter; }
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QString chosen = files.value(0);
+        if (files.size() != 1 || !QFileInfo(chosen).isSymLink()) {
+            target_ = chosen;
+            QFileDialog::accept();
+            return;
+        }
+        const QString resolved = followLinks(chosen);
+        const QFileInfo at(resolved);
+        if (at.isDir()) {
+            setDirectory(resolved);
+            return;
+        }
+        const QString question = at.exists()
+            ? PictureExport::tr("„%1“ ist ein Verweis auf die Datei\n%2\nSoll diese Datei ersetzt werden?")
+            : PictureExport::tr("„%1“ ist ein Verweis auf\n%2\nDas Bild dort neu anlegen?");
+        if (QMessageBox::question(this, windowTitle(),
+                                  question.arg(QFileInfo(chosen).fileName(), QDir::toNativeSeparators(resolved)),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+        target_ = resolved;
+        // Asked already, about the file itself.
+        QDialog::accept();
+    }
+
+private:
+    QString target_;
+};
+
+// Text as it may stand in XML: markup escaped, and what XML 1.0 cannot hold
+// at all (control characters, unpaired surrogates) left out.
+QString xmlText(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            kept += c;
+            kept += text[++i];
+        } else if (!c.isSurrogate() && (c >= u' ' || c == u'\t' || c == u'\n' || c == u'\r') && c != QChar(0xFFFE)
+                   && c != QChar(0xFFFF)) {
+            kept += c;
+        }
+    }
+    return kept.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;"));
+}
+
+// Written beside the target under another name and renamed at the end, so
+// a failure leaves no half-written file, and an older file of that name
+// stays whole until the new one is. QSaveFile misses a write cut short
+// without an error (a full disk, a file size limit), and so does its commit
+// when the last buffered bytes fail: the count and the flush are checked
+// here.
+bool writeWhole(const QByteArray &data, const QString &fileName, QString *error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (file.write(data) != data.size() || !file.flush())
+        *error = PictureExport::tr("Die Datei konnte nicht vollständig geschrieben werden. Ist der Datenträger voll?");
+    else if (file.commit())
+        return true;
+    else
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
+}
 
 } // namespace
 
@@ -65,21 +176,21 @@ PictureExport::PictureExport(SceneView *view, std::function<QString()> frameName
     connect(save_, &QAction::triggered, this, &PictureExport::saveAs);
     connect(print_, &QAction::triggered, this, &PictureExport::printWithDialog);
 
-    // A click on the picture gives it the focus, which the Menu key needs.
-    if (view_->focusPolicy() == Qt::NoFocus)
-        view_->setFocusPolicy(Qt::ClickFocus);
+    // A click on the picture leaves the focus, and its mark, on the control
+    // that had it: the picture has no keys of its own, and the commands'
+    // shortcuts work from any control.
+    view_->setFocusPolicy(Qt::NoFocus);
     view_->installEventFilter(this);
 }
 
-// Right-clicks on the panels and the Menu key on a focused control reach the
-// client area too, as their parent: the menu is for the picture only.
+// Right-clicks on the panels reach the client area too, as their parent, and
+// so does the Menu key on a focused control: the menu is for the picture
+// only.
 bool PictureExport::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == view_ && event->type() == QEvent::ContextMenu) {
         auto *e = static_cast<QContextMenuEvent *>(event);
-        const bool forPicture
-            = e->reason() == QContextMenuEvent::Keyboard ? view_->hasFocus() : view_->childAt(e->pos()) == nullptr;
-        if (forPicture) {
+        if (e->reason() != QContextMenuEvent::Keyboard && view_->childAt(e->pos()) == nullptr) {
             // Not exec(): the menu is not modal, like the form's own menus.
             menu_->popup(e->globalPos());
             return true;
@@ -105,22 +216,20 @@ void PictureExport::saveAs()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    QString filter = PngFilter;
-    QString fileName = QFileDialog::getSaveFileName(dialogParent(), tr("Bild speichern"),
-                                                    QDir(folder).filePath(defaultFileName(QDate::currentDate())),
-                                                    PngFilter + QStringLiteral(";;") + SvgFilter, &filter);
-    if (fileName.isEmpty())
+    SaveDialog dialog(dialogParent(), QDir(folder).filePath(defaultFileName(QDate::currentDate())));
+    if (dialog.exec() != QDialog::Accepted || dialog.target().isEmpty())
         return;
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
-        fileName += filter == SvgFilter ? QStringLiteral(".svg") : QStringLiteral(".png");
-    save(shot, fileName);
+    // A name with another suffix, asked about as it stands, is written as
+    // it stands, in the chosen type.
+    const QString suffix = QFileInfo(dialog.target()).suffix().toLower();
+    save(shot, dialog.target(),
+         suffix == QLatin1String("svg") || (suffix != QLatin1String("png") && dialog.svgChosen()));
 }
 
-bool PictureExport::save(const ScenePicture &shot, const QString &fileName)
+bool PictureExport::save(const ScenePicture &shot, const QString &fileName, std::optional<bool> svg)
 {
     QString reason;
-    if (write(shot, fileName, &reason))
+    if (write(shot, fileName, &reason, svg))
         return true;
     QMessageBox::warning(dialogParent(), QStringLiteral("Selvaro"),
                          tr("Das Bild konnte nicht gespeichert werden:\n%1\n\n%2")
@@ -128,34 +237,18 @@ bool PictureExport::save(const ScenePicture &shot, const QString &fileName)
     return false;
 }
 
-bool PictureExport::write(const ScenePicture &shot, const QString &fileName, QString *error)
+bool PictureExport::write(const ScenePicture &shot, const QString &fileName, QString *error, std::optional<bool> svg)
 {
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
-    const bool svg = QFileInfo(fileName).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
-    if (!(svg ? shot.writeSvg(&encoded, QFileInfo(fileName).completeBaseName()) : shot.image().save(&encoded, "PNG"))) {
+    const QFileInfo info(fileName);
+    const bool asSvg = svg.value_or(info.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0);
+    // The generator writes the title into the document as it gets it.
+    if (!(asSvg ? shot.writeSvg(&encoded, xmlText(info.completeBaseName())) : shot.image().save(&encoded, "PNG"))) {
         *error = tr("Das Bild konnte nicht umgewandelt werden.");
         return false;
     }
-    // Written beside the target under another name and renamed at the end,
-    // so a failure leaves no half-written file, and an older picture of that
-    // name stays whole until the new one is. QSaveFile misses a write cut
-    // short without an error (a full disk, a file size limit), and so does
-    // its commit when the last buffered bytes fail: the count and the flush
-    // are checked here.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(encoded.data()) != encoded.size() || !file.flush())
-        *error = tr("Die Datei konnte nicht vollständig geschrieben werden. Ist der Datenträger voll?");
-    else if (file.commit())
-        return true;
-    else
-        *error = file.errorString();
-    file.cancelWriting();
-    return false;
+    return writeWhole(encoded.data(), fileName, error);
 }
 
 void PictureExport::printWithDialog()
@@ -166,18 +259,67 @@ void PictureExport::printWithDialog()
     QPrintDialog dialog(&printer, dialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!print(shot, &printer))
-        QMessageBox::warning(dialogParent(), QStringLiteral("Selvaro"), tr("Das Bild konnte nicht gedruckt werden."));
+    printOn(shot, &printer);
 }
 
-bool PictureExport::print(const ScenePicture &shot, QPrinter *printer)
+bool PictureExport::printOn(const ScenePicture &shot, QPrinter *printer)
 {
-    QPainter p;
-    if (!p.begin(printer))
-        return false;
+    QString reason;
+    if (print(shot, printer, &reason))
+        return true;
+    const QString file = printer->outputFileName();
+    QMessageBox::warning(dialogParent(), QStringLiteral("Selvaro"),
+                         file.isEmpty()
+                             ? tr("Das Bild konnte nicht gedruckt werden.\n\n%1").arg(reason)
+                             : tr("Das Bild konnte nicht gedruckt werden:\n%1\n\n%2")
+                                   .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), reason));
+    return false;
+}
+
+namespace {
+
+void paintPage(const ScenePicture &shot, QPainter &p, const QRectF &page)
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    shot.paintFitted(p, page);
+}
+
+} // namespace
+
+bool PictureExport::print(const ScenePicture &shot, QPrinter *printer, QString *error)
+{
+    // Qt's printer writes its PDF file as it goes and tells nothing of a
+    // write that fails: the page is made in memory, with the printer's
+    // page and resolution, and written as a picture is saved.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        writer.setPageLayout(printer->pageLayout());
+        writer.setResolution(printer->resolution());
+        writer.setTitle(printer->docName());
+        writer.setCreator(printer->creator());
+        QPainter p;
+        if (!p.begin(&writer)) {
+            *error = tr("Die Seite konnte nicht angelegt werden.");
+            return false;
+        }
+        paintPage(shot, p, QRectF(0, 0, writer.width(), writer.height()));
+        p.end();
+        pdf.close();
+        return writeWhole(pdf.data(), printer->outputFileName(), error);
+    }
+    QPainter p;
+    if (!p.begin(printer)) {
+        *error = tr("Der Drucker nimmt keinen Auftrag an.");
+        return false;
+    }
     // The page's printable area, in the printer's pixels.
-    shot.paintFitted(p, QRectF(0, 0, printer->width(), printer->height()));
-    return p.end();
+    paintPage(shot, p, QRectF(0, 0, printer->width(), printer->height()));
+    if (!p.end()) {
+        *error = tr("Der Auftrag konnte nicht abgeschlossen werden.");
+        return false;
+    }
+    return true;
 }

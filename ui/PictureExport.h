@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QDate;
@@ -16,9 +17,8 @@ class QPrinter;
 class SceneView;
 
 // The client area's context menu: copy the picture, save it as PNG or SVG,
-// print it. The right mouse button on the picture opens it, and so does the
-// Menu key while the client area has the focus; the commands' shortcuts work
-// wherever the focus is in the client area. Each command takes the picture
+// print it. The right mouse button on the picture opens it; the commands'
+// shortcuts work wherever the focus is in the client area. Each command takes the picture
 // at the moment it is given, and the animation runs on while the menu or a
 // dialog is open.
 class PictureExport : public QObject {
@@ -40,12 +40,17 @@ public:
     void saveAs();
     void printWithDialog();
 
-    // PNG or SVG after the name's suffix, written whole or not at all; a
-    // failure is told in a message box.
-    bool save(const ScenePicture &picture, const QString &fileName);
+    // As an SVG after the name's suffix ".svg" or when svg says so, else as
+    // a PNG; written whole or not at all. A failure is told in a message box
+    // that names the file.
+    bool save(const ScenePicture &picture, const QString &fileName, std::optional<bool> svg = std::nullopt);
     // The same without the message box: why it failed goes to error.
-    static bool write(const ScenePicture &picture, const QString &fileName, QString *error);
-    static bool print(const ScenePicture &picture, QPrinter *printer);
+    static bool write(const ScenePicture &picture, const QString &fileName, QString *error,
+                      std::optional<bool> svg = std::nullopt);
+    // On the printer, or into the printer's PDF file, written whole or not at
+    // all; a failure is told in a message box.
+    bool printOn(const ScenePicture &picture, QPrinter *printer);
+    static bool print(const ScenePicture &picture, QPrinter *printer, QString *error);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

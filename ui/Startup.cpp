@@ -11,13 +11,16 @@
 #include <QCommandLineParser>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace selvaro {
 
 namespace {
+
+constexpr int FailureStatus = 1;
 
 // Lines the program writes to the terminal itself, before or without a
 // window.
@@ -28,14 +31,70 @@ void printLine(const QString &line)
     std::fflush(stderr);
 }
 
+// Read as Qt reads a factor.
+bool usableFactor(QStringView text)
+{
+    bool ok = false;
+    const double factor = text.toDouble(&ok);
+    return ok && std::isfinite(factor) && factor >= 0.1 && factor <= 10;
+}
+
+// Qt takes its own options with one dash or two.
+bool isOption(const char *arg, const char *name)
+{
+    if (arg[0] == '-' && arg[1] == '-')
+        ++arg;
+    return std::strcmp(arg, name) == 0;
+}
+
+bool hasOption(int argc, char **argv, std::initializer_list<const char *> names)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char *name : names)
+            if (isOption(argv[i], name))
+                return true;
+    return false;
+}
+
+// No platform named, and neither an X11 nor a Wayland display to be found:
+// Qt would abort, with a list of plugins and the advice to reinstall. Any
+// other failure of the platform is Qt's to explain.
+bool noDesktop(int argc, char **argv)
+{
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !hasOption(argc, argv, {"-platform", "-display"});
+}
+
 } // namespace
 
 int runProgram(int &argc, char **argv, const std::function<void(TForm1 &)> &beforeShow)
 {
-    ignoreUnusableScaleFactor();
-    StartupGuard guard;
-    QApplication app(argc, argv);
-    guard.release();
+    ignoreUnusableScaleFactors();
+    // Help and version show no window, so they need no desktop: they run on
+    // the platform without a screen (the last -platform given is the one
+    // Qt takes), which has none of the X11 platform's own options.
+    std::vector<char *> args{argv[0]};
+    char platformOption[] = "-platform";
+    char minimal[] = "minimal";
+    if (hasOption(argc, argv, {"-h", "-help", "-?", "-help-all", "-v", "-version"})) {
+        for (int i = 1; i < argc; ++i) {
+            if (isOption(argv[i], "-display") || isOption(argv[i], "-name") || isOption(argv[i], "-visual"))
+                ++i;
+            else if (!isOption(argv[i], "-nograb") && !isOption(argv[i], "-dograb") && !isOption(argv[i], "-sync"))
+                args.push_back(argv[i]);
+        }
+        args.push_back(platformOption);
+        args.push_back(minimal);
+    } else if (noDesktop(argc, argv)) {
+        printLine(noDisplayMessage());
+        return FailureStatus;
+    } else {
+        args.assign(argv, argv + argc);
+    }
+    int count = int(args.size());
+    args.push_back(nullptr);
+
+    QApplication app(count, args.data());
     initializeApplication(app);
     installTranslations(app);
 
@@ -53,7 +112,7 @@ int runProgram(int &argc, char **argv, const std::function<void(TForm1 &)> &befo
     if (beforeShow)
         beforeShow(Form1);
     Form1.show();
-    const WindowGoneFilter windowGone(&Form1);
+    const WindowGoneFilter windowGone;
     return app.exec();
 }
 
@@ -64,124 +123,39 @@ void initializeApplication(QApplication &app)
     app.setApplicationVersion(QString::fromUtf8(settings::Version));
     app.setDesktopFileName(QString::fromUtf8(settings::AppId));
     QApplication::setStyle(new ToolTipStyle);
+    // A save past `ulimit -f` then fails with EFBIG, which the program
+    // reports, instead of the signal ending it with every trail lost.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void ignoreUnusableScaleFactor()
+void ignoreUnusableScaleFactors()
 {
-    const char *name = "QT_SCALE_FACTOR";
+    const auto ignore = [](const char *name, const QString &value, const char *rule) {
+        printLine(QStringLiteral("selvaro: %1=%2 ignored; %3").arg(QLatin1String(name), value, QLatin1String(rule)));
+        qunsetenv(name);
+    };
     // Empty is as good as unset, for Qt too.
-    if (qEnvironmentVariableIsEmpty(name))
-        return;
-    const QString value = qEnvironmentVariable(name);
-    // Read as Qt reads it.
-    bool ok = false;
-    const double factor = value.toDouble(&ok);
-    if (ok && std::isfinite(factor) && factor >= 0.1 && factor <= 10)
-        return;
-    printLine(QCoreApplication::translate("selvaro",
-                                          "selvaro: QT_SCALE_FACTOR=%1 ignored; it must be a number from 0.1 to 10")
-                  .arg(value));
-    qunsetenv(name);
-}
-
-namespace {
-
-struct HeldMessage {
-    QtMsgType type;
-    QByteArray category;
-    QString text;
-};
-
-std::vector<HeldMessage> &held()
-{
-    static std::vector<HeldMessage> messages;
-    return messages;
-}
-
-QtMessageHandler &previousHandler()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-void passOn(QtMsgType type, const QByteArray &category, const QString &text)
-{
-    const QMessageLogContext context(nullptr, 0, nullptr, category.isEmpty() ? nullptr : category.constData());
-    if (QtMessageHandler previous = previousHandler())
-        previous(type, context, text);
-}
-
-// Qt's xcb platform says which display it tried in this warning, whether
-// the name came from DISPLAY or from -display; empty when neither gave one.
-bool failedX11Display(QString &display)
-{
-    static const QString prefix = QStringLiteral("could not connect to display");
-    for (const HeldMessage &m : held()) {
-        if (m.category == "qt.qpa.xcb" && m.text.startsWith(prefix)) {
-            display = m.text.mid(prefix.size()).trimmed();
-            return true;
+    if (!qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) {
+        const QString value = qEnvironmentVariable("QT_SCALE_FACTOR");
+        if (!usableFactor(value))
+            ignore("QT_SCALE_FACTOR", value, "it must be a number from 0.1 to 10");
+    }
+    // "1.5;2" by screen order, or "HDMI-1=1.5;DP-1=2" by screen name.
+    if (!qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS")) {
+        const QString value = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
+        for (QStringView entry : QStringView(value).split(u';', Qt::SkipEmptyParts)) {
+            if (!usableFactor(entry.mid(entry.lastIndexOf(u'=') + 1))) {
+                ignore("QT_SCREEN_SCALE_FACTORS", value, "each factor must be a number from 0.1 to 10");
+                break;
+            }
         }
     }
-    return false;
 }
 
-} // namespace
-
-QString StartupGuard::noDisplayMessage()
+QString noDisplayMessage()
 {
     return QCoreApplication::translate(
         "selvaro", "selvaro: no graphical desktop found (X11 or Wayland); Selvaro needs one to show its window.");
-}
-
-QString StartupGuard::noConnectionMessage(const QString &display)
-{
-    return QCoreApplication::translate(
-               "selvaro", "selvaro: could not connect to the X11 display %1; Selvaro needs it to show its window.")
-        .arg(display);
-}
-
-StartupGuard::StartupGuard()
-{
-    previousHandler() = qInstallMessageHandler(&StartupGuard::handler);
-    active_ = true;
-}
-
-StartupGuard::~StartupGuard() { release(); }
-
-void StartupGuard::release()
-{
-    if (!active_)
-        return;
-    active_ = false;
-    qInstallMessageHandler(previousHandler());
-    for (const HeldMessage &m : held()) {
-        const QMessageLogContext context(nullptr, 0, nullptr, m.category.isEmpty() ? nullptr : m.category.constData());
-        qt_message_output(m.type, context, m.text);
-    }
-    held().clear();
-}
-
-// The only fatal error while the application object is made is a platform
-// that cannot start. Qt would abort, with a list of plugins and the advice
-// to reinstall.
-void StartupGuard::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtFatalMsg) {
-        held().push_back({type, QByteArray(context.category), message});
-        return;
-    }
-    QString display;
-    const bool x11Failed = failedX11Display(display);
-    if (x11Failed && !display.isEmpty()) {
-        printLine(noConnectionMessage(display));
-    } else if (x11Failed && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        printLine(noDisplayMessage());
-    } else {
-        for (const HeldMessage &m : held())
-            passOn(m.type, m.category, m.text);
-        passOn(QtCriticalMsg, QByteArray(context.category), message);
-    }
-    std::_Exit(FailureStatus);
 }
 
 } // namespace selvaro

@@ -1,10 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToolTipStyle.h"
 
+#include <QPainter>
+#include <QStyleOption>
+
+#include <algorithm>
+
 int ToolTipStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                             QStyleHintReturn *returnData) const
 {
     if (hint == SH_ToolTip_WakeUpDelay)
         return WakeUpDelay;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void ToolTipStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                 const QWidget *widget) const
+{
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    // Fusion lays a faint shade over the inside of a group box's frame, a
+    // shade off the window's colour. Its frame, a line and a soft edge two
+    // pixels wide, starts below the caption's line as Fusion places it; the
+    // inside is filled again in the colour the box has.
+    if (element != PE_FrameGroupBox || baseStyle()->name() != QLatin1String("fusion"))
+        return;
+    constexpr int FusionTopMargin = 3;
+    const int caption = std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height())
+        + FusionTopMargin;
+    const QRect inside = option->rect.adjusted(2, caption + 2, -1, -1);
+    if (inside.isValid())
+        painter->fillRect(inside, option->palette.window());
 }

@@ -5,7 +5,8 @@
 #include <QProxyStyle>
 
 // The platform's style, with hints that appear after the pointer has rested
-// for half a second.
+// for half a second, and group boxes that are the window's own colour inside
+// their frames.
 class ToolTipStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -16,6 +17,8 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
 };
 
 #endif

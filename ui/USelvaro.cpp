@@ -8,21 +8,25 @@
 #include "Settings.h"
 
 #include <QAbstractButton>
+#include <QActionEvent>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFocusFrame>
 #include <QFont>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMargins>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -38,6 +42,47 @@ QFont arial(int pixels)
     font.setPixelSize(pixels);
     return font;
 }
+
+// Escape in a menu of the menu bar closes the menu, and Qt leaves the bar
+// holding the keys, so that the next key opens the menu again. The bar is
+// sent the Escape that hands them back to the control that had them.
+class MenuBarEscape : public QObject {
+public:
+    explicit MenuBarEscape(QMenuBar *bar) : QObject(bar), bar_(bar)
+    {
+        for (QAction *a : bar->actions())
+            watch(a);
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == bar_) {
+            // Menus added later are watched as well.
+            if (event->type() == QEvent::ActionAdded)
+                watch(static_cast<QActionEvent *>(event)->action());
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+                   && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+            QTimer::singleShot(0, bar_, [bar = bar_] {
+                if (QApplication::activePopupWidget() || !bar->hasFocus())
+                    return;
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(bar, &escape);
+            });
+        }
+        return false;
+    }
+
+private:
+    void watch(QAction *a)
+    {
+        if (a && a->menu())
+            a->menu()->installEventFilter(this);
+    }
+
+    QMenuBar *bar_;
+};
 
 } // namespace
 
@@ -205,6 +250,7 @@ void TForm1::setUpKeyboard()
         speedFocus->setWidget(now == ScrollBarGeschw ? ScrollBarGeschw : nullptr);
     });
 
+    new MenuBarEscape(MainMenu1);
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this,
             [this] { MainMenu1->setActiveAction(MainMenu1->actions().constFirst()); });

@@ -3,21 +3,20 @@
 #define SELVARO_UI_WINDOWGONEFILTER_H
 
 #include <QAbstractNativeEventFilter>
-#include <QPointer>
-#include <QWidget>
 
-// Closes a top-level window whose native window another X client destroyed
-// (xdotool windowclose, a crashed window manager), as if the user had closed
-// it: otherwise the program would go on animating with nothing to show it.
+// Ends a top-level window whose native window another X client destroyed
+// (xdotool windowclose, a crashed window manager) as the user would: the
+// main window closes, which ends the program instead of animating on with
+// nothing to show it; a dialog or message box ends as cancelled, so the
+// window it blocked takes clicks and keys again.
 class WindowGoneFilter : public QAbstractNativeEventFilter {
 public:
-    explicit WindowGoneFilter(QWidget *window);
+    WindowGoneFilter();
     ~WindowGoneFilter() override;
+    WindowGoneFilter(const WindowGoneFilter &) = delete;
+    WindowGoneFilter &operator=(const WindowGoneFilter &) = delete;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
-
-private:
-    QPointer<QWidget> window_;
 };
 
 #endif
