@@ -138,7 +138,7 @@ void ProgramTest::ends_data()
         << QStringList{"-display", ":4323", "-name", "x", "-visual", "3", "-nograb", "--version"} << noDesktop << 0
         << version << QStringList{};
     QTest::newRow("--help without a desktop")
-        << QStringList{"--help"} << noDesktop << 0 << "^Usage: \\S*selvaro \\[options\\]\n(.*\n)*  -v, --version .*\n"
+        << QStringList{"--help"} << noDesktop << 0 << "^Aufruf: \\S*selvaro \\[Optionen\\]\n(.*\n)*  -v, --version .*\n"
         << QStringList{};
     QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << "^$"
                                     << QStringList{"^selvaro: Unbekannte Option 'bogus'\\.$"};
