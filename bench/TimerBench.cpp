@@ -16,6 +16,7 @@
 // falls on both alike. --seconds=S sets the time each gets in all (10 by
 // default), --slices=N how many turns that is cut into (10).
 #include "BenchSupport.h"
+#include "LessonMenu.h"
 #include "RatioReporter.h"
 #include "Shared.h"
 #include "Startup.h"
@@ -193,6 +194,50 @@ void BM_AnimationTimer(benchmark::State &state)
 
 BENCHMARK(BM_AnimationTimer)->Arg(1)->Arg(16)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// The same at 1 ms with the lesson menu's phase marks on and off, in turns:
+// steps a second and CPU time a step with the marks against without.
+void BM_PhaseMarks(benchmark::State &state)
+{
+    TForm1 with, without;
+    for (TForm1 *form : {&with, &without}) {
+        shared::sunWithBothTrails(*form);
+        form->ScrollBarGeschw->setValue(1000);
+    }
+    with.MMUnterricht->MMphasen->trigger();
+    if (!bench::showExposed(with) || !bench::showExposed(without)) {
+        state.SkipWithError("the windows could not be shown");
+        return;
+    }
+    const auto run = [](TForm1 &form, Spent &spent, double &steps) {
+        const std::int64_t before = std::int64_t(form.scene().SpurPunkte().made()) / 2;
+        form.ButtonAnimStartClick(nullptr);
+        const Spent s = runSlice();
+        form.ButtonAnimStopClick(nullptr);
+        spent.wall += s.wall;
+        spent.cpu += s.cpu;
+        steps += double(std::int64_t(form.scene().SpurPunkte().made()) / 2 - before);
+    };
+    for (auto _ : state) {
+        Spent on, off;
+        double stepsOn = 0, stepsOff = 0;
+        for (int i = 0; i < slices; ++i) {
+            if (i % 2 == 0) {
+                run(with, on, stepsOn);
+                run(without, off, stepsOff);
+            } else {
+                run(without, off, stepsOff);
+                run(with, on, stepsOn);
+            }
+        }
+        state.SetIterationTime(on.wall);
+        state.counters["marks"] = double(with.MMUnterricht->phaseMarks().marks().size());
+        state.counters["steps_ratio"] = (stepsOn / on.wall) / (stepsOff / off.wall);
+        state.counters["cpu_ratio"] = (on.cpu / stepsOn) / (off.cpu / stepsOff);
+    }
+}
+
+BENCHMARK(BM_PhaseMarks)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,5 +259,7 @@ int main(int argc, char **argv)
         goals.push_back(R::value(name, "paints_per_frame", R::atMost(1.1)));
     }
     goals.push_back(R::value("BM_AnimationTimer/1", "steps_per_s", R::atLeast(900)));
+    goals.push_back(R::value("BM_PhaseMarks", "steps_ratio", R::atLeast(0.95)));
+    goals.push_back(R::value("BM_PhaseMarks", "cpu_ratio", R::atMost(1.05)));
     return R::run(argc, argv, goals);
 }

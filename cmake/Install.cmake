@@ -53,9 +53,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.selvaro.example/")
 # The libraries come from dpkg-shlibdeps; the window asks for Arial, which
-# fontconfig serves with Liberation Sans.
+# fontconfig serves with Liberation Sans. Qt's German translation makes its
+# dialogs German; without it they are English, so it is only recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 include(CPack)
 

@@ -50,6 +50,11 @@ void Scene::RGBezugssystemClick(int CW, int CH, int SB, int F)
 void Scene::MMneuClick(int CW, int CH, int SB, int F)
 {
     RGBezugssystemClick(CW, CH, SB, F);
+    clearTrails();
+}
+
+void Scene::clearTrails()
+{
     spurPunkte_.clear();
     erdSpurGemacht_ = 0;
     mondSpurGemacht_ = 0;

@@ -35,6 +35,10 @@ public:
     // The layout followed by emptying both trails, the Earth's first.
     void MMneuClick(int CW, int CH, int SB, int F);
 
+    // Empties both trails and nothing else: the bodies, the angles and the
+    // radii stay as they are.
+    void clearTrails();
+
     // One animation step: the Earth one degree, the Moon twelve degrees
     // further, with a trail dot at each moved body whose trail is on.
     void TimerAnimationTimer(int F, bool erdSpur, bool mondSpur);

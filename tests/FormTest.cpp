@@ -243,7 +243,9 @@ void FormTest::menus()
     QFETCH(QStringList, captions);
     FormFixture f;
     QCOMPARE(f->menuBar(), f->MainMenu1);
-    QCOMPARE(f->MainMenu1->actions(), (QList<QAction *>{f->MMAnimation->menuAction(), f->MMInfo->menuAction()}));
+    // The lesson menu comes after these two.
+    QCOMPARE(f->MainMenu1->actions().mid(0, 2),
+             (QList<QAction *>{f->MMAnimation->menuAction(), f->MMInfo->menuAction()}));
     auto *m = f->findChild<QMenu *>(menu);
     QVERIFY(m);
     QCOMPARE(m->title(), title);

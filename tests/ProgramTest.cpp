@@ -126,7 +126,7 @@ void ProgramTest::ends_data()
     QTest::newRow("--version") << QStringList{"--version"} << offscreen << 0 << version << QStringList{};
     QTest::newRow("-v") << QStringList{"-v"} << offscreen << 0 << version << QStringList{};
     QTest::newRow("--help") << QStringList{"--help"} << offscreen << 0
-                            << "^Usage: \\S*selvaro \\[options\\]\n(.*\n)*  -v, --version .*\n"
+                            << "^Aufruf: \\S*selvaro \\[Optionen\\]\n(.*\n)*  -v, --version .*\n"
                             << QStringList{};
     QTest::newRow("Qt's own options before --version")
         << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "--version"} << QStringList{} << 0
@@ -138,10 +138,10 @@ void ProgramTest::ends_data()
         << QStringList{"-display", ":4323", "-name", "x", "-visual", "3", "-nograb", "--version"} << noDesktop << 0
         << version << QStringList{};
     QTest::newRow("--help without a desktop")
-        << QStringList{"--help"} << noDesktop << 0 << "^Usage: \\S*selvaro \\[options\\]\n(.*\n)*  -v, --version .*\n"
+        << QStringList{"--help"} << noDesktop << 0 << "^Aufruf: \\S*selvaro \\[Optionen\\]\n(.*\n)*  -v, --version .*\n"
         << QStringList{};
     QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << "^$"
-                                    << QStringList{"^selvaro: Unknown option 'bogus'\\.$"};
+                                    << QStringList{"^selvaro: Unbekannte Option 'bogus'\\.$"};
 
     // With no display at all, the one line of the no_display test.
     QTest::newRow("no desktop") << QStringList{} << noDesktop << 1 << "^$"

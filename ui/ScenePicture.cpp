@@ -19,6 +19,7 @@ using selvaro::TrailDot;
 
 ScenePicture::ScenePicture(SceneView &view)
     : size_(view.size()),
+      zoom_(view.zoom()),
       painter_(view.painter()),
       bodies_(view.bodies()),
       dots_(view.scene() ? view.scene()->SpurPunkte() : selvaro::TrailStore())
@@ -40,7 +41,9 @@ ScenePicture::ScenePicture(SceneView &view)
 // picture as the window's, which lays the dots over those a second time.
 void ScenePicture::paint(QPainter &p) const
 {
-    const QRect all(QPoint(0, 0), size_);
+    p.save();
+    p.scale(zoom_, zoom_);
+    const QRect all(QPoint(0, 0), (QSizeF(size_) / zoom_).toSize());
     painter_.paint(
         p, QRegion(all), bodies_, 1.0, [&](const QRect &rect) { p.fillRect(rect, toQColor(selvaro::clCream)); },
         [](const QRect &) {});
@@ -60,6 +63,7 @@ void ScenePicture::paint(QPainter &p) const
         }
         p.drawEllipse(QRectF(d.Left, d.Top, TrailDot::Size, TrailDot::Size));
     }
+    p.restore();
 }
 
 void ScenePicture::paintFitted(QPainter &p, const QRectF &area) const

@@ -42,6 +42,9 @@ public:
 
 private:
     QSize size_;
+    // The window's zoom: the picture in its logical pixels is the scene's
+    // scaled by it.
+    qreal zoom_ = 1.0;
     QImage image_;
     bool scaledDown_ = false;
     ScenePainter painter_;

@@ -34,16 +34,55 @@ void SceneView::childEvent(QChildEvent *event)
 
 void SceneView::setImage1Geometry(const QRect &geometry)
 {
-    update(painter_.logoGeometry());
+    update(zoomed(painter_.logoGeometry()));
     painter_.setLogoGeometry(geometry);
-    update(geometry);
+    update(zoomed(geometry));
     updateExtent();
 }
 
 void SceneView::setImage1Picture(const QString &path)
 {
     painter_.setLogoPath(path);
-    update(painter_.logoGeometry());
+    update(zoomed(painter_.logoGeometry()));
+}
+
+void SceneView::setZoom(qreal zoom)
+{
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    updateExtent();
+    pacer_->clear();
+    update();
+}
+
+void SceneView::setOverlay(Overlay overlay)
+{
+    overlay_ = std::move(overlay);
+    update();
+}
+
+void SceneView::overlayChanged(const QRect &rect)
+{
+    pacer_->addDamage(zoomed(rect));
+    pacer_->scheduleFrame();
+}
+
+QRect SceneView::zoomed(const QRect &rect) const
+{
+    if (zoom_ == 1.0 || rect.isNull())
+        return rect;
+    return QRectF(QPointF(rect.topLeft()) * zoom_, QSizeF(rect.size()) * zoom_).toAlignedRect();
+}
+
+QRegion SceneView::unzoomed(const QRegion &region) const
+{
+    if (zoom_ == 1.0)
+        return region;
+    QRegion scene;
+    for (const QRect &r : region)
+        scene |= QRectF(QPointF(r.topLeft()) / zoom_, QSizeF(r.size()) / zoom_).toAlignedRect();
+    return scene;
 }
 
 void SceneView::sceneLaidOut()
@@ -61,7 +100,7 @@ void SceneView::sceneLaidOut()
 
 void SceneView::sceneReset()
 {
-    layer_.reset(devicePixelRatioF());
+    layer_.reset(devicePixelRatioF() * zoom_);
     if (scene_)
         layer_.follow(scene_->SpurPunkte(), [](const QRect &) {});
     sceneLaidOut();
@@ -78,11 +117,11 @@ void SceneView::sceneStepped()
             const QRect was = bodies_[i].Visible ? rectOf(bodies_[i]) : QRect();
             const QRect is = now.Visible ? rectOf(now) : QRect();
             if (was != is)
-                pacer_->addMove(i, was | is);
+                pacer_->addMove(i, zoomed(was | is));
             bodies_[i] = now;
         }
     }
-    layer_.follow(scene_->SpurPunkte(), [this](const QRect &dot) { pacer_->addDamage(dot); });
+    layer_.follow(scene_->SpurPunkte(), [this](const QRect &dot) { pacer_->addDamage(zoomed(dot)); });
     updateExtent();
     pacer_->scheduleFrame();
 }
@@ -92,22 +131,29 @@ void SceneView::paintEvent(QPaintEvent *event)
     QPainter p(this);
     // A picture taken at another pixel ratio gets its dots straight from the
     // store; moved to a screen with another ratio, the whole picture is
-    // painted anew.
-    const qreal dpr = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    // painted anew. Zoomed, the picture is the scene's at the pixel ratio
+    // times the zoom, drawn in the scene's logical pixels.
+    const qreal deviceDpr = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    const qreal dpr = deviceDpr * zoom_;
     static const selvaro::TrailStore none;
     const selvaro::TrailStore &dots = scene_ ? scene_->SpurPunkte() : none;
-    if (dpr == devicePixelRatioF()) {
+    if (deviceDpr == devicePixelRatioF()) {
         const bool otherRatio = layer_.devicePixelRatio() != dpr;
         // The part of the client area that the scroll area shows.
-        const QRect visible = parentWidget() ? QRect(-pos(), parentWidget()->size()) & rect() : rect();
+        const QRect visible
+            = unzoomed(parentWidget() ? QRect(-pos(), parentWidget()->size()) & rect() : rect()).boundingRect();
         layer_.show(visible, dpr, dots);
         if (otherRatio)
             update();
     }
     p.setClipRegion(event->region());
+    p.scale(zoom_, zoom_);
+    const QRegion region = unzoomed(event->region());
     painter_.paint(
-        p, event->region(), bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots); },
+        p, region, bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots); },
         [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots); });
+    if (overlay_)
+        overlay_(p, region);
 }
 
 QSize SceneView::extent() const { return layout_->minimumSize(); }
@@ -120,5 +166,5 @@ void SceneView::updateExtent()
         for (const Body &b : bodies_)
             if (b.Visible)
                 scene |= rectOf(b);
-    layout_->setSceneExtent(scene);
+    layout_->setSceneExtent(zoomed(scene));
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace selvaro {
 class Scene;
 } // namespace selvaro
@@ -43,6 +45,18 @@ public:
     QString image1Picture() const { return painter_.logoPath(); }
     void setImage1Picture(const QString &path);
 
+    // The picture's scale on the window, 1 by default: the scene keeps its
+    // logical pixels, and at zoom z its picture is that at pixel ratio z.
+    qreal zoom() const { return zoom_; }
+    void setZoom(qreal zoom);
+
+    // Painted over the picture, in the scene's logical pixels, over the
+    // region given; none by default. What it paints is its own: told where
+    // it changed, the view repaints that with the next frame.
+    using Overlay = std::function<void(QPainter &, const QRegion &)>;
+    void setOverlay(Overlay overlay);
+    void overlayChanged(const QRect &rect);
+
     // After a layout: everything may have moved.
     void sceneLaidOut();
     // After a reset: the trails are gone as well.
@@ -62,6 +76,9 @@ protected:
 
 private:
     void updateExtent();
+    // From the scene's logical pixels to the widget's, and back.
+    QRect zoomed(const QRect &rect) const;
+    QRegion unzoomed(const QRegion &region) const;
 
     const selvaro::Scene *scene_ = nullptr;
     ScenePainter painter_;
@@ -69,6 +86,8 @@ private:
     TrailLayer layer_;
     FramePacer *pacer_;
     ClientAreaLayout *layout_;
+    qreal zoom_ = 1.0;
+    Overlay overlay_;
 };
 
 #endif

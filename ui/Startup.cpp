@@ -3,6 +3,7 @@
 
 #include "Settings.h"
 #include "ToolTipStyle.h"
+#include "Translations.h"
 #include "USelvaro.h"
 #include "WindowGoneFilter.h"
 
@@ -95,6 +96,7 @@ int runProgram(int &argc, char **argv, const std::function<void(TForm1 &)> &befo
 
     QApplication app(count, args.data());
     initializeApplication(app);
+    installTranslations(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -103,6 +105,7 @@ int runProgram(int &argc, char **argv, const std::function<void(TForm1 &)> &befo
                                     "und mit ihr um die Sonne."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(languageOption());
     parser.process(app);
 
     TForm1 Form1;

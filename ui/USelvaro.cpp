@@ -3,6 +3,7 @@
 
 #include "Accelerators.h"
 #include "Color.h"
+#include "LessonMenu.h"
 #include "PictureExport.h"
 #include "Settings.h"
 
@@ -94,6 +95,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(QIcon(QStringLiteral(":/selvaro.png")));
     MMhome->setText(MMhome->text().replace(QStringLiteral("@WebHost@"), QString::fromUtf8(selvaro::settings::WebHost)));
     applyFonts();
+    MMUnterricht = new LessonMenu(this);
+    MainMenu1->addMenu(MMUnterricht);
     assignAccelerators();
 
     // The window's colour is the client area's; the status bar keeps the
@@ -192,6 +195,7 @@ void TForm1::assignAccelerators()
     mark(MainMenu1->actions());
     mark(MMAnimation->actions());
     mark(MMInfo->actions());
+    mark(MMUnterricht->actions());
 }
 
 // Sizes the window so that the part below the menu bar is width x height,
@@ -277,9 +281,10 @@ void TForm1::pressHandingOverFocus(QPushButton *pressed, QPushButton *partner, v
 
 int TForm1::ItemIndex() const { return RGBezugssystemItems->checkedId(); }
 
-int TForm1::ClientWidth() const { return ClientScroll->viewport()->width(); }
+// Zoomed, the picture shows fewer of the scene's pixels.
+int TForm1::ClientWidth() const { return int(ClientScroll->viewport()->width() / ClientArea->zoom()); }
 
-int TForm1::ClientHeight() const { return ClientScroll->viewport()->height(); }
+int TForm1::ClientHeight() const { return int(ClientScroll->viewport()->height() / ClientArea->zoom()); }
 
 QUrl TForm1::homeAddress() { return homeAddress(QString::fromUtf8(selvaro::settings::WebHost)); }
 
@@ -334,6 +339,14 @@ void TForm1::MMneuClick(QObject *)
     scene_.MMneuClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneReset();
+    emit reset();
+}
+
+void TForm1::clearTrails()
+{
+    scene_.clearTrails();
+    ClientArea->sceneReset();
+    emit trailsCleared();
 }
 
 void TForm1::RGBezugssystemClick(QObject *)
@@ -343,6 +356,7 @@ void TForm1::RGBezugssystemClick(QObject *)
     scene_.RGBezugssystemClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneLaidOut();
+    emit laidOut();
 }
 
 // The Earth's trail box is there only where the Earth moves; any frame but
@@ -361,6 +375,7 @@ void TForm1::TimerAnimationTimer(QObject *)
 {
     scene_.TimerAnimationTimer(applied_.frame, applied_.erdSpur, applied_.mondSpur);
     ClientArea->sceneStepped();
+    emit stepped();
 }
 
 void TForm1::ScrollBarGeschwChange(QObject *) { TimerAnimation->setInterval(1001 - ScrollBarGeschw->value()); }

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+class LessonMenu;
 class PictureExport;
 class QButtonGroup;
 class QPushButton;
@@ -27,6 +28,8 @@ public:
     QButtonGroup *RGBezugssystemItems = nullptr;
     // The client area's context menu: copy, save and print the picture.
     PictureExport *PictureCommands = nullptr;
+    // The menu "Unterricht", after "Info".
+    LessonMenu *MMUnterricht = nullptr;
 
     // The radio group's selected item: 0 "Erde", 1 "Sonne".
     int ItemIndex() const;
@@ -38,7 +41,8 @@ public:
     const selvaro::Body &Sonne() const { return scene_.Sonne(); }
     const selvaro::Body &Mond() const { return scene_.Mond(); }
 
-    // The client area below the menu bar, less any scroll bars.
+    // The client area below the menu bar, less any scroll bars, in the
+    // scene's pixels: at a zoom of 2, half as many.
     int ClientWidth() const;
     int ClientHeight() const;
 
@@ -61,6 +65,17 @@ public:
     void ButtonAnimStopClick(QObject *Sender);
     void MMhomeClick(QObject *Sender);
     void eMailanAutor1Click(QObject *Sender);
+
+    // Removes both trails and nothing else.
+    void clearTrails();
+
+signals:
+    // After each animation step, each reset, each layout of a frame switch,
+    // and when the trails were cleared.
+    void stepped();
+    void reset();
+    void laidOut();
+    void trailsCleared();
 
 protected:
     void showEvent(QShowEvent *event) override;

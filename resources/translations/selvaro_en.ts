@@ -1,0 +1,459 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>KeysWindow</name>
+    <message>
+        <source>Tasten</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>Taste</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>was sie tut</source>
+        <translation>what it does</translation>
+    </message>
+    <message>
+        <source>Tab, Umschalt+Tab</source>
+        <translation>Tab, Shift+Tab</translation>
+    </message>
+    <message>
+        <source>zum nächsten oder vorigen Bedienelement, das sichtbar und bedienbar ist, und wieder von vorn</source>
+        <translation>to the next or previous control that is shown and enabled, and round again</translation>
+    </message>
+    <message>
+        <source>Pfeil auf, Pfeil ab</source>
+        <translation>Up, Down</translation>
+    </message>
+    <message>
+        <source>das andere Bezugssystem wählen, wenn eines den Fokus hat</source>
+        <translation>choose the other frame, when a frame item has the focus</translation>
+    </message>
+    <message>
+        <source>Leertaste, Eingabe</source>
+        <translation>Space, Enter, Return</translation>
+    </message>
+    <message>
+        <source>drückt den Knopf mit dem Fokus; nach „Start“ liegt der Fokus auf „Stop“, nach „Stop“ auf „Start“</source>
+        <translation>presses the focused button; after “Run” the focus is on “Halt”, after “Halt” on “Run”</translation>
+    </message>
+    <message>
+        <source>Leertaste</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>setzt oder löscht das Häkchen im Kästchen mit dem Fokus</source>
+        <translation>checks or unchecks the focused box</translation>
+    </message>
+    <message>
+        <source>Pfeil links, Pfeil rechts, Pos1, Ende</source>
+        <translation>Left, Right, Home, End</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit um einen Schritt langsamer oder schneller, ganz langsam oder ganz schnell</source>
+        <translation>the speed one step slower or faster, slowest or fastest</translation>
+    </message>
+    <message>
+        <source>F10</source>
+        <translation>F10 key</translation>
+    </message>
+    <message>
+        <source>öffnet die Menüleiste bei „Animation“; Pfeil links und rechts wechseln das Menü, Esc schließt es</source>
+        <translation>opens the menu bar at “Motion”; Left and Right go to the other menu, Escape closes it</translation>
+    </message>
+    <message>
+        <source>Menütaste</source>
+        <translation>Menu key</translation>
+    </message>
+    <message>
+        <source>öffnet das Menü des Bildes, wenn das Bild den Fokus hat</source>
+        <translation>opens the picture&apos;s menu, when the picture has the focus</translation>
+    </message>
+    <message>
+        <source>Strg+C, Strg+S, Strg+P</source>
+        <translation>Ctrl+C, Ctrl+S, Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Bild kopieren, speichern oder drucken</source>
+        <translation>copy, save or print the picture</translation>
+    </message>
+    <message>
+        <source>Alt+A, dann N oder B</source>
+        <translation>Alt+M, then N or Q</translation>
+    </message>
+    <message>
+        <source>Menü „Animation“: „neu“, „beenden“</source>
+        <translation>menu “Motion”: “new”, “quit”</translation>
+    </message>
+    <message>
+        <source>Alt+I, dann 2, W oder S</source>
+        <translation>Alt+A, then 2, W or S</translation>
+    </message>
+    <message>
+        <source>Menü „Info“: Copyright, Webseite, E-Mail an den Autor</source>
+        <translation>menu “About”: copyright, web page, mail to the author</translation>
+    </message>
+    <message>
+        <source>Alt+U</source>
+        <translation>Alt+L</translation>
+    </message>
+    <message>
+        <source>Menü „Unterricht“</source>
+        <translation>menu “Lesson”</translation>
+    </message>
+    <message>
+        <source>F5</source>
+        <translation>F5 key</translation>
+    </message>
+    <message>
+        <source>startet oder hält die Animation an, wo der Fokus auch ist</source>
+        <translation>runs or halts the animation, wherever the focus is</translation>
+    </message>
+    <message>
+        <source>. (Punkt)</source>
+        <translation>. (full stop)</translation>
+    </message>
+    <message>
+        <source>ein Schritt der Animation, solange sie angehalten ist</source>
+        <translation>one step of the animation, while it is halted</translation>
+    </message>
+    <message>
+        <source>F11</source>
+        <translation>F11 key</translation>
+    </message>
+    <message>
+        <source>Vollbild ein oder aus; Esc verlässt es</source>
+        <translation>full screen on or off; Escape leaves it</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1 key</translation>
+    </message>
+    <message>
+        <source>diese Liste der Tasten</source>
+        <translation>this list of keys</translation>
+    </message>
+    <message>
+        <source>Strg++ (Strg+=), Strg+-, Strg+0</source>
+        <translation>Ctrl++ (Ctrl+=), Ctrl+-, Ctrl+0</translation>
+    </message>
+    <message>
+        <source>Bild vergrößern, verkleinern (50 % bis 400 %), in Originalgröße</source>
+        <translation>zoom the picture in, out (50% to 400%), back to its own size</translation>
+    </message>
+</context>
+<context>
+    <name>LessonMenu</name>
+    <message>
+        <source>Unterricht</source>
+        <translation>Lesson</translation>
+    </message>
+    <message>
+        <source>Start/Stop</source>
+        <translation>Run/Halt</translation>
+    </message>
+    <message>
+        <source>Ein Schritt</source>
+        <translation>One step</translation>
+    </message>
+    <message>
+        <source>Vollbild</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>Zähler und Tempo in der Statusleiste</source>
+        <translation>Counter and speed in the status bar</translation>
+    </message>
+    <message>
+        <source>Spuren löschen</source>
+        <translation>Clear trails</translation>
+    </message>
+    <message>
+        <source>Mondbahn bei jedem Abstand …</source>
+        <translation>Moon&apos;s path at any distance …</translation>
+    </message>
+    <message>
+        <source>Tasten …</source>
+        <translation>Keys …</translation>
+    </message>
+    <message>
+        <source>1 Tag</source>
+        <translation>1 day</translation>
+    </message>
+    <message>
+        <source>%1 Tage</source>
+        <translation>%1 days</translation>
+    </message>
+    <message>
+        <source>1 Jahr</source>
+        <translation>1 year</translation>
+    </message>
+    <message>
+        <source>%1 Jahre</source>
+        <translation>%1 years</translation>
+    </message>
+    <message>
+        <source>1 Mondzyklus</source>
+        <translation>1 lunar cycle</translation>
+    </message>
+    <message>
+        <source>%1 Mondzyklen</source>
+        <translation>%1 lunar cycles</translation>
+    </message>
+    <message>
+        <source>%1 seit „neu“: %2 und %3, %4 · %5</source>
+        <translation>%1 since “new”: %2 and %3, %4 · %5</translation>
+    </message>
+    <message>
+        <source>1 Schritt/s</source>
+        <translation>1 step/s</translation>
+    </message>
+    <message>
+        <source>%1 Schritte/s</source>
+        <translation>%1 steps/s</translation>
+    </message>
+    <message>
+        <source>%1 (1 Schritt je %2 ms)</source>
+        <translation>%1 (1 step every %2 ms)</translation>
+    </message>
+    <message>
+        <source>Mondphasen auf der Mond-Spur</source>
+        <translation>Moon&apos;s phases on its trail</translation>
+    </message>
+    <message>
+        <source>Bild vergrößern</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Bild verkleinern</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Bild in Originalgröße</source>
+        <translation>Picture at its own size</translation>
+    </message>
+</context>
+<context>
+    <name>PathWindow</name>
+    <message>
+        <source>wahr</source>
+        <translation>true</translation>
+    </message>
+    <message>
+        <source>Mondbahn bei jedem Abstand</source>
+        <translation>Moon&apos;s path at any distance</translation>
+    </message>
+    <message>
+        <source>Abstand des Mondes</source>
+        <translation>Moon&apos;s distance</translation>
+    </message>
+    <message>
+        <source>Abstand des Mondes von der Erde, als Teil des Abstands der Erde von der Sonne</source>
+        <translation>The Moon&apos;s distance from the Earth, as a fraction of the Earth&apos;s distance from the Sun</translation>
+    </message>
+    <message>
+        <source>Im Programm ist der Mond 0,30 Erdabstände von der Erde entfernt, gut hundertmal so weit wie in Wirklichkeit (384 400 km gegen 149,6 Millionen km: 0,0026). Nur darum macht seine Bahn um die Sonne Schleifen. Schleifen gibt es oberhalb von 1/13 des Erdabstands, bei 1/13 Spitzen, darunter Wellen, und unterhalb von 1/169 ist die Bahn überall zur Sonne hin gekrümmt. Die wirkliche Mondbahn ist so: sie macht keine Schleifen und krümmt sich überall nach innen.</source>
+        <translation>In the program the Moon is 0.30 of the Earth&apos;s distance from the Earth, more than a hundred times as far as in truth (384,400 km against 149.6 million km: 0.0026). Only for that does its path around the Sun make loops. There are loops above 1/13 of the Earth&apos;s distance, cusps at 1/13, waves below, and below 1/169 the path bends towards the Sun everywhere. The Moon&apos;s true path is like that: it makes no loops and bends inwards everywhere.</translation>
+    </message>
+    <message>
+        <source>Mondabstand %1 des Erdabstands: %2</source>
+        <translation>Moon&apos;s distance %1 of the Earth&apos;s: %2</translation>
+    </message>
+    <message>
+        <source>Schleifen</source>
+        <translation>loops</translation>
+    </message>
+    <message>
+        <source>Spitzen</source>
+        <translation>cusps</translation>
+    </message>
+    <message>
+        <source>Wellen</source>
+        <translation>waves</translation>
+    </message>
+    <message>
+        <source>nach innen gekrümmt</source>
+        <translation>curved inwards</translation>
+    </message>
+</context>
+<context>
+    <name>PhaseMarks</name>
+    <message>
+        <source>Vollmond</source>
+        <translation>full moon</translation>
+    </message>
+    <message>
+        <source>letztes Viertel</source>
+        <translation>last quarter</translation>
+    </message>
+    <message>
+        <source>Neumond</source>
+        <translation>new moon</translation>
+    </message>
+    <message>
+        <source>erstes Viertel</source>
+        <translation>first quarter</translation>
+    </message>
+</context>
+<context>
+    <name>PictureExport</name>
+    <message>
+        <source>Bild kopieren</source>
+        <translation>Copy picture</translation>
+    </message>
+    <message>
+        <source>Bild speichern …</source>
+        <translation>Save picture …</translation>
+    </message>
+    <message>
+        <source>Drucken …</source>
+        <translation>Print …</translation>
+    </message>
+    <message>
+        <source>Bild speichern</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht gespeichert werden:
+%1
+
+%2</source>
+        <translation>The picture could not be saved:
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht umgewandelt werden.</source>
+        <translation>The picture could not be converted.</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht vollständig geschrieben werden. Ist der Datenträger voll?</source>
+        <translation>The file could not be written completely. Is the disk full?</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht gedruckt werden.</source>
+        <translation>The picture could not be printed.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Animation der Selvaro</source>
+        <translation>Animation of the Selvaro</translation>
+    </message>
+    <message>
+        <source>Animation</source>
+        <translation>Motion</translation>
+    </message>
+    <message>
+        <source>Statusleiste</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>Bezugssystem</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>Erde</source>
+        <translation>Earth</translation>
+    </message>
+    <message>
+        <source>Sonne</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Animation starten</source>
+        <translation>Run the animation</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Animation anhalten</source>
+        <translation>Halt the animation</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Halt</translation>
+    </message>
+    <message>
+        <source>Mond-Spur</source>
+        <translation>Moon&apos;s trail</translation>
+    </message>
+    <message>
+        <source>Erd-Spur</source>
+        <translation>Earth&apos;s trail</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>neu</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>beenden</source>
+        <translation>quit</translation>
+    </message>
+    <message>
+        <source>© 2026 Selvaro-Team</source>
+        <translation>© 2026 the Selvaro team</translation>
+    </message>
+    <message>
+        <source>support: eMail an Autor</source>
+        <translation>support: e-mail the author</translation>
+    </message>
+    <message>
+        <source>läuft</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>angehalten</source>
+        <translation>halted</translation>
+    </message>
+    <message>
+        <source>Bezugssystem %1, Animation %2</source>
+        <translation>Frame %1, animation %2</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Timer verfügbar.</source>
+        <translation>Not enough timers available.</translation>
+    </message>
+</context>
+<context>
+    <name>selvaro</name>
+    <message>
+        <source>Animation der Selvaro: die Bewegung des Mondes um die Erde und mit ihr um die Sonne.</source>
+        <translation>Animation of the Selvaro: the motion of the Moon about the Earth, and with it about the Sun.</translation>
+    </message>
+    <message>
+        <source>selvaro: QT_SCALE_FACTOR=%1 ignored; it must be a number from 0.1 to 10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>selvaro: no graphical desktop found (X11 or Wayland); Selvaro needs one to show its window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>selvaro: could not connect to the X11 display %1; Selvaro needs it to show its window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprache des Fensters: de (Deutsch, Voreinstellung) oder en (English).</source>
+        <translation>The window&apos;s language: de (Deutsch, the default) or en (English).</translation>
+    </message>
+    <message>
+        <source>selvaro: Sprache „%1“ gibt es nicht; es gibt %2. Weiter auf Deutsch.</source>
+        <translation>selvaro: there is no language “%1”; there are %2. Going on in German.</translation>
+    </message>
+</context>
+</TS>

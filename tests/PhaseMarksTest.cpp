@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The phases on the Moon's trail: where the marks fall, worked out here from
+// the model's rates; that they change no dot and no body; and that they
+// follow "neu", the frame switch and "Spuren löschen", one per place.
+#include "PhaseMarks.h"
+#include "FormFixture.h"
+#include "LessonMenu.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+struct Expected {
+    PhaseMarks::Phase phase;
+    QPointF centre;
+};
+
+// After the layout the Earth stands at 90 degrees and the Moon at 0 from the
+// Sun-Earth line; a step adds 1 and 12 degrees. Full moon is at 0, the last
+// quarter at 90 (7.5 steps), new moon at 180 (15 steps), the first quarter at
+// 270 (22.5 steps).
+std::vector<Expected> expectedMarks(int CW, int CH, int SB, int F, int steps)
+{
+    const QPointF sun((CW - 75) / 2 + 37, (CH - SB - 75) / 2 + 37);
+    const int earthTop = F == 1 ? int(sun.y()) / 5 + 15 : (CH - SB - 30) / 2;
+    const QPointF earth0((CW - 30) / 2 + 15, earthTop + 15);
+    const double abstandErde = sun.y() - earth0.y();
+    const double abstandMond = earth0.y() - (int(earth0.y()) / 5 + 6 + 6);
+    std::vector<Expected> marks;
+    const PhaseMarks::Phase order[]
+        = {PhaseMarks::LetztesViertel, PhaseMarks::Neumond, PhaseMarks::ErstesViertel, PhaseMarks::Vollmond};
+    for (int k = 1; 7.5 * k <= steps; ++k) {
+        const double t = 7.5 * k;
+        const double e = Pi / 2 + t * Pi / 180;
+        const QPointF earth = F == 1 ? sun + abstandErde * QPointF(std::cos(e), -std::sin(e)) : earth0;
+        const double theta = e + t * Pi / 15;
+        marks.push_back({order[(k - 1) % 4], earth + abstandMond * QPointF(std::cos(theta), -std::sin(theta))});
+    }
+    return marks;
+}
+
+QImage picture(QWidget *view)
+{
+    QImage image(view->size(), QImage::Format_RGB32);
+    view->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
+} // namespace
+
+class PhaseMarksTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void places_data();
+    void places();
+    void marksChangeNoDotAndNoBody();
+    void followTheScene();
+};
+
+void PhaseMarksTest::places_data()
+{
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("Erde, start size") << 0 << QSize(792, 554);
+    QTest::newRow("Sonne, start size") << 1 << QSize(792, 554);
+    QTest::newRow("Erde, odd size") << 0 << QSize(901, 677);
+    QTest::newRow("Sonne, odd size") << 1 << QSize(901, 677);
+}
+
+void PhaseMarksTest::places()
+{
+    QFETCH(int, frame);
+    QFETCH(QSize, client);
+    FormFixture f;
+    f->resize(f->width() + client.width() - f->ClientWidth(), f->height() + client.height() - f->ClientHeight());
+    QVERIFY(f.activate());
+    QCOMPARE(QSize(f->ClientWidth(), f->ClientHeight()), client);
+    f->CBMondspur->setChecked(true);
+    if (frame == 1)
+        f->RGBezugssystemSonne->click();
+    f->MMneu->trigger();
+    f->MMUnterricht->MMphasen->trigger();
+    f.step(60);
+    const auto expected = expectedMarks(client.width(), client.height(), f->StatusBar->height(), frame, 60);
+    const auto &marks = f->MMUnterricht->phaseMarks().marks();
+    QCOMPARE(marks.size(), expected.size());
+    QCOMPARE(marks.size(), std::size_t(8));
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        QCOMPARE(int(marks[i].phase), int(expected[i].phase));
+        QVERIFY2(QLineF(marks[i].centre, expected[i].centre).length() < 1e-6,
+                 qPrintable(QStringLiteral("%1: %2,%3 against %4,%5")
+                                .arg(i)
+                                .arg(marks[i].centre.x())
+                                .arg(marks[i].centre.y())
+                                .arg(expected[i].centre.x())
+                                .arg(expected[i].centre.y())));
+    }
+    // At whole steps the marks lie on the Moon's own places: full moon at
+    // step 60 where the Moon is.
+    const QPointF moon(f->Mond().Left + 6, f->Mond().Top + 6);
+    QVERIFY(QLineF(marks.back().centre, moon).length() < 0.75);
+}
+
+// With the marks on, the trail store is the same and every pixel outside the
+// marks and their legend is as it was without them.
+void PhaseMarksTest::marksChangeNoDotAndNoBody()
+{
+    FormFixture with, without;
+    for (FormFixture *f : {&with, &without}) {
+        QVERIFY(f->activate());
+        f->sunWithBothTrails();
+    }
+    with->MMUnterricht->MMphasen->trigger();
+    with.step(400);
+    without.step(400);
+    QVERIFY(traildots::all(with->scene().SpurPunkte()) == traildots::all(without->scene().SpurPunkte()));
+    QVERIFY(with->MMUnterricht->phaseMarks().marks().size() > 40);
+    const QImage a = picture(with->ClientArea), b = picture(without->ClientArea);
+    QRegion masked(with->MMUnterricht->legendRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+    for (const PhaseMarks::Mark &m : with->MMUnterricht->phaseMarks().marks())
+        masked |= PhaseMarks::rectOf(m).toAlignedRect().adjusted(-1, -1, 1, 1);
+    int differing = 0, outside = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++differing;
+                outside += !masked.contains(QPoint(x, y));
+            }
+    QVERIFY(differing > 100);
+    QCOMPARE(outside, 0);
+    // Off again, the picture is the one without.
+    with->MMUnterricht->MMphasen->trigger();
+    QCOMPARE(picture(with->ClientArea), b);
+}
+
+void PhaseMarksTest::followTheScene()
+{
+    FormFixture f;
+    QVERIFY(f.activate());
+    f.sunWithBothTrails();
+    f->MMUnterricht->MMphasen->trigger();
+    const auto &marks = f->MMUnterricht->phaseMarks().marks();
+    // One per distinct place: the orbit repeats every year.
+    f.step(3600);
+    QCOMPARE(marks.size(), std::size_t(48));
+    // A frame switch keeps them, as it keeps the trails, and the next steps
+    // start from the new layout.
+    f->RGBezugssystemErde->click();
+    QCOMPARE(marks.size(), std::size_t(48));
+    f.step(8);
+    QCOMPARE(marks.size(), std::size_t(49));
+    f->MMUnterricht->MMspurenLoeschen->trigger();
+    QCOMPARE(marks.size(), std::size_t(0));
+    f.step(16);
+    QCOMPARE(marks.size(), std::size_t(2));
+    f->MMneu->trigger();
+    QCOMPARE(marks.size(), std::size_t(0));
+    // No marks without the Moon's trail.
+    f->CBMondspur->setChecked(false);
+    f.step(60);
+    QCOMPARE(marks.size(), std::size_t(0));
+}
+
+QTEST_MAIN(PhaseMarksTest)
+#include "PhaseMarksTest.moc"

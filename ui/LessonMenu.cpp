@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LessonMenu.h"
+
+#include "KeysWindow.h"
+#include "PathWindow.h"
+#include "Translations.h"
+#include "USelvaro.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <cmath>
+
+LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form)
+{
+    setObjectName(QStringLiteral("MMUnterricht"));
+    const auto item = [this](QAction *&action, const char *name, const QString &caption, const QKeySequence &key) {
+        action = addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        return action;
+    };
+    item(MMstartStop, "MMstartStop", tr("Start/Stop"), QKeySequence(Qt::Key_F5));
+    item(MMeinSchritt, "MMeinSchritt", tr("Ein Schritt"), QKeySequence(Qt::Key_Period));
+    item(MMvollbild, "MMvollbild", tr("Vollbild"), QKeySequence(Qt::Key_F11))->setCheckable(true);
+    item(MMzaehler, "MMzaehler", tr("Zähler und Tempo in der Statusleiste"), QKeySequence())->setCheckable(true);
+    item(MMspurenLoeschen, "MMspurenLoeschen", tr("Spuren löschen"), QKeySequence());
+    item(MMphasen, "MMphasen", tr("Mondphasen auf der Mond-Spur"), QKeySequence())->setCheckable(true);
+    addSeparator();
+    item(MMgroesser, "MMgroesser", tr("Bild vergrößern"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    // Ctrl+= too: on many keyboards + is Shift+=.
+    MMgroesser->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    item(MMkleiner, "MMkleiner", tr("Bild verkleinern"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    item(MMoriginalgroesse, "MMoriginalgroesse", tr("Bild in Originalgröße"), QKeySequence(Qt::CTRL | Qt::Key_0));
+    addSeparator();
+    item(MMmondbahn, "MMmondbahn", tr("Mondbahn bei jedem Abstand …"), QKeySequence());
+    addSeparator();
+    item(MMtasten, "MMtasten", tr("Tasten …"), QKeySequence(Qt::Key_F1));
+
+    connect(MMstartStop, &QAction::triggered, this, &LessonMenu::startStop);
+    connect(MMeinSchritt, &QAction::triggered, this, &LessonMenu::singleStep);
+    connect(MMvollbild, &QAction::toggled, this, &LessonMenu::setFullScreen);
+    connect(MMzaehler, &QAction::toggled, this, &LessonMenu::showCounter);
+    connect(MMspurenLoeschen, &QAction::triggered, form_, &TForm1::clearTrails);
+    connect(MMphasen, &QAction::toggled, this, &LessonMenu::showPhases);
+    connect(MMgroesser, &QAction::triggered, this, [this] { zoomBy(1); });
+    connect(MMkleiner, &QAction::triggered, this, [this] { zoomBy(-1); });
+    connect(MMoriginalgroesse, &QAction::triggered, this, [this] { setZoom(1.0); });
+    connect(MMmondbahn, &QAction::triggered, this, &LessonMenu::openPathWindow);
+    connect(MMtasten, &QAction::triggered, this, &LessonMenu::openKeysWindow);
+
+    leaveFullScreen_ = new QShortcut(QKeySequence(Qt::Key_Escape), form_);
+    leaveFullScreen_->setEnabled(false);
+    connect(leaveFullScreen_, &QShortcut::activated, this, [this] { MMvollbild->setChecked(false); });
+
+    counterUpdate_.setSingleShot(true);
+    connect(&counterUpdate_, &QTimer::timeout, this, &LessonMenu::showCounter);
+    const auto counterChanged = [this] {
+        if (MMzaehler->isChecked() && !counterUpdate_.isActive())
+            counterUpdate_.start(0);
+    };
+    connect(form_, &TForm1::stepped, this, [this, counterChanged] {
+        ++steps_;
+        counterChanged();
+        if (MMphasen->isChecked()) {
+            if (form_->CBMondspur->isChecked()) {
+                const QRectF area = marks_.stepped(form_->scene(), form_->ItemIndex());
+                if (!area.isEmpty())
+                    form_->ClientArea->overlayChanged(area.toAlignedRect());
+            } else {
+                marks_.start(form_->scene());
+            }
+        }
+    });
+    connect(form_, &TForm1::reset, this, [this, counterChanged] {
+        steps_ = 0;
+        counterChanged();
+        marks_.clear();
+        marks_.start(form_->scene());
+    });
+    // A frame switch leaves the marks made, as it leaves the trails.
+    connect(form_, &TForm1::laidOut, this, [this] { marks_.start(form_->scene()); });
+    connect(form_, &TForm1::trailsCleared, this, [this] {
+        marks_.clear();
+        if (MMphasen->isChecked())
+            form_->ClientArea->update();
+    });
+    connect(form_->ScrollBarGeschw, &QScrollBar::valueChanged, this, counterChanged);
+
+    form_->installEventFilter(this);
+}
+
+// Exactly what the enabled button does, with the focus left where it is
+// (unless it was on that button, which hands it to its partner as ever).
+void LessonMenu::startStop()
+{
+    if (form_->ButtonAnimStart->isEnabled())
+        form_->ButtonAnimStart->click();
+    else if (form_->ButtonAnimStop->isEnabled())
+        form_->ButtonAnimStop->click();
+}
+
+const QList<qreal> &LessonMenu::zooms()
+{
+    // Quarters and halves, so that a zoomed pixel edge falls on a device
+    // pixel's as often as it can.
+    static const QList<qreal> steps{0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0};
+    return steps;
+}
+
+void LessonMenu::zoomBy(int steps)
+{
+    const QList<qreal> &all = zooms();
+    const qreal now = form_->ClientArea->zoom();
+    qsizetype at = 0;
+    while (at + 1 < all.size() && all[at + 1] <= now)
+        ++at;
+    setZoom(all[std::clamp<qsizetype>(at + steps, 0, all.size() - 1)]);
+}
+
+void LessonMenu::setZoom(qreal zoom)
+{
+    form_->ClientArea->setZoom(zoom);
+    MMgroesser->setEnabled(zoom < zooms().constLast());
+    MMkleiner->setEnabled(zoom > zooms().constFirst());
+}
+
+void LessonMenu::singleStep()
+{
+    if (form_->ButtonAnimStart->isEnabled())
+        form_->TimerAnimationTimer(form_->TimerAnimation);
+}
+
+void LessonMenu::setFullScreen(bool on)
+{
+    if (on != form_->isFullScreen())
+        form_->setWindowState(form_->windowState() ^ Qt::WindowFullScreen);
+    leaveFullScreen_->setEnabled(on);
+}
+
+void LessonMenu::showCounter()
+{
+    counterUpdate_.stop();
+    if (MMzaehler->isChecked())
+        form_->StatusBar->showMessage(counterText(steps_, form_->TimerAnimation->Interval()));
+    else
+        form_->StatusBar->clearMessage();
+}
+
+namespace {
+
+QString days(std::uint64_t n)
+{
+    return n == 1 ? LessonMenu::tr("1 Tag") : LessonMenu::tr("%1 Tage").arg(selvaro::programLocale().toString(n));
+}
+
+} // namespace
+
+QString LessonMenu::counterText(std::uint64_t steps, int intervalMs)
+{
+    // The model's year is 360 steps and its lunar cycle 30: a step is a day.
+    const std::uint64_t years = steps / 360;
+    const std::uint64_t cycles = steps / 30;
+    const QLocale locale = selvaro::programLocale();
+    const QString yearText = years == 1 ? tr("1 Jahr") : tr("%1 Jahre").arg(locale.toString(years));
+    const QString cycleText = cycles == 1 ? tr("1 Mondzyklus") : tr("%1 Mondzyklen").arg(locale.toString(cycles));
+    return tr("%1 seit „neu“: %2 und %3, %4 · %5")
+        .arg(days(steps), yearText, days(steps % 360), cycleText, speedText(intervalMs));
+}
+
+QString LessonMenu::speedText(int intervalMs)
+{
+    const QLocale locale = selvaro::programLocale();
+    const double rate = 1000.0 / std::max(intervalMs, 1);
+    // Whole steps a second where they are whole or many, else one decimal.
+    const bool whole = rate >= 10 || rate == std::round(rate);
+    const QString rateText = locale.toString(rate, 'f', whole ? 0 : 1);
+    const QString perSecond = rate == 1 ? tr("1 Schritt/s") : tr("%1 Schritte/s").arg(rateText);
+    return tr("%1 (1 Schritt je %2 ms)").arg(perSecond, locale.toString(intervalMs));
+}
+
+void LessonMenu::showPhases(bool on)
+{
+    marks_.clear();
+    marks_.start(form_->scene());
+    if (on)
+        form_->ClientArea->setOverlay(
+            [this](QPainter &p, const QRegion &region) { marks_.paint(p, legendRect(), region); });
+    else
+        form_->ClientArea->setOverlay({});
+}
+
+QRectF LessonMenu::legendRect() const { return PhaseMarks::legendRect(QPointF(form_->ClientWidth() - 10, 10)); }
+
+PathWindow *LessonMenu::pathWindow() const { return path_; }
+
+KeysWindow *LessonMenu::keysWindow() const { return keys_; }
+
+void LessonMenu::openPathWindow()
+{
+    if (!path_) {
+        path_ = new PathWindow(form_);
+        path_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    path_->show();
+    path_->raise();
+    path_->activateWindow();
+}
+
+void LessonMenu::openKeysWindow()
+{
+    if (!keys_) {
+        keys_ = new KeysWindow(form_);
+        keys_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    keys_->show();
+    keys_->raise();
+    keys_->activateWindow();
+}
+
+bool LessonMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == form_) {
+        if (event->type() == QEvent::Close) {
+            // The lesson's windows belong to the main window: they go with it.
+            if (path_)
+                path_->close();
+            if (keys_)
+                keys_->close();
+        } else if (event->type() == QEvent::WindowStateChange) {
+            MMvollbild->setChecked(form_->isFullScreen());
+        }
+    }
+    return QMenu::eventFilter(watched, event);
+}

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PhaseMarks.h"
+
+#include "Scene.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+
+#include <cmath>
+#include <numbers>
+
+using selvaro::Body;
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+QPointF centreOf(const Body &b) { return QPointF(b.Left + b.Width / 2, b.Top + b.Height / 2); }
+
+} // namespace
+
+void PhaseMarks::start(const selvaro::Scene &scene)
+{
+    winkelErde_ = scene.WinkelErde();
+    winkelMond_ = scene.WinkelMond();
+    started_ = true;
+}
+
+void PhaseMarks::clear()
+{
+    marks_.clear();
+    places_.clear();
+}
+
+QRectF PhaseMarks::stepped(const selvaro::Scene &scene, int F)
+{
+    QRectF area;
+    if (!started_) {
+        start(scene);
+        return area;
+    }
+    const double e0 = winkelErde_, m0 = winkelMond_;
+    double e1 = scene.WinkelErde(), m1 = scene.WinkelMond();
+    start(scene);
+    // The angles are wrapped at a full turn; across it they go on.
+    if (e1 < e0)
+        e1 += 2 * Pi;
+    if (m1 < m0)
+        m1 += 2 * Pi;
+    if (m1 <= m0)
+        return area;
+    for (int k = 1; k <= 8; ++k) {
+        const double target = k * Pi / 2;
+        if (!(m0 < target && target <= m1))
+            continue;
+        const double f = (target - m0) / (m1 - m0);
+        const double e = e0 + f * (e1 - e0);
+        // The Earth where it was at that moment: on its circle about the Sun
+        // in frame "Sonne", still in frame "Erde".
+        QPointF earth = centreOf(scene.Erde());
+        if (F == selvaro::FrameSonne)
+            earth = centreOf(scene.Sonne()) + scene.AbstandErde() * QPointF(std::cos(e), -std::sin(e));
+        const double theta = e + target;
+        const QPointF moon = earth + scene.AbstandMond() * QPointF(std::cos(theta), -std::sin(theta));
+        const Phase phase = Phase(k % 4);
+        // A hundredth of a pixel tells places apart: the angles' residues
+        // move a mark by far less over a million steps.
+        const auto place = std::make_tuple(int(phase), std::llround(moon.x() * 100), std::llround(moon.y() * 100));
+        if (!places_.insert(place).second)
+            continue;
+        marks_.push_back({phase, moon});
+        area |= rectOf(marks_.back());
+    }
+    return area;
+}
+
+QRectF PhaseMarks::rectOf(const Mark &mark)
+{
+    const double r = MarkRadius + 1;
+    return QRectF(mark.centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
+}
+
+QString PhaseMarks::name(Phase phase)
+{
+    switch (phase) {
+    case Vollmond:
+        return QCoreApplication::translate("PhaseMarks", "Vollmond");
+    case LetztesViertel:
+        return QCoreApplication::translate("PhaseMarks", "letztes Viertel");
+    case Neumond:
+        return QCoreApplication::translate("PhaseMarks", "Neumond");
+    case ErstesViertel:
+        return QCoreApplication::translate("PhaseMarks", "erstes Viertel");
+    }
+    return QString();
+}
+
+// The Moon as seen from the Earth: dark at new moon, bright at full moon, lit
+// on the right at first quarter and on the left at last quarter.
+void PhaseMarks::paintMark(QPainter &p, Phase phase, const QPointF &centre)
+{
+    const QRectF disc(centre - QPointF(MarkRadius, MarkRadius), QSizeF(2 * MarkRadius, 2 * MarkRadius));
+    p.setPen(Qt::NoPen);
+    p.setBrush(phase == Neumond ? QColor(40, 40, 40) : QColor(255, 255, 255));
+    p.drawEllipse(disc);
+    if (phase == ErstesViertel || phase == LetztesViertel) {
+        QPainterPath dark;
+        dark.moveTo(centre);
+        dark.arcTo(disc, phase == ErstesViertel ? 90 : -90, 180);
+        dark.closeSubpath();
+        p.setBrush(QColor(40, 40, 40));
+        p.drawPath(dark);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawEllipse(disc);
+}
+
+const QImage &PhaseMarks::markImage(Phase phase, qreal scale) const
+{
+    if (scale != imageScale_) {
+        imageScale_ = scale;
+        const double side = 2 * (MarkRadius + 1);
+        for (int i = 0; i < 4; ++i) {
+            QImage image(QSize(int(std::ceil(side * scale)), int(std::ceil(side * scale))),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            QPainter ip(&image);
+            ip.setRenderHint(QPainter::Antialiasing);
+            paintMark(ip, Phase(i), QPointF(side / 2, side / 2));
+            images_[i] = image;
+        }
+    }
+    return images_[phase];
+}
+
+void PhaseMarks::paint(QPainter &p, const QRectF &legend, const QRegion &region) const
+{
+    const QRect reach = region.boundingRect();
+    const qreal scale = p.deviceTransform().m11();
+    for (const Mark &m : marks_) {
+        const QRectF r = rectOf(m);
+        if (reach.intersects(r.toAlignedRect()) && region.intersects(r.toAlignedRect()))
+            p.drawImage(r.topLeft(), markImage(m.phase, scale));
+    }
+    if (region.intersects(legend.toAlignedRect()))
+        paintLegend(p, legend);
+}
+
+QRectF PhaseMarks::legendRect(const QPointF &topRight)
+{
+    const QSizeF size(130, 4 * 18 + 8);
+    return QRectF(topRight - QPointF(size.width(), 0), size);
+}
+
+void PhaseMarks::paintLegend(QPainter &p, const QRectF &rect)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::gray, 1));
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    p.setFont(font);
+    const Phase order[] = {Neumond, ErstesViertel, Vollmond, LetztesViertel};
+    for (int i = 0; i < 4; ++i) {
+        const QPointF centre(rect.left() + 12, rect.top() + 13 + 18 * i);
+        paintMark(p, order[i], centre);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(rect.left() + 24, centre.y() + 5), name(order[i]));
+    }
+    p.restore();
+}
