@@ -26,7 +26,7 @@ fi
 # older machine gets its native libraries brought up to date as well.
 need_packages cmake make g++ qt6-base-dev qt6-base-dev-tools g++-aarch64-linux-gnu qemu-user-static \
     fonts-liberation2 qt6-base-dev:arm64 qt6-svg-dev:arm64 libxcb1-dev:arm64 libgtest-dev:arm64 \
-    libmpfr-dev:arm64 qt6-qpa-plugins:arm64
+    libmpfr-dev:arm64 qt6-qpa-plugins:arm64 qt6-tools-dev qt6-l10n-tools qt6-tools-dev:arm64
 
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/aarch64-linux-gnu.cmake" \
     -DSELVARO_BUILD_BENCH=OFF "$@"
