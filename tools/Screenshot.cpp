@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the README's pictures: the window in frame "Sonne" with both trails
 // after one orbit of the Earth. With --picture, the client area's picture as
-// "Bild speichern" writes it, PNG or SVG after the name's suffix.
-// Usage: selvaro_screenshot [--picture] OUTPUT
+// "Bild speichern" writes it, PNG or SVG after the name's suffix. With
+// --phases, the window with the Moon's phases marked on its trail; with
+// --path RATIO, the window "Mondbahn bei jedem Abstand" at that ratio of the
+// Moon's distance to the Earth's.
+// Usage: selvaro_screenshot [--picture | --phases | --path RATIO] OUTPUT
+#include "LessonMenu.h"
+#include "PathWindow.h"
 #include "PictureExport.h"
 #include "Startup.h"
 #include "USelvaro.h"
@@ -10,15 +15,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSlider>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char *argv[])
 {
     const bool picture = argc == 3 && std::strcmp(argv[1], "--picture") == 0;
-    if (argc != 2 && !picture) {
-        std::fprintf(stderr, "usage: %s [--picture] OUTPUT\n", argv[0]);
+    const bool phases = argc == 3 && std::strcmp(argv[1], "--phases") == 0;
+    const bool path = argc == 4 && std::strcmp(argv[1], "--path") == 0;
+    if (argc != 2 && !picture && !phases && !path) {
+        std::fprintf(stderr, "usage: %s [--picture | --phases | --path RATIO] OUTPUT\n", argv[0]);
         return 2;
     }
     const char *output = argv[argc - 1];
@@ -26,18 +35,32 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     selvaro::initializeApplication(app);
+    const QString target = QString::fromLocal8Bit(output);
+    if (path) {
+        PathWindow window;
+        window.resize(640, 760);
+        window.slider()->setValue(PathWindow::position(std::atof(argv[2])));
+        window.show();
+        QApplication::processEvents();
+        if (!window.grab().save(target)) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], output);
+            return 1;
+        }
+        return 0;
+    }
     TForm1 form;
     form.show();
+    if (phases)
+        form.MMUnterricht->MMphasen->trigger();
     form.RGBezugssystemSonne->click();
     form.CBErdspur->setChecked(true);
     form.CBMondspur->setChecked(true);
     for (int i = 0; i < 360; ++i)
         form.TimerAnimationTimer(nullptr);
     QApplication::processEvents();
-    const QString path = QString::fromLocal8Bit(output);
     QString error;
     const bool written
-        = picture ? PictureExport::write(form.PictureCommands->picture(), path, &error) : form.grab().save(path);
+        = picture ? PictureExport::write(form.PictureCommands->picture(), target, &error) : form.grab().save(target);
     if (!written) {
         std::fprintf(stderr, "%s: cannot write %s %s\n", argv[0], output, qPrintable(error));
         return 1;
