@@ -78,17 +78,7 @@ fi
 # --- the program ---------------------------------------------------------------
 # Wine as scripts/test-windows.sh sets it up, sharing its prefix; the
 # Liberation fonts serve the window's Arial there, as on Linux.
-export WINEPREFIX="$cache/wine" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-export WINEPATH="$qt/bin;/usr/x86_64-w64-mingw32/lib"
-mkdir -p "$WINEPREFIX"
-wineserver -p || fail "the wineserver could not be started"
-trap 'wineserver -k 2>/dev/null || true' EXIT
-if [ -f "$WINEPREFIX/.complete" ]; then
-    wineboot >/dev/null 2>&1 || fail "Wine could not start in $WINEPREFIX"
-else
-    wineboot -i >/dev/null 2>&1 || fail "Wine could not set up its prefix in $WINEPREFIX"
-    touch "$WINEPREFIX/.complete"
-fi
+start_wine "$cache/wine" "$qt/bin"
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 

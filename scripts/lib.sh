@@ -66,3 +66,24 @@ debian_source() {
     [ -n "$found" ] || return 1
     rm -rf "$dest" && mv "$found" "$dest" && rm -rf "$dest.tmp"
 }
+
+# A Wine prefix of the scripts' own in $1, quiet, without the desktop
+# integration, Mono or Gecko that a fresh prefix would offer to install, and
+# its server kept running until the calling script ends. Wine's own services
+# start with the first program and outlive it: started here, with no pipe of
+# CTest's to hold open, CTest sees each test program end when it ends. $2,
+# if given, goes before MinGW's POSIX threads runtime on Wine's program path.
+# Needs the caller's fail().
+start_wine() {
+    export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+    export WINEPATH="${2:+$2;}/usr/x86_64-w64-mingw32/lib"
+    mkdir -p "$WINEPREFIX"
+    wineserver -p || fail "the wineserver could not be started"
+    trap 'wineserver -k 2>/dev/null || true' EXIT
+    if [ -f "$WINEPREFIX/.complete" ]; then
+        wineboot >/dev/null 2>&1 || fail "Wine could not start in $WINEPREFIX"
+    else
+        wineboot -i >/dev/null 2>&1 || fail "Wine could not set up its prefix in $WINEPREFIX"
+        touch "$WINEPREFIX/.complete"
+    fi
+}

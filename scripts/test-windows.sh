@@ -43,23 +43,7 @@ if [ ! -f "$gtest/.complete" ]; then
     touch "$gtest/.complete"
 fi
 
-# A Wine prefix of this script's own, quiet, without the desktop
-# integration, Mono or Gecko that a fresh prefix would offer to install.
-export WINEPREFIX="$cache/wine" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-# The POSIX threads runtime that MinGW's programs load.
-export WINEPATH="/usr/x86_64-w64-mingw32/lib"
-mkdir -p "$WINEPREFIX"
-wineserver -p || fail "the wineserver could not be started"
-trap 'wineserver -k 2>/dev/null || true' EXIT
-# Wine's own services start with the first program and outlive it. Started
-# here, with no pipe of CTest's to hold open, so that CTest sees each test
-# program end when it ends.
-if [ -f "$WINEPREFIX/.complete" ]; then
-    wineboot >/dev/null 2>&1 || fail "Wine could not start in $WINEPREFIX"
-else
-    wineboot -i >/dev/null 2>&1 || fail "Wine could not set up its prefix in $WINEPREFIX"
-    touch "$WINEPREFIX/.complete"
-fi
+start_wine "$cache/wine"
 
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_PREFIX_PATH="$gtest" -DSELVARO_BUILD_UI=OFF -DSELVARO_BUILD_BENCH=OFF "$@"
