@@ -269,8 +269,10 @@ QStringList windowsOf(qint64 pid)
     return found.isEmpty() ? QStringList{} : QString::fromLatin1(found).split('\n');
 }
 
-// Waits for a visible window of the program other than those known.
-QString newWindowOf(qint64 pid, const QStringList &known, int timeoutMs = 10000)
+// Waits for a visible window of the program other than those known: on a
+// busy machine, the program under the sanitizers takes many seconds to show
+// one.
+QString newWindowOf(qint64 pid, const QStringList &known, int timeoutMs = 30000)
 {
     QElapsedTimer clock;
     clock.start();
