@@ -200,9 +200,12 @@ void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr,
     }
 }
 
-void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
+// The visible part's tiles through paintTile(tile, target, source), and
+// everything else, or everything at another pixel ratio, from the store.
+template<typename PaintTile>
+void TrailLayer::paintParts(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
+                            PaintTile paintTile) const
 {
-    painter.fillRect(rect, groundColor_);
     if (rect.isEmpty())
         return;
     if (dpr != dpr_) {
@@ -210,11 +213,17 @@ void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, co
         return;
     }
     const QRect inside = rect & visible_;
-    forTiles(inside, [&](const QImage &tile, const QPointF &target, const QRect &source) {
-        painter.drawImage(target, tile, source);
-    });
+    forTiles(inside, paintTile);
     for (const QRect &outside : QRegion(rect).subtracted(QRegion(inside)))
         paintFromStore(painter, outside, dpr, dots);
+}
+
+void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
+{
+    painter.fillRect(rect, groundColor_);
+    paintParts(painter, rect, dpr, dots, [&](const QImage &tile, const QPointF &target, const QRect &source) {
+        painter.drawImage(target, tile, source);
+    });
 }
 
 // Over the bodies and the logo, a few small rectangles a frame: the tiles'
@@ -222,15 +231,8 @@ void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, co
 // like a plain background, costs a paint no more with dots than without.
 void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
 {
-    if (rect.isEmpty())
-        return;
-    if (dpr != dpr_) {
-        paintFromStore(painter, rect, dpr, dots);
-        return;
-    }
-    const QRect inside = rect & visible_;
     const QRgb ground = groundColor_.rgb();
-    forTiles(inside, [&](const QImage &tile, const QPointF &target, const QRect &source) {
+    paintParts(painter, rect, dpr, dots, [&](const QImage &tile, const QPointF &target, const QRect &source) {
         QImage part(source.size(), QImage::Format_ARGB32_Premultiplied);
         part.setDevicePixelRatio(dpr_);
         for (int y = 0; y < source.height(); ++y) {
@@ -241,6 +243,4 @@ void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, cons
         }
         painter.drawImage(target, part);
     });
-    for (const QRect &outside : QRegion(rect).subtracted(QRegion(inside)))
-        paintFromStore(painter, outside, dpr, dots);
 }

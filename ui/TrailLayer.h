@@ -66,6 +66,9 @@ private:
     void paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
     template<typename Paint>
     void forTiles(const QRect &rect, Paint paint) const;
+    template<typename PaintTile>
+    void paintParts(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
+                    PaintTile paintTile) const;
 
     QColor groundColor_;
     qreal dpr_ = 1.0;
