@@ -6,6 +6,7 @@
 #include "ExpectedPicture.h"
 #include "FormFixture.h"
 #include "SceneView.h"
+#include "SvgWriter.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -28,7 +29,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#ifdef SELVARO_RENDER_SVG
 #include <QSvgRenderer>
+#endif
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -77,8 +80,14 @@ QStringList listing(const QString &folder)
     return all;
 }
 
+// A null image where Qt Svg is not there to render it.
 QImage renderSvg(const QByteArray &svg, const QSize &deviceSize)
 {
+#ifndef SELVARO_RENDER_SVG
+    Q_UNUSED(svg);
+    Q_UNUSED(deviceSize);
+    return {};
+#else
     QSvgRenderer renderer(svg);
     QImage image(deviceSize, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -86,6 +95,7 @@ QImage renderSvg(const QByteArray &svg, const QSize &deviceSize)
     renderer.render(&p, QRectF(QPointF(0, 0), deviceSize));
     p.end();
     return image;
+#endif
 }
 
 QByteArray svgOf(const ScenePicture &picture, const QString &title = QStringLiteral("Bild"))
@@ -146,6 +156,7 @@ private slots:
     void initTestCase();
     void pngIsTheWindowsPicture();
     void svgAgreesWithPng();
+    void svgWriterKeepsTheShapes();
     void svgGrowsWithDistinctDots();
     void failedWriteLeavesFolder_data();
     void failedWriteLeavesFolder();
@@ -214,6 +225,9 @@ void PictureExportTest::pngIsTheWindowsPicture()
 // every dot, and on the later of two overlapping dots.
 void PictureExportTest::svgAgreesWithPng()
 {
+#ifndef SELVARO_RENDER_SVG
+    QSKIP("no Qt Svg to render the picture back");
+#endif
     FormFixture f;
     QVERIFY(f.shown());
     f.sunWithBothTrails();
@@ -287,6 +301,94 @@ void PictureExportTest::svgAgreesWithPng()
         }
     }
     QVERIFY(rims >= 6);
+}
+
+// What a painter draws into the writer comes out as the same shapes: a
+// scaled group, the fills with their opacity, the outline's width, and a
+// picture's chosen part embedded whole. Rendered back it shows what the
+// same painting on a raster shows, away from the edges.
+void PictureExportTest::svgWriterKeepsTheShapes()
+{
+    // Red on the left, blue on the right; the right half is drawn.
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QPainter(&picture).fillRect(4, 0, 4, 4, Qt::blue);
+    const auto draw = [&](QPainter &p) {
+        p.fillRect(QRect(0, 0, 40, 30), Qt::white);
+        p.scale(2, 2);
+        p.setPen(QPen(Qt::black, 1.5));
+        p.setBrush(QColor(0, 128, 0));
+        p.drawEllipse(QRectF(2, 2, 8, 6));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 0, 0, 128));
+        p.drawRect(QRectF(12, 1, 6, 4));
+        p.drawImage(QRectF(12, 9, 4, 4), picture, QRectF(4, 0, 4, 4));
+    };
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        SvgWriter svg(&buffer, QSize(40, 30), QStringLiteral("Bild <1> & \"2\""), QStringLiteral("Test"));
+        QPainter p;
+        QVERIFY(p.begin(&svg));
+        draw(p);
+        QVERIFY(p.end());
+    }
+
+    QXmlStreamReader xml(buffer.data());
+    QStringList shapes;
+    QString title, transform, width, height, viewBox;
+    QImage embedded;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("svg")) {
+            width = a.value("width").toString();
+            height = a.value("height").toString();
+            viewBox = a.value("viewBox").toString();
+        } else if (xml.name() == QLatin1String("title")) {
+            title = xml.readElementText();
+        } else if (xml.name() == QLatin1String("g")) {
+            transform = a.value("transform").toString();
+        } else if (xml.name() != QLatin1String("desc")) {
+            QString shape = xml.name().toString();
+            for (const char *key : {"fill", "fill-opacity", "stroke", "stroke-width"})
+                if (a.hasAttribute(key))
+                    shape += QStringLiteral(" %1=%2").arg(key, a.value(key));
+            shapes << shape;
+            const QString href = a.value("http://www.w3.org/1999/xlink", "href").toString();
+            if (href.startsWith("data:image/png;base64,"))
+                embedded.loadFromData(QByteArray::fromBase64(href.mid(22).toLatin1()), "PNG");
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(title, QStringLiteral("Bild <1> & \"2\""));
+    QCOMPARE(QStringList({width, height, viewBox}), QStringList({"40", "30", "0 0 40 30"}));
+    QCOMPARE(transform, QStringLiteral("matrix(2 0 0 2 0 0)"));
+    QCOMPARE(shapes, QStringList({"rect fill=#ffffff stroke=none", "ellipse fill=#008000 stroke=#000000 stroke-width=1.5",
+                                  "rect fill=#ff0000 fill-opacity=0.502 stroke=none", "image"}));
+    QCOMPARE(rgb(embedded), rgb(picture.copy(4, 0, 4, 4)));
+
+#ifdef SELVARO_RENDER_SVG
+    QImage raster(40, 30, QImage::Format_RGB32);
+    raster.fill(Qt::white);
+    QPainter p(&raster);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
+    const QImage back = renderSvg(buffer.data(), raster.size());
+    // Blending the half-transparent red may round the other way.
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1
+            && std::abs(qBlue(a) - qBlue(b)) <= 1;
+    };
+    for (const QPoint at : {QPoint(12, 10), QPoint(4, 10), QPoint(30, 4), QPoint(28, 22), QPoint(38, 28)})
+        QVERIFY2(near(back.pixel(at), raster.pixel(at)),
+                 qPrintable(QString("at %1,%2: %3 against %4")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(QColor(back.pixel(at)).name(), QColor(raster.pixel(at)).name())));
+#endif
 }
 
 // After the first orbit the trails repeat every 360 steps, and the file

@@ -96,8 +96,8 @@ private:
     QString target_;
 };
 
-// Text as it may stand in XML: markup escaped, and what XML 1.0 cannot hold
-// at all (control characters, unpaired surrogates) left out.
+// Text as it may stand in XML: what XML 1.0 cannot hold at all (control
+// characters, unpaired surrogates) left out. The writer escapes the markup.
 QString xmlText(const QString &text)
 {
     QString kept;
@@ -112,7 +112,7 @@ QString xmlText(const QString &text)
             kept += c;
         }
     }
-    return kept.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;"));
+    return kept;
 }
 
 // Written beside the target under another name and renamed at the end, so

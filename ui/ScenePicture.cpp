@@ -4,12 +4,12 @@
 #include "Color.h"
 #include "Scene.h"
 #include "SceneView.h"
+#include "SvgWriter.h"
 
 #include <QIODevice>
 #include <QPainter>
 #include <QPen>
 #include <QRectF>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -82,15 +82,7 @@ void ScenePicture::paintFitted(QPainter &p, const QRectF &area) const
 
 bool ScenePicture::writeSvg(QIODevice *device, const QString &title) const
 {
-    QSvgGenerator svg;
-    svg.setOutputDevice(device);
-    svg.setSize(size_);
-    svg.setViewBox(QRect(QPoint(0, 0), size_));
-    // A logical pixel is a CSS pixel, so the picture keeps the size it has
-    // on a screen of 96 dpi.
-    svg.setResolution(96);
-    svg.setTitle(title);
-    svg.setDescription(QStringLiteral("Animation der Selvaro"));
+    SvgWriter svg(device, size_, title, QStringLiteral("Animation der Selvaro"));
     QPainter p;
     if (!p.begin(&svg))
         return false;

@@ -37,7 +37,8 @@ public:
     void paint(QPainter &painter) const;
     // The same, as large as fits the area, its proportions kept, centred.
     void paintFitted(QPainter &painter, const QRectF &area) const;
-    // As an SVG document; false when it could not be written.
+    // As an SVG document titled with the text as it stands; false when it
+    // could not be written.
     bool writeSvg(QIODevice *device, const QString &title) const;
 
 private:
