@@ -4,15 +4,16 @@
 # sources, and packs it with what it needs to run into
 # dist/Selvaro-<version>-windows-x86_64.zip.
 #
-# Debian has MinGW-w64 compilers but no MinGW build of Qt, so Qt's qtbase is
-# built here once from Debian's source package (fetched through an apt
-# configuration of this script's own, which adds the archive's source
+# Debian has MinGW-w64 compilers but no MinGW build of Qt, GMP or MPFR, so
+# they are built here once from Debian's source packages (fetched through an
+# apt configuration of this script's own, which adds the archive's source
 # lines), into a cache outside the build folder that later runs reuse:
-# SELVARO_WINDOWS_CACHE, by default ~/.cache/selvaro-windows. That takes
-# most of an hour on two cores; everything after it a few minutes. Debian's
-# qt6-svg source could not be fetched for this release, and the program
-# still needs Qt Svg for its SVG picture: until it can do without, the
-# script ends after Qt's build, saying so.
+# SELVARO_WINDOWS_CACHE, by default ~/.cache/selvaro-windows. Qt's qtbase
+# takes most of an hour on two cores, GMP and MPFR some ten minutes, and
+# everything after them a few minutes. An interrupted Qt build goes on where
+# it stopped. With GMP and MPFR in the cache, scripts/test-windows.sh also
+# runs the scene's MPFR path and compares the sine with MPFR's; it runs here
+# before the program is built.
 #
 # Then the program is cross-built into build-windows-ui/ (or BUILD_DIR), the
 # window tests run under Wine on the offscreen platform, the zip is packed,
@@ -38,9 +39,42 @@ stage() {
     echo "selvaro: build-windows: $1 ($((now - started)) s so far)"
 }
 
-need_packages cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils zip \
+need_packages cmake ninja-build make m4 autoconf automake libtool g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils zip \
     qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool fonts-liberation2 ||
     fail "the packages could not be installed"
+
+# --- GMP and MPFR for MinGW, once ----------------------------------------------
+mpfr=$cache/mpfr-mingw
+if [ ! -f "$mpfr/.complete" ]; then
+    mkdir -p "$cache/src"
+    for pkg in gmp mpfr4; do
+        [ -f "$cache/src/$pkg/.configured" ] && continue
+        debian_source $pkg "$cache/src/$pkg" "$cache/apt" || fail "Debian's source of $pkg could not be fetched"
+        # Debian's patches leave GMP's generated files behind them, as its
+        # own build remakes them.
+        if [ $pkg = gmp ]; then
+            (cd "$cache/src/gmp" && autoreconf -fi) >"$cache/src/gmp-autoreconf.log" 2>&1 ||
+                fail "GMP's build files could not be remade (see $cache/src/gmp-autoreconf.log)"
+        fi
+        touch "$cache/src/$pkg/.configured"
+    done
+    stage "building GMP and MPFR for MinGW (log: $cache/mpfr-build.log)"
+    rm -rf "$mpfr" "$cache/gmp-build" "$cache/mpfr-build"
+    mkdir -p "$cache/gmp-build" "$cache/mpfr-build"
+    # Static libraries, so that a test program needs no DLL of theirs.
+    {
+        (cd "$cache/gmp-build" && "$cache/src/gmp/configure" --host=x86_64-w64-mingw32 --prefix="$mpfr" \
+            --enable-static --disable-shared CC=x86_64-w64-mingw32-gcc-posix && make -j"$jobs" && make install) &&
+            (cd "$cache/mpfr-build" && "$cache/src/mpfr4/configure" --host=x86_64-w64-mingw32 --prefix="$mpfr" \
+                --enable-static --disable-shared --with-gmp="$mpfr" CC=x86_64-w64-mingw32-gcc-posix &&
+                make -j"$jobs" && make install)
+    } >"$cache/mpfr-build.log" 2>&1 || fail "building GMP and MPFR failed (see $cache/mpfr-build.log)"
+    touch "$mpfr/.complete"
+    rm -rf "$cache/gmp-build" "$cache/mpfr-build"
+fi
+stage "the scene's tests under Wine, both paths"
+BUILD_DIR=$top/build-windows sh "$top/scripts/test-windows.sh" >"$cache/test-windows.log" 2>&1 ||
+    fail "the scene's tests under Wine failed (see $cache/test-windows.log)"
 
 # --- Qt for MinGW, once ------------------------------------------------------
 qt=$cache/qt6-mingw
@@ -50,7 +84,7 @@ if [ ! -f "$qt/.complete" ]; then
         debian_source qt6-base "$cache/src/qt6-base" "$cache/apt" || fail "Debian's source of qt6-base could not be fetched"
     fi
     stage "building Qt for MinGW (log: $cache/qt6-base-build.log)"
-    rm -rf "$cache/qt6-base-build" "$qt"
+    rm -rf "$qt"
     # Only the modules the program and its tests use; no tablet events, whose
     # header (wintab.h) Debian's source leaves out, and no OpenGL, network,
     # SQL or D-Bus. The host's own Qt (the same version) provides moc, rcc
@@ -82,11 +116,6 @@ start_wine "$cache/wine" "$qt/bin"
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 
-# The program writes its SVG picture with Qt Svg, which Debian's sources do
-# not offer for MinGW here: until the program can do without it, the build
-# stops at this point.
-[ -d "$qt/lib/cmake/Qt6Svg" ] ||
-    fail "Qt built, but the program needs Qt Svg, and Debian's qt6-svg source could not be had for MinGW"
 stage "cross-building the program into $build"
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$qt;$cache/googletest-mingw" -DQT_HOST_PATH=/usr \
@@ -128,9 +157,8 @@ selbst um die Sonne läuft. "Start" und "Stop" lassen die Animation
 laufen, der Schieber stellt die Geschwindigkeit ein, "Mond-Spur" und
 "Erd-Spur" zeichnen die Bahnen, "neu" beginnt von vorn.
 
-Das Bild lässt sich mit einem Rechtsklick kopieren, als PNG speichern
-oder drucken. (Als SVG speichern gibt es in dieser Windows-Fassung
-nicht.)
+Das Bild lässt sich mit einem Rechtsklick kopieren, als PNG oder SVG
+speichern oder drucken.
 
 Schriften: Das Fenster verwendet Arial, die zu Windows gehört. Fehlt
 sie, kann Liberation Sans aus dem Ordner "fonts" installiert werden

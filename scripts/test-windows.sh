@@ -11,7 +11,10 @@
 # (SELVARO_WINDOWS_CACHE, by default ~/.cache/selvaro-windows), beside the
 # Wine prefix the tests run in. A persistent wineserver, started here and
 # stopped at the end, spares each test program Wine's cold start of some
-# seconds. Debian has no MinGW build of MPFR, so this runs the x87 path only.
+# seconds. Debian has no MinGW build of MPFR: where scripts/build-windows.sh
+# has built one into the cache, the x87 build also compares the sine with
+# MPFR's, and a second build (BUILD_DIR-mpfr) runs the scene on MPFR, with
+# 10^4 steps per layout; otherwise the x87 path alone runs.
 # BUILD_DIR names the build folder (default build-windows). Runs as root, or
 # as a user who may use sudo to install the packages.
 set -eu
@@ -45,7 +48,22 @@ fi
 
 start_wine "$cache/wine"
 
+mpfr=$cache/mpfr-mingw
+prefixes=$gtest
+[ -f "$mpfr/.complete" ] && prefixes="$gtest;$mpfr"
+
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_PREFIX_PATH="$gtest" -DSELVARO_BUILD_UI=OFF -DSELVARO_BUILD_BENCH=OFF "$@"
+    -DCMAKE_PREFIX_PATH="$prefixes" -DSELVARO_BUILD_UI=OFF -DSELVARO_BUILD_BENCH=OFF "$@"
 cmake --build "$build" --parallel "$(nproc)"
 ctest --test-dir "$build" --output-on-failure --label-regex scene --parallel "$(nproc)"
+
+if [ -f "$mpfr/.complete" ]; then
+    cmake -S "$top" -B "$build-mpfr" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_PREFIX_PATH="$prefixes" -DSELVARO_EXTENDED_MPFR=ON -DSELVARO_BUILD_UI=OFF \
+        -DSELVARO_BUILD_BENCH=OFF "$@"
+    cmake --build "$build-mpfr" --parallel "$(nproc)"
+    SELVARO_AGREEMENT_STEPS=10000 ctest --test-dir "$build-mpfr" --output-on-failure --label-regex scene \
+        --parallel "$(nproc)"
+else
+    echo "selvaro: test-windows: no MinGW build of MPFR in $mpfr (scripts/build-windows.sh makes one): the x87 path only"
+fi

@@ -19,7 +19,13 @@ void ClientAreaLayout::setSceneExtent(const QRect &extent)
 {
     if (extent == sceneExtent_)
         return;
+    // Only the reach to the right and down sizes the client area, and most
+    // steps move a body within it: a new layout each step cost more than
+    // the step's painting.
+    const QSize before = minimumSize();
     sceneExtent_ = extent;
+    if (minimumSize() == before)
+        return;
     invalidate();
     activate();
 }

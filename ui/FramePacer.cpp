@@ -34,7 +34,10 @@ void FramePacer::scheduleFrame()
         return;
     const qint64 frameNs = qint64(1e9 / frameRate());
     const qint64 sinceNs = sinceFrame_.isValid() ? sinceFrame_.nsecsElapsed() : frameNs;
-    if (sinceNs >= frameNs) {
+    // A timer woken once a frame comes a little early as often as late: a
+    // quarter frame's slack spares those wakes a timer of the pacer's own
+    // (measured at 16 ms: one on every second or third step).
+    if (sinceNs >= frameNs - frameNs / 4) {
         // After the event that made the step: a timer's wake makes all its
         // due steps at once, and they are shown together.
         flushQueued_ = true;
