@@ -51,8 +51,20 @@ void FramePacer::flushDamage()
 {
     frame_.stop();
     flushQueued_ = false;
+    // Rectangles close together are painted as their bounding rectangle:
+    // overlapping ones make a region of many bands, each painted and put on
+    // the screen on its own.
+    QRect all;
+    qint64 area = 0;
+    for (const QRect &r : damage_) {
+        all |= r;
+        area += qint64(r.width()) * r.height();
+    }
+    const bool together = qint64(all.width()) * all.height() <= 2 * area;
+    if (together && !all.isNull())
+        target_->update(all);
     for (QRect &r : damage_) {
-        if (!r.isNull())
+        if (!together && !r.isNull())
             target_->update(r);
         r = QRect();
     }
