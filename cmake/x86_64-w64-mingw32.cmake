@@ -22,10 +22,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The C and C++ runtimes linked in statically, so a program needs no
-# libstdc++ or winpthread DLL beside it.
+# The C and C++ runtimes linked in statically, so a program, library or
+# plugin needs no libstdc++ DLL beside it (winpthread's stays a DLL).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
 # The prefixes handed in count as roots of their own, so that what they hold
 # is found as well.

@@ -39,8 +39,8 @@ stage() {
     echo "selvaro: build-windows: $1 ($((now - started)) s so far)"
 }
 
-need_packages cmake ninja-build make m4 autoconf automake libtool g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils zip \
-    qt6-base-dev qt6-base-dev-tools xvfb xauth xdotool fonts-liberation2 ||
+need_packages cmake ninja-build make m4 autoconf automake libtool patch g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils zip \
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n xvfb xauth xdotool fonts-liberation2 ||
     fail "the packages could not be installed"
 
 # --- GMP and MPFR for MinGW, once ----------------------------------------------
@@ -80,8 +80,13 @@ BUILD_DIR=$top/build-windows sh "$top/scripts/test-windows.sh" >"$cache/test-win
 qt=$cache/qt6-mingw
 if [ ! -f "$qt/.complete" ]; then
     mkdir -p "$cache/src"
-    if [ ! -f "$cache/src/qt6-base/.cmake.conf" ]; then
+    if [ ! -f "$cache/src/qt6-base/.patched" ]; then
         debian_source qt6-base "$cache/src/qt6-base" "$cache/apt" || fail "Debian's source of qt6-base could not be fetched"
+        # Two places of Qt 6.4 that use OpenGL and DirectWrite when they are
+        # configured out (the program needs neither).
+        patch -d "$cache/src/qt6-base" -p1 <"$top/scripts/qtbase-mingw.patch" >/dev/null ||
+            fail "the patch for qtbase did not apply"
+        touch "$cache/src/qt6-base/.patched"
     fi
     stage "building Qt for MinGW (log: $cache/qt6-base-build.log)"
     rm -rf "$qt"
@@ -109,10 +114,19 @@ if [ ! -f "$qt/.complete" ]; then
     stage "Qt for MinGW built into $qt"
 fi
 
+# Qt's own German texts, and the fonts that its offscreen platform looks for
+# in lib/fonts (the window tests run on it): the same files as the host's.
+mkdir -p "$qt/translations" "$qt/lib/fonts"
+cp /usr/share/qt6/translations/qtbase_*.qm "$qt/translations/" || fail "Qt's translations are missing on this machine"
+cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$qt/lib/fonts/"
+
 # --- the program ---------------------------------------------------------------
 # Wine as scripts/test-windows.sh sets it up, sharing its prefix; the
 # Liberation fonts serve the window's Arial there, as on Linux.
-start_wine "$cache/wine" "$qt/bin"
+# A Qt built before its plugins were linked with the static C++ runtime
+# needs MinGW's runtime DLLs beside them.
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+start_wine "$cache/wine" "$qt/bin;$runtime"
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 
@@ -134,16 +148,21 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=Selvaro-$version-windows-x86_64
 dist=$top/dist
 staging=$build/$name
-rm -rf "$staging" && mkdir -p "$staging/platforms" "$staging/styles" "$staging/imageformats" "$staging/fonts"
-cp "$build/ui/selvaro.exe" "$staging/"
+rm -rf "$staging" && mkdir -p "$staging/platforms" "$staging/styles" "$staging/imageformats" "$staging/fonts" \
+    "$staging/translations"
+cp "$build/selvaro.exe" "$staging/"
 for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do
     cp "$qt/bin/$dll.dll" "$staging/" || fail "Qt's $dll.dll is missing from $qt"
 done
-cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$staging/"
+cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" "$staging/"
 cp "$qt/plugins/platforms/qwindows.dll" "$staging/platforms/" || fail "Qt's windows platform plugin was not built"
 cp "$qt/plugins/styles/"*.dll "$staging/styles/" 2>/dev/null || true
 cp "$qt/plugins/imageformats/"*.dll "$staging/imageformats/" 2>/dev/null || true
 cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$staging/fonts/"
+cp "$qt/translations/qtbase_de.qm" "$staging/translations/"
+# Qt finds its plugins and translations beside the program, not in the
+# place it was built for.
+printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$staging/qt.conf"
 sed "s/@VERSION@/$version/" >"$staging/LIESMICH.txt" <<'TEXT'
 Animation der Selvaro @VERSION@ für Windows (64 Bit)
 

@@ -70,13 +70,13 @@ QVector<QPointF> aroundNewMoon(double ratio)
 
 MoonPath::Shape shapeSeen(double ratio)
 {
-    const Seen near = look(aroundNewMoon(ratio));
-    if (near.crossesItself)
+    const Seen newMoon = look(aroundNewMoon(ratio));
+    if (newMoon.crossesItself)
         return MoonPath::Shape::Schleifen;
-    if (near.turnsBack)
+    if (newMoon.turnsBack)
         return MoonPath::Shape::Spitzen;
     // The whole year, to be sure it bends one way everywhere.
-    if (near.bendsBothWays || look(MoonPath::year(ratio, 50)).bendsBothWays)
+    if (newMoon.bendsBothWays || look(MoonPath::year(ratio, 50)).bendsBothWays)
         return MoonPath::Shape::Wellen;
     return MoonPath::Shape::NachInnenGekruemmt;
 }

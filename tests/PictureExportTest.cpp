@@ -285,9 +285,9 @@ void PictureExportTest::svgAgreesWithPng()
         const double cx = b->Left + b->Width / 2.0, cy = b->Top + b->Height / 2.0;
         for (const QPointF &edge : {QPointF(b->Left + 0.5, cy), QPointF(b->Left + b->Width - 0.5, cy),
                                     QPointF(cx, b->Top + 0.5), QPointF(cx, b->Top + b->Height - 0.5)}) {
-            const QRectF near(edge - QPointF(1, 1), QSizeF(2, 2));
+            const QRectF aroundEdge(edge - QPointF(1, 1), QSizeF(2, 2));
             if (std::any_of(dots.begin(), dots.end(), [&](const selvaro::TrailDot &d) {
-                    return near.intersects(QRectF(d.Left, d.Top, selvaro::TrailDot::Size, selvaro::TrailDot::Size));
+                    return aroundEdge.intersects(QRectF(d.Left, d.Top, selvaro::TrailDot::Size, selvaro::TrailDot::Size));
                 }))
                 continue;
             const QPoint px(int(std::floor(edge.x() * dpr)), int(std::floor(edge.y() * dpr)));
@@ -378,12 +378,12 @@ void PictureExportTest::svgWriterKeepsTheShapes()
     p.end();
     const QImage back = renderSvg(buffer.data(), raster.size());
     // Blending the half-transparent red may round the other way.
-    const auto near = [](QRgb a, QRgb b) {
+    const auto alike = [](QRgb a, QRgb b) {
         return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1
             && std::abs(qBlue(a) - qBlue(b)) <= 1;
     };
     for (const QPoint at : {QPoint(12, 10), QPoint(4, 10), QPoint(30, 4), QPoint(28, 22), QPoint(38, 28)})
-        QVERIFY2(near(back.pixel(at), raster.pixel(at)),
+        QVERIFY2(alike(back.pixel(at), raster.pixel(at)),
                  qPrintable(QString("at %1,%2: %3 against %4")
                                 .arg(at.x())
                                 .arg(at.y())
@@ -562,6 +562,8 @@ void PictureExportTest::saveDialogAsksAboutTheFileWritten_data()
                                              << "c.svg";
     QTest::newRow("another suffix, written as typed") << "c.txt" << true << QStringList{} << true << ""
                                                       << "c.txt";
+#ifndef Q_OS_WIN
+    // Windows' links are shortcut files that a save dialog does not follow.
     QTest::newRow("link to a missing file")
         << "Verweis.png" << false << QStringList{"Ziel/", "Verweis.png->Ziel/fehlt.png"} << true << "Ziel/fehlt.png"
         << "Ziel/fehlt.png";
@@ -574,6 +576,7 @@ void PictureExportTest::saveDialogAsksAboutTheFileWritten_data()
     QTest::newRow("link to a file, replaced")
         << "Verweis.png" << false << QStringList{"alt.png", "Verweis.png->alt.png"} << true << "alt.png"
         << "alt.png";
+#endif
 }
 
 // The save dialog driven by keys as a user does: the name typed, the type
@@ -693,12 +696,15 @@ void PictureExportTest::svgTextIsXml_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::newRow("ampersand") << QByteArray("Sonne & Mond");
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("Bild\xff\xfe\xc3(");
+#ifndef Q_OS_WIN
+    // Names that Windows does not allow for a file.
     QTest::newRow("angle brackets") << QByteArray("<Erde> <title><script>");
     QTest::newRow("end of CDATA") << QByteArray("a]]>b");
     QTest::newRow("quotes") << QByteArray("\"Mond\" 'Bahn'");
-    QTest::newRow("bytes that are not UTF-8") << QByteArray("Bild\xff\xfe\xc3(");
     QTest::newRow("newline") << QByteArray("zwei\nZeilen");
     QTest::newRow("control characters") << QByteArray("Farbe\x1b[31m\x01");
+#endif
     QTest::newRow("umlauts") << QByteArray("Erdb\xc3\xa4hn \xe2\x80\x93 \xf0\x9f\x8c\x99");
 }
 
@@ -827,11 +833,15 @@ void PictureExportTest::contextMenu()
         dialog->reject();
         return true;
     });
+#ifndef Q_OS_WIN
+    // Windows' print dialog is the system's own, not one of the window's
+    // widgets.
     // A closed dialog gives the activation back to the window only later.
     QVERIFY(f.activate());
     f->ButtonAnimStart->setFocus();
     QTest::keyClick(f->ButtonAnimStart, Qt::Key_P, Qt::ControlModifier);
     QTRY_VERIFY(printOpened);
+#endif
 }
 
 // The menu opens with the right button on the picture, which leaves the

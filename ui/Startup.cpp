@@ -123,9 +123,11 @@ void initializeApplication(QApplication &app)
     app.setApplicationVersion(QString::fromUtf8(settings::Version));
     app.setDesktopFileName(QString::fromUtf8(settings::AppId));
     QApplication::setStyle(new ToolTipStyle);
+#ifdef SIGXFSZ
     // A save past `ulimit -f` then fails with EFBIG, which the program
     // reports, instead of the signal ending it with every trail lost.
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 void ignoreUnusableScaleFactors()

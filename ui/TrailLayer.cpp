@@ -107,9 +107,9 @@ void TrailLayer::show(const QRect &visible, qreal dpr, const selvaro::TrailStore
     dpr_ = dpr;
     visibleDevice_ = deviceRect(visible_, dpr_);
     std::unordered_map<std::uint64_t, QImage>().swap(tiles_);
-    const QRect near = visible_.adjusted(-Reach, -Reach, 0, 0);
+    const QRect withinReach = visible_.adjusted(-Reach, -Reach, 0, 0);
     for (const selvaro::TrailDot &d : dots)
-        if (near.contains(d.Left, d.Top))
+        if (withinReach.contains(d.Left, d.Top))
             drawDot(d);
     dotsDrawn_ = dots.made();
 }
@@ -178,10 +178,10 @@ void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr,
         const QRect logical(
             QPoint(int(std::floor(band.left() / dpr)), int(std::floor(band.top() / dpr))),
             QPoint(int(std::ceil((band.right() + 1) / dpr)), int(std::ceil((band.bottom() + 1) / dpr))));
-        const QRect near = logical.adjusted(-Reach, -Reach, 0, 0);
+        const QRect withinReach = logical.adjusted(-Reach, -Reach, 0, 0);
         QImage part;
         for (const selvaro::TrailDot &d : dots) {
-            if (!near.contains(d.Left, d.Top))
+            if (!withinReach.contains(d.Left, d.Top))
                 continue;
             if (part.isNull()) {
                 part = QImage(band.size(), QImage::Format_ARGB32_Premultiplied);
