@@ -20,6 +20,8 @@
 #include "USelvaro.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPaintEvent>
 #include <QRegion>
 
@@ -77,8 +79,11 @@ struct TrailedWindow {
             return false;
         watch.last = QRegion();
         form->TimerAnimationTimer(nullptr);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        // Shown at the next display frame.
+        QElapsedTimer waited;
+        waited.start();
+        while (watch.last.isEmpty() && waited.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         stepRegion = watch.last;
         // Both boxes ticked in every window, so that they paint alike.
         form->CBErdspur->setChecked(true);
