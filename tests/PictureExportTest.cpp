@@ -287,7 +287,8 @@ void PictureExportTest::svgAgreesWithPng()
                                     QPointF(cx, b->Top + 0.5), QPointF(cx, b->Top + b->Height - 0.5)}) {
             const QRectF aroundEdge(edge - QPointF(1, 1), QSizeF(2, 2));
             if (std::any_of(dots.begin(), dots.end(), [&](const selvaro::TrailDot &d) {
-                    return aroundEdge.intersects(QRectF(d.Left, d.Top, selvaro::TrailDot::Size, selvaro::TrailDot::Size));
+                    return aroundEdge.intersects(
+                        QRectF(d.Left, d.Top, selvaro::TrailDot::Size, selvaro::TrailDot::Size));
                 }))
                 continue;
             const QPoint px(int(std::floor(edge.x() * dpr)), int(std::floor(edge.y() * dpr)));
@@ -365,8 +366,9 @@ void PictureExportTest::svgWriterKeepsTheShapes()
     QCOMPARE(title, QStringLiteral("Bild <1> & \"2\""));
     QCOMPARE(QStringList({width, height, viewBox}), QStringList({"40", "30", "0 0 40 30"}));
     QCOMPARE(transform, QStringLiteral("matrix(2 0 0 2 0 0)"));
-    QCOMPARE(shapes, QStringList({"rect fill=#ffffff stroke=none", "ellipse fill=#008000 stroke=#000000 stroke-width=1.5",
-                                  "rect fill=#ff0000 fill-opacity=0.502 stroke=none", "image"}));
+    QCOMPARE(shapes,
+             QStringList({"rect fill=#ffffff stroke=none", "ellipse fill=#008000 stroke=#000000 stroke-width=1.5",
+                          "rect fill=#ff0000 fill-opacity=0.502 stroke=none", "image"}));
     QCOMPARE(rgb(embedded), rgb(picture.copy(4, 0, 4, 4)));
 
 #ifdef SELVARO_RENDER_SVG

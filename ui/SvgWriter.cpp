@@ -2,8 +2,8 @@
 #include "SvgWriter.h"
 
 #include <QBuffer>
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPixmap>
@@ -16,17 +16,11 @@ namespace {
 
 constexpr int Dpi = 96;
 
-QString number(qreal value)
-{
-    return QString::number(value, 'g', 12);
-}
+QString number(qreal value) { return QString::number(value, 'g', 12); }
 
 // Qt keeps a colour's alpha as a float: four digits are all it holds of
 // 8 bits.
-QString opacity(qreal value)
-{
-    return QString::number(value, 'g', 4);
-}
+QString opacity(qreal value) { return QString::number(value, 'g', 4); }
 
 } // namespace
 
@@ -39,8 +33,7 @@ public:
           size_(size),
           title_(std::move(title)),
           description_(std::move(description))
-    {
-    }
+    { }
 
     bool begin(QPaintDevice *) override
     {
@@ -154,8 +147,7 @@ public:
         drawImage(rect, pixmap.toImage(), source, Qt::AutoColor);
     }
 
-    void drawImage(const QRectF &rect, const QImage &image, const QRectF &source,
-                   Qt::ImageConversionFlags) override
+    void drawImage(const QRectF &rect, const QImage &image, const QRectF &source, Qt::ImageConversionFlags) override
     {
         const QRect part = source.toAlignedRect() & image.rect();
         QByteArray png;
@@ -185,10 +177,10 @@ private:
         if (groupOpen_ || transform_.isIdentity())
             return;
         xml_.writeStartElement(QStringLiteral("g"));
-        xml_.writeAttribute(QStringLiteral("transform"), QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
-                                                             .arg(number(transform_.m11()), number(transform_.m12()),
-                                                                  number(transform_.m21()), number(transform_.m22()),
-                                                                  number(transform_.dx()), number(transform_.dy())));
+        xml_.writeAttribute(QStringLiteral("transform"),
+                            QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
+                                .arg(number(transform_.m11()), number(transform_.m12()), number(transform_.m21()),
+                                     number(transform_.m22()), number(transform_.dx()), number(transform_.dy())));
         groupOpen_ = true;
     }
 
@@ -230,13 +222,15 @@ private:
         if (pen_.isCosmetic())
             xml_.writeAttribute(QStringLiteral("vector-effect"), QStringLiteral("non-scaling-stroke"));
         const Qt::PenCapStyle cap = pen_.capStyle();
-        xml_.writeAttribute(QStringLiteral("stroke-linecap"), cap == Qt::FlatCap    ? QStringLiteral("butt")
-                                                              : cap == Qt::RoundCap ? QStringLiteral("round")
-                                                                                    : QStringLiteral("square"));
+        xml_.writeAttribute(QStringLiteral("stroke-linecap"),
+                            cap == Qt::FlatCap        ? QStringLiteral("butt")
+                                : cap == Qt::RoundCap ? QStringLiteral("round")
+                                                      : QStringLiteral("square"));
         const Qt::PenJoinStyle join = pen_.joinStyle();
-        xml_.writeAttribute(QStringLiteral("stroke-linejoin"), join == Qt::RoundJoin   ? QStringLiteral("round")
-                                                               : join == Qt::BevelJoin ? QStringLiteral("bevel")
-                                                                                       : QStringLiteral("miter"));
+        xml_.writeAttribute(QStringLiteral("stroke-linejoin"),
+                            join == Qt::RoundJoin       ? QStringLiteral("round")
+                                : join == Qt::BevelJoin ? QStringLiteral("bevel")
+                                                        : QStringLiteral("miter"));
     }
 
     QIODevice *device_;
@@ -252,16 +246,13 @@ private:
 };
 
 SvgWriter::SvgWriter(QIODevice *device, QSize size, QString title, QString description)
-    : size_(size), engine_(std::make_unique<SvgEngine>(device, size, std::move(title), std::move(description)))
-{
-}
+    : size_(size),
+      engine_(std::make_unique<SvgEngine>(device, size, std::move(title), std::move(description)))
+{ }
 
 SvgWriter::~SvgWriter() = default;
 
-QPaintEngine *SvgWriter::paintEngine() const
-{
-    return engine_.get();
-}
+QPaintEngine *SvgWriter::paintEngine() const { return engine_.get(); }
 
 int SvgWriter::metric(PaintDeviceMetric metric) const
 {
