@@ -293,6 +293,21 @@ void keys(const QString &window, const QStringList &sequence)
         helper(QStringLiteral("xdotool"), {"key", "--delay", "50", k});
 }
 
+// Why a window never showed: whether the program still ran, and what it
+// said.
+QByteArray noWindow(QProcess &program)
+{
+    QString state = QStringLiteral("still running");
+    if (program.state() == QProcess::NotRunning || program.waitForFinished(0)) {
+        state = program.exitStatus() == QProcess::CrashExit
+            ? QStringLiteral("ended by a signal")
+            : QStringLiteral("ended with status %1").arg(program.exitCode());
+    }
+    return QStringLiteral("the window never showed; the program %1; it wrote: %2")
+        .arg(state, QString::fromLocal8Bit(program.readAllStandardError()))
+        .toLocal8Bit();
+}
+
 enum class Trouble { SaveDialogDestroyed, PrintDialogDestroyed, MessageBoxDestroyed, SavePastFileSizeLimit };
 
 } // namespace
@@ -342,7 +357,7 @@ void ProgramTest::dialogTroubles()
     });
     const qint64 pid = program.processId();
     const QString window = newWindowOf(pid, {});
-    QVERIFY2(!window.isEmpty(), "the window never showed");
+    QVERIFY2(!window.isEmpty(), noWindow(program).constData());
 
     keys(window, {trouble == Trouble::PrintDialogDestroyed ? "ctrl+p" : "ctrl+s"});
     const QString dialog = newWindowOf(pid, {window});
