@@ -52,18 +52,21 @@ mpfr=$cache/mpfr-mingw
 prefixes=$gtest
 [ -f "$mpfr/.complete" ] && prefixes="$gtest;$mpfr"
 
-cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_PREFIX_PATH="$prefixes" -DSELVARO_BUILD_UI=OFF -DSELVARO_BUILD_BENCH=OFF "$@"
-cmake --build "$build" --parallel "$(nproc)"
-ctest --test-dir "$build" --output-on-failure --label-regex scene --parallel "$(nproc)"
+# Builds the scene and its tests into $1 and runs them, with $2 agreement
+# steps per layout (empty: the test's own number); the rest goes to CMake.
+scene_tests() {
+    dir=$1 steps=$2
+    shift 2
+    cmake -S "$top" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_PREFIX_PATH="$prefixes" -DSELVARO_BUILD_UI=OFF -DSELVARO_BUILD_BENCH=OFF "$@"
+    cmake --build "$dir" --parallel "$(nproc)"
+    env ${steps:+SELVARO_AGREEMENT_STEPS=$steps} \
+        ctest --test-dir "$dir" --output-on-failure --label-regex scene --parallel "$(nproc)"
+}
 
+scene_tests "$build" "" "$@"
 if [ -f "$mpfr/.complete" ]; then
-    cmake -S "$top" -B "$build-mpfr" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_PREFIX_PATH="$prefixes" -DSELVARO_EXTENDED_MPFR=ON -DSELVARO_BUILD_UI=OFF \
-        -DSELVARO_BUILD_BENCH=OFF "$@"
-    cmake --build "$build-mpfr" --parallel "$(nproc)"
-    SELVARO_AGREEMENT_STEPS=10000 ctest --test-dir "$build-mpfr" --output-on-failure --label-regex scene \
-        --parallel "$(nproc)"
+    scene_tests "$build-mpfr" 10000 -DSELVARO_EXTENDED_MPFR=ON "$@"
 else
     echo "selvaro: test-windows: no MinGW build of MPFR in $mpfr (scripts/build-windows.sh makes one): the x87 path only"
 fi

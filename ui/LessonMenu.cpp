@@ -200,27 +200,27 @@ PathWindow *LessonMenu::pathWindow() const { return path_; }
 
 KeysWindow *LessonMenu::keysWindow() const { return keys_; }
 
-void LessonMenu::openPathWindow()
+namespace {
+
+// One window of the kind at a time, made when first asked for and brought to
+// the front after that; closed, it is gone.
+template<typename Window>
+void showOnce(QPointer<Window> &window, QWidget *owner)
 {
-    if (!path_) {
-        path_ = new PathWindow(form_);
-        path_->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window) {
+        window = new Window(owner);
+        window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    path_->show();
-    path_->raise();
-    path_->activateWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
-void LessonMenu::openKeysWindow()
-{
-    if (!keys_) {
-        keys_ = new KeysWindow(form_);
-        keys_->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    keys_->show();
-    keys_->raise();
-    keys_->activateWindow();
-}
+} // namespace
+
+void LessonMenu::openPathWindow() { showOnce(path_, form_); }
+
+void LessonMenu::openKeysWindow() { showOnce(keys_, form_); }
 
 bool LessonMenu::eventFilter(QObject *watched, QEvent *event)
 {
