@@ -187,7 +187,7 @@ TEXT
 sed -i 's/$/\r/' "$staging/LIESMICH.txt"
 
 stage "smoke run of selvaro.exe on Wine's windows platform"
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c '
     wine "$1" & pid=$!
     for i in $(seq 1 60); do
         xdotool search --name "Animation der Selvaro" >/dev/null 2>&1 && break
