@@ -28,8 +28,10 @@ need_packages cmake make g++ qt6-base-dev qt6-base-dev-tools g++-aarch64-linux-g
     fonts-liberation2 qt6-base-dev:arm64 qt6-svg-dev:arm64 libxcb1-dev:arm64 libgtest-dev:arm64 \
     libmpfr-dev:arm64 qt6-qpa-plugins:arm64 qt6-tools-dev qt6-l10n-tools qt6-tools-dev:arm64
 
+# The same optimisation as the native build, without its debugging
+# information, which a third of the cross-compiler's time went into.
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/aarch64-linux-gnu.cmake" \
-    -DSELVARO_BUILD_BENCH=OFF "$@"
+    -DSELVARO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" "$@"
 cmake --build "$build" --parallel "$(nproc)"
 # Under emulation the window runs some twenty times slower than natively, so
 # three long window tests are cut down here; they run in full in the native
