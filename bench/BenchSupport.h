@@ -2,6 +2,8 @@
 #ifndef SELVARO_BENCH_BENCHSUPPORT_H
 #define SELVARO_BENCH_BENCHSUPPORT_H
 
+#include "Startup.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +26,8 @@ inline void useOffscreenPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On X11, the program's own way of putting pixels on the screen.
+    selvaro::useImagesWithoutSharedMemory();
 }
 
 // CLOCK_MONOTONIC is one clock for all processes, so a child can measure

@@ -80,6 +80,8 @@ private slots:
     void clicksApplyToTheStepsBeforeThem_data();
     void clicksApplyToTheStepsBeforeThem();
     void everyFrameShowsTheStepsMadeOneByOne();
+    void aWakeIsPaintedBeforeItsEventEnds_data();
+    void aWakeIsPaintedBeforeItsEventEnds();
 };
 
 void AnimationTimerTest::wakeUps_data()
@@ -258,6 +260,48 @@ void AnimationTimerTest::everyFrameShowsTheStepsMadeOneByOne()
         QCOMPARE(paced->scene().SpurPunkte(), oneByOne->scene().SpurPunkte());
     }
     QCOMPARE(paced->scene().SpurPunkte().made(), 2u * (1 + 16 + 17 + 16 + 30 + 16 + 3 + 16));
+}
+
+void AnimationTimerTest::aWakeIsPaintedBeforeItsEventEnds_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("lateMs");
+    QTest::newRow("1 ms, a frame's steps") << 1 << 16;
+    QTest::newRow("250 ms, one step") << 250 << 250;
+}
+
+// The steps of one wake are on the screen when the wake's event returns:
+// painted there and then, not carried to the paint by events of their own
+// (each of which wakes the event loop once more).
+void AnimationTimerTest::aWakeIsPaintedBeforeItsEventEnds()
+{
+    QFETCH(int, interval);
+    QFETCH(int, lateMs);
+    FormFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.sunWithBothTrails();
+    ManualTimer t(*f->TimerAnimation);
+    f->ScrollBarGeschw->setValue(1001 - interval);
+    f->ButtonAnimStartClick(f->ButtonAnimStart);
+    QCOMPARE(t.wakeAfter(interval), 1);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    f->ClientArea->installEventFilter(&counter);
+    for (int wake = 0; wake < 3; ++wake) {
+        // A frame after the last paint, so the next one is due at once.
+        QTest::qWait(20);
+        counter.paints = 0;
+        QVERIFY(t.wakeAfter(lateMs) > 0);
+        QCOMPARE(counter.paints, 1);
+        QVERIFY(!f->ClientArea->pacer().framePending());
+    }
 }
 
 QTEST_MAIN(AnimationTimerTest)

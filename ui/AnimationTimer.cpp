@@ -110,7 +110,9 @@ void AnimationTimer::timerEvent(QTimerEvent *event)
         return;
     }
     const int starts = starts_;
+    emit wakeBegins();
     deliver(clock_());
+    emit wakeEnds();
     // Measured at 1 ms, frame "Sonne", both trails: a wake per tick cost
     // twice the CPU of a bare 1 ms timer; a wake per frame, below one.
     const qint64 frame = frameNs();

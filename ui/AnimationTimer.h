@@ -48,6 +48,10 @@ public:
 
 signals:
     void OnTimer();
+    // Around the ticks of one wake of the system timer: what they change
+    // can be shown at the wake's end, at once.
+    void wakeBegins();
+    void wakeEnds();
     // The system refused a timer: nothing will tick until the next change.
     void refused();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FramePacer.h"
 
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 
@@ -40,6 +41,10 @@ void FramePacer::scheduleFrame()
     if (sinceNs >= frameNs - frameNs / 4) {
         // After the event that made the step: a timer's wake makes all its
         // due steps at once, and they are shown together.
+        if (held_) {
+            flushAtRelease_ = true;
+            return;
+        }
         flushQueued_ = true;
         QMetaObject::invokeMethod(this, &FramePacer::flushDamage, Qt::QueuedConnection);
     } else {
@@ -47,10 +52,13 @@ void FramePacer::scheduleFrame()
     }
 }
 
-void FramePacer::flushDamage()
+void FramePacer::flushDamage() { flush(false); }
+
+void FramePacer::flush(bool now)
 {
     frame_.stop();
     flushQueued_ = false;
+    flushAtRelease_ = false;
     // Rectangles close together are painted as their bounding rectangle:
     // overlapping ones make a region of many bands, each painted and put on
     // the screen on its own.
@@ -60,22 +68,38 @@ void FramePacer::flushDamage()
         all |= r;
         area += qint64(r.width()) * r.height();
     }
-    const bool together = qint64(all.width()) * all.height() <= 2 * area;
-    if (together && !all.isNull())
-        target_->update(all);
-    for (QRect &r : damage_) {
-        if (!together && !r.isNull())
-            target_->update(r);
-        r = QRect();
+    QRegion region;
+    if (qint64(all.width()) * all.height() <= 2 * area) {
+        region = all;
+    } else {
+        for (const QRect &r : damage_)
+            region += r;
     }
+    damage_.fill(QRect());
     sinceFrame_.start();
+    if (region.isEmpty())
+        return;
+    if (now)
+        target_->repaint(region);
+    else
+        target_->update(region);
 }
 
 void FramePacer::clear()
 {
     frame_.stop();
     flushQueued_ = false;
+    flushAtRelease_ = false;
     damage_.fill(QRect());
+}
+
+void FramePacer::hold() { held_ = true; }
+
+void FramePacer::release()
+{
+    held_ = false;
+    if (flushAtRelease_)
+        flush(true);
 }
 
 qreal FramePacer::frameRate() const

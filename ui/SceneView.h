@@ -38,6 +38,7 @@ public:
     const ScenePainter::Bodies &bodies() const { return bodies_; }
     const ScenePainter &painter() const { return painter_; }
     const FramePacer &pacer() const { return *pacer_; }
+    FramePacer &pacer() { return *pacer_; }
     const TrailLayer &trails() const { return layer_; }
 
     QRect image1Geometry() const { return painter_.logoGeometry(); }

@@ -67,9 +67,22 @@ bool noDesktop(int argc, char **argv)
 
 } // namespace
 
+void useImagesWithoutSharedMemory()
+{
+    // With shared memory, Qt's X11 platform waits for the X server before
+    // each paint that touches the last one's pixels, which is every frame
+    // of the animation: a round trip and two thread switches a frame.
+    // Measured at 1 ms, frame "Sonne", both trails: a fifth less CPU
+    // without. A whole window's pixels through the socket take a few
+    // milliseconds, on a resize or an expose.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 int runProgram(int &argc, char **argv, const std::function<void(TForm1 &)> &beforeShow)
 {
     ignoreUnusableScaleFactors();
+    useImagesWithoutSharedMemory();
     // Help and version show no window, so they need no desktop: they run on
     // the platform without a screen (the last -platform given is the one
     // Qt takes), which has none of the X11 platform's own options.

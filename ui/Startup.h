@@ -32,6 +32,11 @@ void initializeApplication(QApplication &app);
 // the environment. Must run before the application object exists.
 void ignoreUnusableScaleFactors();
 
+// The X11 platform sends the window's pixels through its socket instead of
+// shared memory, unless QT_XCB_NO_MITSHM says otherwise. Must run before the
+// application object exists.
+void useImagesWithoutSharedMemory();
+
 // The line the program says when it finds no graphical desktop at all.
 QString noDisplayMessage();
 

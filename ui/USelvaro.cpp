@@ -150,6 +150,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     connect(MMhome, &QAction::triggered, this, [this] { MMhomeClick(MMhome); });
     connect(eMailanAutor1, &QAction::triggered, this, [this] { eMailanAutor1Click(eMailanAutor1); });
     connect(TimerAnimation, &AnimationTimer::OnTimer, this, [this] { TimerAnimationTimer(TimerAnimation); });
+    connect(TimerAnimation, &AnimationTimer::wakeBegins, this, [this] { ClientArea->pacer().hold(); });
+    connect(TimerAnimation, &AnimationTimer::wakeEnds, this, [this] { ClientArea->pacer().release(); });
     connect(TimerAnimation, &AnimationTimer::refused, this, &TForm1::showTimerError, Qt::QueuedConnection);
 
     setUpKeyboard();
