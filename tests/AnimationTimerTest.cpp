@@ -285,14 +285,7 @@ void AnimationTimerTest::aWakeIsPaintedBeforeItsEventEnds()
     f->ScrollBarGeschw->setValue(1001 - interval);
     f->ButtonAnimStartClick(f->ButtonAnimStart);
     QCOMPARE(t.wakeAfter(interval), 1);
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     f->ClientArea->installEventFilter(&counter);
     for (int wake = 0; wake < 3; ++wake) {
         // A frame after the last paint, so the next one is due at once.

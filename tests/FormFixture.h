@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +29,20 @@ inline const QColor Yellow(255, 255, 0);
 inline const QColor Orange(255, 128, 0);
 inline const QColor Black(0, 0, 0);
 } // namespace colors
+
+// Counts the paints a widget gets, and gathers what they covered.
+struct PaintCounter : QObject {
+    int paints = 0;
+    QRegion painted;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
 
 // A main window whose shell requests and timer requests are recorded, and
 // whose timer requests can be refused.

@@ -36,20 +36,6 @@ QImage onScreen(TForm1 *form)
     return shot.toImage().copy(QRect(origin, form->ClientArea->size()));
 }
 
-// Counts the paints a widget gets, and gathers what they covered.
-struct PaintCounter : QObject {
-    int paints = 0;
-    QRegion painted;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            painted += static_cast<QPaintEvent *>(event)->region();
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 class PaintTest : public QObject {
