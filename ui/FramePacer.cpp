@@ -31,7 +31,7 @@ bool FramePacer::hasDamage() const
 
 void FramePacer::scheduleFrame()
 {
-    if (frame_.isActive() || flushQueued_ || !hasDamage())
+    if (frame_.isActive() || flushQueued_ || flushAtRelease_ || !hasDamage())
         return;
     const qint64 frameNs = qint64(1e9 / frameRate());
     const qint64 sinceNs = sinceFrame_.isValid() ? sinceFrame_.nsecsElapsed() : frameNs;
