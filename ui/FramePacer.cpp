@@ -14,19 +14,112 @@ FramePacer::FramePacer(QWidget *target) : QObject(target), target_(target)
     connect(&frame_, &QTimer::timeout, this, &FramePacer::flushDamage);
 }
 
-void FramePacer::addMove(std::size_t body, const QRect &rect) { damage_[body] |= rect; }
+namespace {
+
+qint64 areaOf(const QRect &r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
+
+} // namespace
+
+void FramePacer::addMove(std::size_t body, const QRect &was, const QRect &is)
+{
+    Move &m = moves_[body];
+    if (!m.moved) {
+        m.shown = was;
+        m.moved = true;
+    }
+    m.now = is;
+}
 
 void FramePacer::addDamage(const QRect &rect)
 {
-    for (const QRect &r : damage_)
-        if (r.contains(rect))
+    if (rect.isEmpty())
+        return;
+    const auto holds = [&rect](const QRect &r) {
+        return r.left() <= rect.left() && r.top() <= rect.top() && r.right() >= rect.right()
+            && r.bottom() >= rect.bottom();
+    };
+    // A body's newest place may still move on before the frame.
+    for (const Move &m : moves_)
+        if (m.moved && holds(m.shown))
             return;
-    damage_.back() |= rect;
+    // Into a free rectangle; with none free, the two of the rectangles and
+    // the new one that together cover the fewest pixels anew are joined.
+    for (QRect &box : boxes_) {
+        if (box.isNull()) {
+            box = rect;
+            return;
+        }
+        if (holds(box))
+            return;
+    }
+    const auto joined = [](const QRect &a, const QRect &b) {
+        const qint64 width = std::max(a.right(), b.right()) - std::min(a.left(), b.left()) + 1;
+        const qint64 height = std::max(a.bottom(), b.bottom()) - std::min(a.top(), b.top()) + 1;
+        return width * height - areaOf(a) - areaOf(b);
+    };
+    std::size_t bestI = 0, bestJ = Boxes;
+    qint64 best = joined(boxes_[0], rect);
+    for (std::size_t i = 0; i < Boxes; ++i) {
+        for (std::size_t j = i + 1; j <= Boxes; ++j) {
+            const qint64 g = joined(boxes_[i], j < Boxes ? boxes_[j] : rect);
+            if (g < best) {
+                best = g;
+                bestI = i;
+                bestJ = j;
+            }
+        }
+    }
+    if (bestJ == Boxes) {
+        boxes_[bestI] |= rect;
+    } else {
+        boxes_[bestI] |= boxes_[bestJ];
+        boxes_[bestJ] = rect;
+    }
 }
 
 bool FramePacer::hasDamage() const
 {
-    return std::any_of(damage_.begin(), damage_.end(), [](const QRect &r) { return !r.isNull(); });
+    return std::any_of(moves_.begin(), moves_.end(), [](const Move &m) { return m.moved; })
+        || std::any_of(boxes_.begin(), boxes_.end(), [](const QRect &r) { return !r.isNull(); });
+}
+
+// Rectangles that overlap or lie close together are painted as one: a
+// region of overlapping ones is cut into bands, each painted and put on the
+// screen on its own.
+QRegion FramePacer::damage() const
+{
+    std::array<QRect, 2 * Bodies + Boxes> rects;
+    std::size_t n = 0;
+    const auto add = [&](const QRect &r) {
+        if (!r.isEmpty())
+            rects[n++] = r;
+    };
+    for (const Move &m : moves_) {
+        if (m.moved) {
+            add(m.shown);
+            add(m.now);
+        }
+    }
+    for (const QRect &box : boxes_)
+        add(box);
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < n && !joined; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const QRect both = rects[i] | rects[j];
+                if (4 * areaOf(both) <= 5 * (areaOf(rects[i]) + areaOf(rects[j]))) {
+                    rects[i] = both;
+                    rects[j] = rects[--n];
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+    QRegion region;
+    for (std::size_t i = 0; i < n; ++i)
+        region += rects[i];
+    return region;
 }
 
 void FramePacer::scheduleFrame()
@@ -59,23 +152,9 @@ void FramePacer::flush(bool now)
     frame_.stop();
     flushQueued_ = false;
     flushAtRelease_ = false;
-    // Rectangles close together are painted as their bounding rectangle:
-    // overlapping ones make a region of many bands, each painted and put on
-    // the screen on its own.
-    QRect all;
-    qint64 area = 0;
-    for (const QRect &r : damage_) {
-        all |= r;
-        area += qint64(r.width()) * r.height();
-    }
-    QRegion region;
-    if (qint64(all.width()) * all.height() <= 2 * area) {
-        region = all;
-    } else {
-        for (const QRect &r : damage_)
-            region += r;
-    }
-    damage_.fill(QRect());
+    const QRegion region = damage();
+    moves_.fill(Move());
+    boxes_.fill(QRect());
     sinceFrame_.start();
     if (region.isEmpty())
         return;
@@ -90,7 +169,8 @@ void FramePacer::clear()
     frame_.stop();
     flushQueued_ = false;
     flushAtRelease_ = false;
-    damage_.fill(QRect());
+    moves_.fill(Move());
+    boxes_.fill(QRect());
 }
 
 void FramePacer::hold() { held_ = true; }

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 
 #include <array>
@@ -23,11 +24,12 @@ class FramePacer : public QObject {
 public:
     explicit FramePacer(QWidget *target);
 
-    // Where one of the bodies moved: each body's places since the last
-    // frame are gathered in one rectangle of their own.
-    void addMove(std::size_t body, const QRect &rect);
-    // Anything else, such as a new dot: mostly within a body's rectangle
-    // already, else gathered in one more.
+    // One of the bodies moved from one place to another: of its places
+    // since the last frame, only the one shown then and the newest are
+    // painted, the ones between were never on the screen.
+    void addMove(std::size_t body, const QRect &was, const QRect &is);
+    // Anything else, such as a new dot: within a body's place already, or
+    // gathered with the changes nearest it into one of a few rectangles.
     void addDamage(const QRect &rect);
     // Hands the damage on now, or at the next frame if one was shown lately.
     void scheduleFrame();
@@ -49,17 +51,30 @@ public:
     qreal frameRate() const;
 
     static constexpr std::size_t Bodies = 3;
+    // How many rectangles the other changes of a frame are gathered in.
+    static constexpr std::size_t Boxes = 8;
 
 private:
     bool hasDamage() const;
+    // The frame's damage as a few rectangles, those close together joined.
+    QRegion damage() const;
     // Hands the damage on, to be painted at once or through an update.
     void flush(bool now);
 
     QWidget *target_;
     // A frame's damage is a few rectangles, never one huge one when the
     // bodies lie far apart. Measured at 1 ms: a rectangle for every change
-    // cost some 77 ground paints and image copies a frame.
-    std::array<QRect, Bodies + 1> damage_;
+    // cost some 77 ground paints and image copies a frame; one rectangle for
+    // each body's path through a frame's 16 steps put 30 to 86 KB a frame
+    // through the X connection, in two writes; a body's two places and
+    // eight boxes of dots, 2 to 20 KB.
+    struct Move {
+        QRect shown;
+        QRect now;
+        bool moved = false;
+    };
+    std::array<Move, Bodies> moves_;
+    std::array<QRect, Boxes> boxes_;
     QTimer frame_;
     bool flushQueued_ = false;
     bool held_ = false;

@@ -108,8 +108,6 @@ void SceneView::sceneReset()
 
 void SceneView::sceneStepped()
 {
-    // A body moves a few pixels a step, so one rectangle holds where it was
-    // and where it is.
     const auto bodies = scene_->Bodies();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         const Body &now = *bodies[i];
@@ -117,7 +115,7 @@ void SceneView::sceneStepped()
             const QRect was = bodies_[i].Visible ? rectOf(bodies_[i]) : QRect();
             const QRect is = now.Visible ? rectOf(now) : QRect();
             if (was != is)
-                pacer_->addMove(i, zoomed(was | is));
+                pacer_->addMove(i, zoomed(was), zoomed(is));
             bodies_[i] = now;
         }
     }

@@ -126,20 +126,32 @@ QImage &TrailLayer::tileAt(int tx, int ty)
     return tile;
 }
 
+// A dot lies on one tile mostly, on four at most: each is looked up once,
+// and made only where the dot has pixels on it (measured at 1 ms: a look-up
+// for each row of each dot was a sixth of a frame's instructions).
 void TrailLayer::drawDot(const selvaro::TrailDot &d)
 {
-    const QRgb color = toColor(d.Color).rgb();
-    forSpans(d, dpr_, visibleDevice_, [&](int y, int from, int to) {
-        const int ty = tileOf(y);
-        for (int x = from; x < to;) {
-            const int tx = tileOf(x);
-            const int tileLeft = tx * TileSize;
-            const int end = std::min(to, tileLeft + TileSize);
-            auto *line = reinterpret_cast<QRgb *>(tileAt(tx, ty).scanLine(y - ty * TileSize));
-            std::fill(line + (x - tileLeft), line + (end - tileLeft), color);
-            x = end;
+    const QRgb color = qRgb(selvaro::redOf(d.Color), selvaro::greenOf(d.Color), selvaro::blueOf(d.Color));
+    const int size = qRound(selvaro::TrailDot::Size * dpr_);
+    const QRect box = QRect(qRound(d.Left * dpr_), qRound(d.Top * dpr_), size, size) & visibleDevice_;
+    if (box.isEmpty())
+        return;
+    for (int ty = tileOf(box.top()); ty <= tileOf(box.bottom()); ++ty) {
+        for (int tx = tileOf(box.left()); tx <= tileOf(box.right()); ++tx) {
+            const QRect tileRect(tx * TileSize, ty * TileSize, TileSize, TileSize);
+            uchar *bits = nullptr;
+            qsizetype stride = 0;
+            forSpans(d, dpr_, tileRect & visibleDevice_, [&](int y, int from, int to) {
+                if (!bits) {
+                    QImage &tile = tileAt(tx, ty);
+                    bits = tile.bits();
+                    stride = tile.bytesPerLine();
+                }
+                auto *line = reinterpret_cast<QRgb *>(bits + (y - tileRect.top()) * stride);
+                std::fill(line + (from - tileRect.left()), line + (to - tileRect.left()), color);
+            });
         }
-    });
+    }
 }
 
 // Calls paint(tile, target, source) for each kept tile under the logical
@@ -233,14 +245,18 @@ void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, cons
 {
     const QRgb ground = groundColor_.rgb();
     paintParts(painter, rect, dpr, dots, [&](const QImage &tile, const QPointF &target, const QRect &source) {
-        QImage part(source.size(), QImage::Format_ARGB32_Premultiplied);
-        part.setDevicePixelRatio(dpr_);
+        // One picture for every part, of a tile's size at most.
+        if (dotsOnly_.isNull())
+            dotsOnly_ = QImage(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+        dotsOnly_.setDevicePixelRatio(dpr_);
+        uchar *bits = dotsOnly_.bits();
+        const qsizetype stride = dotsOnly_.bytesPerLine();
         for (int y = 0; y < source.height(); ++y) {
             const auto *from = reinterpret_cast<const QRgb *>(tile.constScanLine(source.y() + y)) + source.x();
-            auto *to = reinterpret_cast<QRgb *>(part.scanLine(y));
+            auto *to = reinterpret_cast<QRgb *>(bits + y * stride);
             for (int x = 0; x < source.width(); ++x)
                 to[x] = from[x] == ground ? 0 : from[x];
         }
-        painter.drawImage(target, part);
+        painter.drawImage(target, dotsOnly_, QRectF(0, 0, source.width(), source.height()));
     });
 }

@@ -78,6 +78,8 @@ private:
     std::unordered_map<std::uint64_t, QImage> tiles_;
     QRect bounds_;
     std::uint64_t dotsDrawn_ = 0;
+    // Where paintDots takes a tile's dots off its ground.
+    mutable QImage dotsOnly_;
 };
 
 // Drawing again any run of the newest dots in their order, as long as it

@@ -150,8 +150,18 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     connect(MMhome, &QAction::triggered, this, [this] { MMhomeClick(MMhome); });
     connect(eMailanAutor1, &QAction::triggered, this, [this] { eMailanAutor1Click(eMailanAutor1); });
     connect(TimerAnimation, &AnimationTimer::OnTimer, this, [this] { TimerAnimationTimer(TimerAnimation); });
-    connect(TimerAnimation, &AnimationTimer::wakeBegins, this, [this] { ClientArea->pacer().hold(); });
-    connect(TimerAnimation, &AnimationTimer::wakeEnds, this, [this] { ClientArea->pacer().release(); });
+    connect(TimerAnimation, &AnimationTimer::wakeBegins, this, [this] {
+        inWake_ = true;
+        ClientArea->pacer().hold();
+    });
+    connect(TimerAnimation, &AnimationTimer::wakeEnds, this, [this] {
+        inWake_ = false;
+        if (viewBehind_) {
+            viewBehind_ = false;
+            ClientArea->sceneStepped();
+        }
+        ClientArea->pacer().release();
+    });
     connect(TimerAnimation, &AnimationTimer::refused, this, &TForm1::showTimerError, Qt::QueuedConnection);
 
     setUpKeyboard();
@@ -376,7 +386,10 @@ void TForm1::MMbeendenClick(QObject *) { close(); }
 void TForm1::TimerAnimationTimer(QObject *)
 {
     scene_.TimerAnimationTimer(applied_.frame, applied_.erdSpur, applied_.mondSpur);
-    ClientArea->sceneStepped();
+    if (inWake_)
+        viewBehind_ = true;
+    else
+        ClientArea->sceneStepped();
     emit stepped();
 }
 
