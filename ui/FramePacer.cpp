@@ -107,7 +107,7 @@ QRegion FramePacer::damage() const
         for (std::size_t i = 0; i < n && !joined; ++i) {
             for (std::size_t j = i + 1; j < n; ++j) {
                 const QRect both = rects[i] | rects[j];
-                if (4 * areaOf(both) <= 5 * (areaOf(rects[i]) + areaOf(rects[j]))) {
+                if (areaOf(both) <= areaOf(rects[i]) + areaOf(rects[j])) {
                     rects[i] = both;
                     rects[j] = rects[--n];
                     joined = true;
