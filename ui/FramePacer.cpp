@@ -42,53 +42,23 @@ void FramePacer::addDamage(const QRect &rect)
     for (const Move &m : moves_)
         if (m.moved && holds(m.shown))
             return;
-    // Into a free rectangle; with none free, the two of the rectangles and
-    // the new one that together cover the fewest pixels anew are joined.
-    for (QRect &box : boxes_) {
-        if (box.isNull()) {
-            box = rect;
-            return;
-        }
-        if (holds(box))
-            return;
-    }
-    const auto joined = [](const QRect &a, const QRect &b) {
-        const qint64 width = std::max(a.right(), b.right()) - std::min(a.left(), b.left()) + 1;
-        const qint64 height = std::max(a.bottom(), b.bottom()) - std::min(a.top(), b.top()) + 1;
-        return width * height - areaOf(a) - areaOf(b);
-    };
-    std::size_t bestI = 0, bestJ = Boxes;
-    qint64 best = joined(boxes_[0], rect);
-    for (std::size_t i = 0; i < Boxes; ++i) {
-        for (std::size_t j = i + 1; j <= Boxes; ++j) {
-            const qint64 g = joined(boxes_[i], j < Boxes ? boxes_[j] : rect);
-            if (g < best) {
-                best = g;
-                bestI = i;
-                bestJ = j;
-            }
-        }
-    }
-    if (bestJ == Boxes) {
-        boxes_[bestI] |= rect;
-    } else {
-        boxes_[bestI] |= boxes_[bestJ];
-        boxes_[bestJ] = rect;
-    }
+    if (!holds(dots_))
+        dots_ |= rect;
 }
 
 bool FramePacer::hasDamage() const
 {
-    return std::any_of(moves_.begin(), moves_.end(), [](const Move &m) { return m.moved; })
-        || std::any_of(boxes_.begin(), boxes_.end(), [](const QRect &r) { return !r.isNull(); });
+    return std::any_of(moves_.begin(), moves_.end(), [](const Move &m) { return m.moved; }) || !dots_.isNull();
 }
 
-// Rectangles that overlap or lie close together are painted as one: a
-// region of overlapping ones is cut into bands, each painted and put on the
-// screen on its own.
+// Rectangles that overlap or lie close together are painted as one: each
+// rectangle of a region costs a paint of the ground and a put on the screen
+// of its own, and overlapping ones are cut into bands. Measured at 1 ms:
+// eight boxes of dots, some 25 bands a frame, cost two and a half times the
+// instructions of one box.
 QRegion FramePacer::damage() const
 {
-    std::array<QRect, 2 * Bodies + Boxes> rects;
+    std::array<QRect, 2 * Bodies + 1> rects;
     std::size_t n = 0;
     const auto add = [&](const QRect &r) {
         if (!r.isEmpty())
@@ -100,8 +70,7 @@ QRegion FramePacer::damage() const
             add(m.now);
         }
     }
-    for (const QRect &box : boxes_)
-        add(box);
+    add(dots_);
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t i = 0; i < n && !joined; ++i) {
@@ -116,6 +85,15 @@ QRegion FramePacer::damage() const
             }
         }
     }
+    // All of them as one where that paints at most twice their pixels.
+    QRect all;
+    qint64 area = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        all |= rects[i];
+        area += areaOf(rects[i]);
+    }
+    if (areaOf(all) <= 2 * area)
+        return all;
     QRegion region;
     for (std::size_t i = 0; i < n; ++i)
         region += rects[i];
@@ -154,7 +132,7 @@ void FramePacer::flush(bool now)
     flushAtRelease_ = false;
     const QRegion region = damage();
     moves_.fill(Move());
-    boxes_.fill(QRect());
+    dots_ = QRect();
     sinceFrame_.start();
     if (region.isEmpty())
         return;
@@ -170,7 +148,7 @@ void FramePacer::clear()
     flushQueued_ = false;
     flushAtRelease_ = false;
     moves_.fill(Move());
-    boxes_.fill(QRect());
+    dots_ = QRect();
 }
 
 void FramePacer::hold() { held_ = true; }

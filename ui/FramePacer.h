@@ -29,7 +29,7 @@ public:
     // painted, the ones between were never on the screen.
     void addMove(std::size_t body, const QRect &was, const QRect &is);
     // Anything else, such as a new dot: within a body's place already, or
-    // gathered with the changes nearest it into one of a few rectangles.
+    // gathered in one more rectangle.
     void addDamage(const QRect &rect);
     // Hands the damage on now, or at the next frame if one was shown lately.
     void scheduleFrame();
@@ -51,8 +51,6 @@ public:
     qreal frameRate() const;
 
     static constexpr std::size_t Bodies = 3;
-    // How many rectangles the other changes of a frame are gathered in.
-    static constexpr std::size_t Boxes = 8;
 
 private:
     bool hasDamage() const;
@@ -66,15 +64,14 @@ private:
     // bodies lie far apart. Measured at 1 ms: a rectangle for every change
     // cost some 77 ground paints and image copies a frame; one rectangle for
     // each body's path through a frame's 16 steps put 30 to 86 KB a frame
-    // through the X connection, in two writes; a body's two places and
-    // eight boxes of dots, 2 to 20 KB.
+    // through the X connection, in two writes.
     struct Move {
         QRect shown;
         QRect now;
         bool moved = false;
     };
     std::array<Move, Bodies> moves_;
-    std::array<QRect, Boxes> boxes_;
+    QRect dots_;
     QTimer frame_;
     bool flushQueued_ = false;
     bool held_ = false;
