@@ -370,9 +370,9 @@ void PaintTest::paintsAtTheDisplaysPace()
 
 // At 1 ms a frame shows some 16 steps: it paints where each body was shown
 // and where it is now, but not the places in between, which were never on
-// the screen. Places close together are painted as one rectangle of at most
-// twice their pixels; a rectangle around a body's path through a frame's
-// steps covers several times that.
+// the screen. Places close together may be painted as one rectangle around
+// them; a rectangle around a body's path through a frame's steps covers
+// several times their pixels.
 void PaintTest::framesPaintOnlyWhatChanged()
 {
     FormFixture f;
@@ -406,7 +406,7 @@ void PaintTest::framesPaintOnlyWhatChanged()
     f->ClientArea->removeEventFilter(&watch);
     const qint64 places = 2 * (30 * 30 + 12 * 12);
     for (const qint64 area : watch.frames)
-        QVERIFY2(area <= 2 * places, qPrintable(QStringLiteral("%1 pixels painted").arg(area)));
+        QVERIFY2(area <= 3 * places, qPrintable(QStringLiteral("%1 pixels painted").arg(area)));
 }
 
 // Stopped at full speed, the window shows the step it stopped at.

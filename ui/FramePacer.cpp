@@ -16,6 +16,8 @@ FramePacer::FramePacer(QWidget *target) : QObject(target), target_(target)
 
 namespace {
 
+constexpr qint64 JoinSlack = 1024;
+
 qint64 areaOf(const QRect &r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
 
 } // namespace
@@ -55,7 +57,9 @@ bool FramePacer::hasDamage() const
 // rectangle of a region costs a paint of the ground and a put on the screen
 // of its own, and overlapping ones are cut into bands. Measured at 1 ms:
 // eight boxes of dots, some 25 bands a frame, cost two and a half times the
-// instructions of one box.
+// instructions of one box. At 100 ms, the Moon's two places as two
+// rectangles cost 9% more a step than as one around both; a rectangle costs
+// about what a thousand pixels more do.
 QRegion FramePacer::damage() const
 {
     std::array<QRect, 2 * Bodies + 1> rects;
@@ -71,12 +75,15 @@ QRegion FramePacer::damage() const
         }
     }
     add(dots_);
+    qint64 area = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        area += areaOf(rects[i]);
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t i = 0; i < n && !joined; ++i) {
             for (std::size_t j = i + 1; j < n; ++j) {
                 const QRect both = rects[i] | rects[j];
-                if (areaOf(both) <= areaOf(rects[i]) + areaOf(rects[j])) {
+                if (areaOf(both) <= areaOf(rects[i]) + areaOf(rects[j]) + JoinSlack) {
                     rects[i] = both;
                     rects[j] = rects[--n];
                     joined = true;
@@ -87,11 +94,8 @@ QRegion FramePacer::damage() const
     }
     // All of them as one where that paints at most twice their pixels.
     QRect all;
-    qint64 area = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i)
         all |= rects[i];
-        area += areaOf(rects[i]);
-    }
     if (areaOf(all) <= 2 * area)
         return all;
     QRegion region;
