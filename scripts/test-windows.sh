@@ -32,6 +32,8 @@ fail() {
 need_packages cmake make g++-mingw-w64-x86-64-posix wine wine64 libgtest-dev ||
     fail "the packages could not be installed"
 
+# On a new machine the cache does not exist yet.
+mkdir -p "$cache"
 gtest=$cache/googletest-mingw
 if [ ! -f "$gtest/.complete" ]; then
     echo "selvaro: cross-building GoogleTest into $gtest"
