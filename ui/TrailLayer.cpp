@@ -226,12 +226,29 @@ void TrailLayer::paintParts(QPainter &painter, const QRect &rect, qreal dpr, con
     }
     const QRect inside = rect & visible_;
     forTiles(inside, paintTile);
+    if (inside == rect)
+        return;
     for (const QRect &outside : QRegion(rect).subtracted(QRegion(inside)))
         paintFromStore(painter, outside, dpr, dots);
 }
 
 void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
 {
+    // At a ratio of 1 a tile is its part of the ground, dots and all, so
+    // only the parts without one are filled: at 1 ms most of a frame's
+    // pixels lie on tiles, and filling them first cost a pass over them.
+    if (dpr == 1.0 && dpr_ == 1.0 && visible_.contains(rect)) {
+        for (int ty = tileOf(rect.top()); ty <= tileOf(rect.bottom()); ++ty) {
+            for (int tx = tileOf(rect.left()); tx <= tileOf(rect.right()); ++tx) {
+                const QRect cell = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & rect;
+                if (const auto it = tiles_.find(keyOf(tx, ty)); it != tiles_.end())
+                    painter.drawImage(cell.topLeft(), it->second, cell.translated(-tx * TileSize, -ty * TileSize));
+                else
+                    painter.fillRect(cell, groundColor_);
+            }
+        }
+        return;
+    }
     painter.fillRect(rect, groundColor_);
     paintParts(painter, rect, dpr, dots, [&](const QImage &tile, const QPointF &target, const QRect &source) {
         painter.drawImage(target, tile, source);
@@ -245,18 +262,33 @@ void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, cons
 {
     const QRgb ground = groundColor_.rgb();
     paintParts(painter, rect, dpr, dots, [&](const QImage &tile, const QPointF &target, const QRect &source) {
-        // One picture for every part, of a tile's size at most.
+        // One picture for every part, of a tile's size at most; only the
+        // box around the part's dots is drawn, as a body mostly lies where
+        // no dot is.
         if (dotsOnly_.isNull())
             dotsOnly_ = QImage(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
         dotsOnly_.setDevicePixelRatio(dpr_);
         uchar *bits = dotsOnly_.bits();
         const qsizetype stride = dotsOnly_.bytesPerLine();
+        int left = source.width(), right = -1, top = source.height(), bottom = -1;
         for (int y = 0; y < source.height(); ++y) {
             const auto *from = reinterpret_cast<const QRgb *>(tile.constScanLine(source.y() + y)) + source.x();
             auto *to = reinterpret_cast<QRgb *>(bits + y * stride);
-            for (int x = 0; x < source.width(); ++x)
-                to[x] = from[x] == ground ? 0 : from[x];
+            for (int x = 0; x < source.width(); ++x) {
+                if (from[x] == ground) {
+                    to[x] = 0;
+                } else {
+                    to[x] = from[x];
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
         }
-        painter.drawImage(target, dotsOnly_, QRectF(0, 0, source.width(), source.height()));
+        if (right < 0)
+            return;
+        painter.drawImage(target + QPointF(left / dpr_, top / dpr_), dotsOnly_,
+                          QRectF(left, top, right - left + 1, bottom - top + 1));
     });
 }
