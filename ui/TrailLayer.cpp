@@ -237,15 +237,25 @@ void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, co
     // At a ratio of 1 a tile is its part of the ground, dots and all, so
     // only the parts without one are filled: at 1 ms most of a frame's
     // pixels lie on tiles, and filling them first cost a pass over them.
-    if (dpr == 1.0 && dpr_ == 1.0 && visible_.contains(rect)) {
+    if (dpr == 1.0 && dpr_ == 1.0 && !tiles_.empty() && visible_.contains(rect)) {
         for (int ty = tileOf(rect.top()); ty <= tileOf(rect.bottom()); ++ty) {
-            for (int tx = tileOf(rect.left()); tx <= tileOf(rect.right()); ++tx) {
-                const QRect cell = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & rect;
-                if (const auto it = tiles_.find(keyOf(tx, ty)); it != tiles_.end())
-                    painter.drawImage(cell.topLeft(), it->second, cell.translated(-tx * TileSize, -ty * TileSize));
-                else
-                    painter.fillRect(cell, groundColor_);
+            const QRect row = QRect(rect.left(), ty * TileSize, rect.width(), TileSize) & rect;
+            // The cells without a tile in a run are filled as one.
+            int runFrom = row.left();
+            const auto fillRun = [&](int to) {
+                if (to > runFrom)
+                    painter.fillRect(QRect(runFrom, row.top(), to - runFrom, row.height()), groundColor_);
+            };
+            for (int tx = tileOf(row.left()); tx <= tileOf(row.right()); ++tx) {
+                const auto it = tiles_.find(keyOf(tx, ty));
+                if (it == tiles_.end())
+                    continue;
+                const QRect cell = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & row;
+                fillRun(cell.left());
+                painter.drawImage(cell.topLeft(), it->second, cell.translated(-tx * TileSize, -ty * TileSize));
+                runFrom = cell.right() + 1;
             }
+            fillRun(row.right() + 1);
         }
         return;
     }
