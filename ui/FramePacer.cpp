@@ -36,15 +36,11 @@ void FramePacer::addDamage(const QRect &rect)
 {
     if (rect.isEmpty())
         return;
-    const auto holds = [&rect](const QRect &r) {
-        return r.left() <= rect.left() && r.top() <= rect.top() && r.right() >= rect.right()
-            && r.bottom() >= rect.bottom();
-    };
     // A body's newest place may still move on before the frame.
     for (const Move &m : moves_)
-        if (m.moved && holds(m.shown))
+        if (m.moved && m.shown.contains(rect))
             return;
-    if (!holds(dots_))
+    if (!dots_.contains(rect))
         dots_ |= rect;
 }
 

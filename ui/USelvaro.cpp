@@ -156,10 +156,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     });
     connect(TimerAnimation, &AnimationTimer::wakeEnds, this, [this] {
         inWake_ = false;
-        if (viewBehind_) {
-            viewBehind_ = false;
-            ClientArea->sceneStepped();
-        }
+        ClientArea->sceneStepped();
         ClientArea->pacer().release();
     });
     connect(TimerAnimation, &AnimationTimer::refused, this, &TForm1::showTimerError, Qt::QueuedConnection);
@@ -386,9 +383,7 @@ void TForm1::MMbeendenClick(QObject *) { close(); }
 void TForm1::TimerAnimationTimer(QObject *)
 {
     scene_.TimerAnimationTimer(applied_.frame, applied_.erdSpur, applied_.mondSpur);
-    if (inWake_)
-        viewBehind_ = true;
-    else
+    if (!inWake_)
         ClientArea->sceneStepped();
     emit stepped();
 }

@@ -103,7 +103,6 @@ private:
     // Within one wake of the timer, which may make a frame's steps at once,
     // the client area learns of them once, at the wake's end.
     bool inWake_ = false;
-    bool viewBehind_ = false;
     DesktopOpener desktopOpener_;
 };
 
