@@ -133,23 +133,36 @@ void BM_AnimationTimer(benchmark::State &state)
     const auto steps = [&] { return std::int64_t(form.scene().SpurPunkte().made()) / 2; };
     PaintCounter painted;
     WakeCounter woken;
+    // Start and Stop repaint the buttons and the panel once; that paint is
+    // not the animation's, so it is done before a slice's clock starts.
+    const auto settle = [] { QCoreApplication::sendPostedEvents(); };
     const auto animate = [&] {
         form.ButtonAnimStartClick(nullptr);
+        settle();
         form.ClientArea->installEventFilter(&painted);
         form.TimerAnimation->installEventFilter(&woken);
         const Spent spent = runSlice();
         form.TimerAnimation->removeEventFilter(&woken);
         form.ClientArea->removeEventFilter(&painted);
         form.ButtonAnimStopClick(nullptr);
+        settle();
         return spent;
     };
+    // The bare timer and its window carry the same counting filters as the
+    // animation's, so that neither pays for the counting alone.
+    PaintCounter barePainted;
+    WakeCounter bareWoken;
     const auto tick = [&] {
         TickCounter counter;
         if (interval > 1)
             counter.repainted = bare.centralWidget();
+        bare.centralWidget()->installEventFilter(&barePainted);
+        counter.installEventFilter(&bareWoken);
         const int id = counter.startTimer(interval, Qt::PreciseTimer);
         const Spent spent = runSlice();
         counter.killTimer(id);
+        counter.removeEventFilter(&bareWoken);
+        bare.centralWidget()->removeEventFilter(&barePainted);
         return std::pair{spent, counter.ticks};
     };
 

@@ -4,6 +4,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -162,8 +163,30 @@ void FramePacer::release()
 
 qreal FramePacer::frameRate() const
 {
-    const QScreen *s = target_->screen();
+    // Kept until the window moves to another screen or the screen changes
+    // its rate: asked at every step, finding the screen walked up the
+    // widgets to the window, which a step at 16 ms finds out of the cache
+    // (measured: one percent of the CPU).
+    if (rate_ > 0)
+        return rate_;
+    QWindow *window = target_->window()->windowHandle();
+    QScreen *s = window ? window->screen() : target_->screen();
     const qreal rate = s ? s->refreshRate() : 0;
     // Where the screen cannot tell, or tells nonsense, a common 60 Hz.
-    return rate >= 20 && rate <= 1000 ? rate : 60;
+    const qreal sane = rate >= 20 && rate <= 1000 ? rate : 60;
+    if (window && s) {
+        auto *self = const_cast<FramePacer *>(this);
+        if (watchedWindow_ != window) {
+            watchedWindow_ = window;
+            connect(window, &QWindow::screenChanged, self, [self] { self->rate_ = 0; });
+        }
+        if (watchedScreen_ != s) {
+            if (watchedScreen_)
+                disconnect(watchedScreen_, &QScreen::refreshRateChanged, self, nullptr);
+            watchedScreen_ = s;
+            connect(s, &QScreen::refreshRateChanged, self, [self] { self->rate_ = 0; });
+        }
+        rate_ = sane;
+    }
+    return sane;
 }

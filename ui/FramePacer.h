@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QTimer>
@@ -11,7 +12,9 @@
 #include <array>
 #include <cstddef>
 
+class QScreen;
 class QWidget;
+class QWindow;
 
 // Gathers what the steps change on a widget and asks it to repaint that at
 // most once a display frame. Steps at 1 ms would otherwise ask for a thousand
@@ -77,6 +80,10 @@ private:
     bool held_ = false;
     bool flushAtRelease_ = false;
     QElapsedTimer sinceFrame_;
+    // The screen's rate, 0 until known.
+    mutable qreal rate_ = 0;
+    mutable QPointer<QWindow> watchedWindow_;
+    mutable QPointer<QScreen> watchedScreen_;
 };
 
 #endif

@@ -34,7 +34,8 @@ public:
 
     // The region in logical pixels, on a device of the given pixel ratio,
     // with the painter clipped to it. ground(rect) paints the ground with
-    // every dot on it, dotsOver(rect) only the dots, above what is there.
+    // every dot on it, dotsOver(rect) only the dots, above what is there;
+    // each rectangle lies within one of the region's.
     template<typename Ground, typename DotsOver>
     void paint(QPainter &p, const QRegion &region, const Bodies &bodies, qreal dpr, Ground ground,
                DotsOver dotsOver) const
@@ -45,11 +46,13 @@ public:
             ground(rect);
         paintBodies(p, region, bodies, dpr);
         const bool logo = paintLogo(p, region, dpr);
-        for (const selvaro::Body &b : bodies)
-            if (b.Visible)
-                dotsOver((region & rectOf(b)).boundingRect());
-        if (logo)
-            dotsOver((region & logoGeometry_).boundingRect());
+        for (const QRect &rect : region) {
+            for (const selvaro::Body &b : bodies)
+                if (b.Visible && rect.intersects(rectOf(b)))
+                    dotsOver(rect & rectOf(b));
+            if (logo && rect.intersects(logoGeometry_))
+                dotsOver(rect & logoGeometry_);
+        }
     }
 
 private:

@@ -147,9 +147,12 @@ void SceneView::paintEvent(QPaintEvent *event)
     p.setClipRegion(event->region());
     p.scale(zoom_, zoom_);
     const QRegion region = unzoomed(event->region());
+    const std::optional<TrailLayer::Raster> raster
+        = dpr == 1.0 && layer_.devicePixelRatio() == 1.0 ? TrailLayer::rasterOf(p) : std::nullopt;
+    const TrailLayer::Raster *pixels = raster ? &*raster : nullptr;
     painter_.paint(
-        p, region, bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots); },
-        [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots); });
+        p, region, bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots, pixels); },
+        [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots, pixels); });
     if (overlay_)
         overlay_(p, region);
 }

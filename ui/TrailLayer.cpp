@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TrailLayer.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -128,28 +130,45 @@ QImage &TrailLayer::tileAt(int tx, int ty)
 
 // A dot lies on one tile mostly, on four at most: each is looked up once,
 // and made only where the dot has pixels on it (measured at 1 ms: a look-up
-// for each row of each dot was a sixth of a frame's instructions).
+// for each row of each dot was a sixth of a frame's instructions). The spans
+// are cut to the tile in plain integers: a dot costs a few hundred
+// instructions, and at 1 ms two thousand are drawn a second.
 void TrailLayer::drawDot(const selvaro::TrailDot &d)
 {
     const QRgb color = qRgb(selvaro::redOf(d.Color), selvaro::greenOf(d.Color), selvaro::blueOf(d.Color));
     const int size = qRound(selvaro::TrailDot::Size * dpr_);
-    const QRect box = QRect(qRound(d.Left * dpr_), qRound(d.Top * dpr_), size, size) & visibleDevice_;
-    if (box.isEmpty())
+    const int x0 = qRound(d.Left * dpr_);
+    const int y0 = qRound(d.Top * dpr_);
+    const int left = std::max(x0, visibleDevice_.left());
+    const int right = std::min(x0 + size - 1, visibleDevice_.right());
+    const int top = std::max(y0, visibleDevice_.top());
+    const int bottom = std::min(y0 + size - 1, visibleDevice_.bottom());
+    if (left > right || top > bottom)
         return;
-    for (int ty = tileOf(box.top()); ty <= tileOf(box.bottom()); ++ty) {
-        for (int tx = tileOf(box.left()); tx <= tileOf(box.right()); ++tx) {
-            const QRect tileRect(tx * TileSize, ty * TileSize, TileSize, TileSize);
+    const std::vector<int> &spans = spansFor(size);
+    for (int ty = tileOf(top); ty <= tileOf(bottom); ++ty) {
+        const int rowFrom = std::max(top, ty * TileSize);
+        const int rowTo = std::min(bottom, ty * TileSize + TileSize - 1);
+        for (int tx = tileOf(left); tx <= tileOf(right); ++tx) {
+            const int tileLeft = tx * TileSize;
+            const int clipLeft = std::max(left, tileLeft);
+            const int clipEnd = std::min(right, tileLeft + TileSize - 1) + 1;
             uchar *bits = nullptr;
             qsizetype stride = 0;
-            forSpans(d, dpr_, tileRect & visibleDevice_, [&](int y, int from, int to) {
+            for (int y = rowFrom; y <= rowTo; ++y) {
+                const int indent = spans[y - y0];
+                const int from = std::max(x0 + indent, clipLeft);
+                const int to = std::min(x0 + size - indent, clipEnd);
+                if (from >= to)
+                    continue;
                 if (!bits) {
                     QImage &tile = tileAt(tx, ty);
                     bits = tile.bits();
                     stride = tile.bytesPerLine();
                 }
-                auto *line = reinterpret_cast<QRgb *>(bits + (y - tileRect.top()) * stride);
-                std::fill(line + (from - tileRect.left()), line + (to - tileRect.left()), color);
-            });
+                auto *line = reinterpret_cast<QRgb *>(bits + (y - ty * TileSize) * stride);
+                std::fill(line + (from - tileLeft), line + (to - tileLeft), color);
+            }
         }
     }
 }
@@ -174,6 +193,78 @@ void TrailLayer::forTiles(const QRect &rect, Paint paint) const
         for (int tx = tx0; tx <= tx1; ++tx)
             if (const auto it = tiles_.find(keyOf(tx, ty)); it != tiles_.end())
                 visit(tx, ty, it->second);
+}
+
+std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return std::nullopt;
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return std::nullopt;
+    const auto *image = static_cast<const QImage *>(device);
+    const QImage::Format format = image->format();
+    // Opaque pixels are the same words in each of these.
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        return std::nullopt;
+    const QTransform t = painter.deviceTransform();
+    if (image->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx())
+        || t.dy() != std::floor(t.dy()))
+        return std::nullopt;
+    Raster raster;
+    // The very pixels the painter draws into: not a copy of them.
+    raster.bits = const_cast<uchar *>(image->constBits());
+    raster.stride = image->bytesPerLine();
+    raster.offset = QPoint(int(t.dx()), int(t.dy()));
+    const QRect bounds = image->rect();
+    const QRegion system = engine->systemClip();
+    if (system.isNull()) {
+        raster.clip.push_back(bounds);
+    } else {
+        for (const QRect &rect : system)
+            if (const QRect part = rect & bounds; !part.isEmpty())
+                raster.clip.push_back(part);
+    }
+    return raster;
+}
+
+void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dotsOnly) const
+{
+    const QRgb ground = groundColor_.rgb();
+    for (const QRect &clip : raster.clip) {
+        const QRect part = (rect.translated(raster.offset) & clip).translated(-raster.offset);
+        if (part.isEmpty())
+            continue;
+        for (int ty = tileOf(part.top()); ty <= tileOf(part.bottom()); ++ty) {
+            for (int tx = tileOf(part.left()); tx <= tileOf(part.right()); ++tx) {
+                const QRect cell = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & part;
+                const auto it = tiles_.find(keyOf(tx, ty));
+                if (it == tiles_.end() && dotsOnly)
+                    continue;
+                const uchar *tile = it == tiles_.end() ? nullptr : it->second.constBits();
+                const qsizetype tileStride = it == tiles_.end() ? 0 : it->second.bytesPerLine();
+                for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                    auto *to = reinterpret_cast<QRgb *>(raster.bits + (y + raster.offset.y()) * raster.stride)
+                        + (cell.left() + raster.offset.x());
+                    if (!tile) {
+                        std::fill_n(to, cell.width(), ground);
+                        continue;
+                    }
+                    const auto *from = reinterpret_cast<const QRgb *>(tile + (y - ty * TileSize) * tileStride)
+                        + (cell.left() - tx * TileSize);
+                    if (!dotsOnly) {
+                        std::copy_n(from, cell.width(), to);
+                        continue;
+                    }
+                    for (int x = 0; x < cell.width(); ++x)
+                        if (from[x] != ground)
+                            to[x] = from[x];
+                }
+            }
+        }
+    }
 }
 
 // Beyond the visible part, or at another pixel ratio: every kept dot that
@@ -232,8 +323,13 @@ void TrailLayer::paintParts(QPainter &painter, const QRect &rect, qreal dpr, con
         paintFromStore(painter, outside, dpr, dots);
 }
 
-void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
+void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
+                             const Raster *raster) const
 {
+    if (raster && dpr == 1.0 && dpr_ == 1.0 && visible_.contains(rect)) {
+        copyToRaster(*raster, rect, false);
+        return;
+    }
     // At a ratio of 1 a tile is its part of the ground, dots and all, so
     // only the parts without one are filled: at 1 ms most of a frame's
     // pixels lie on tiles, and filling them first cost a pass over them.
@@ -268,8 +364,14 @@ void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, co
 // Over the bodies and the logo, a few small rectangles a frame: the tiles'
 // pixels that are not the ground's are the dots'. One opaque tile, copied
 // like a plain background, costs a paint no more with dots than without.
-void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
+void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
+                           const Raster *raster) const
 {
+    if (raster && dpr == 1.0 && dpr_ == 1.0 && visible_.contains(rect)) {
+        if (!tiles_.empty())
+            copyToRaster(*raster, rect, true);
+        return;
+    }
     const QRgb ground = groundColor_.rgb();
     paintParts(painter, rect, dpr, dots, [&](const QImage &tile, const QPointF &target, const QRect &source) {
         // One picture for every part, of a tile's size at most; only the

@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -49,11 +50,32 @@ public:
     template<typename Drawn>
     void follow(const selvaro::TrailStore &dots, Drawn drawn);
 
+    // The pixels under a painter that draws one to one into a 32-bit image
+    // without a transformation beyond whole pixels: a paint may copy the
+    // tiles' pixels there itself, within what the painter may paint. A
+    // frame's paint is a few small rectangles, and the painter's own way of
+    // drawing part of a tile costs more than copying its pixels (measured at
+    // 100 ms: a fifth of a frame's instructions went to the dots over the
+    // bodies).
+    struct Raster {
+        uchar *bits = nullptr;
+        qsizetype stride = 0;
+        // Device pixel of the logical point (0, 0).
+        QPoint offset;
+        // Where the painter may paint, in device pixels.
+        std::vector<QRect> clip;
+    };
+    // None where the painter does not draw that way.
+    static std::optional<Raster> rasterOf(QPainter &painter);
+
     // The ground with the dots on it, over the rectangle (logical pixels),
-    // on a painter of the given pixel ratio.
-    void paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
+    // on a painter of the given pixel ratio. With the painter's raster, the
+    // rectangle must lie within the painter's clip.
+    void paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
+                     const Raster *raster = nullptr) const;
     // Only the dots, over the rectangle, on top of what is there.
-    void paintDots(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
+    void paintDots(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
+                   const Raster *raster = nullptr) const;
 
 private:
     static QColor toColor(selvaro::TColor c)
@@ -63,6 +85,10 @@ private:
     static std::uint64_t keyOf(int tx, int ty) { return (std::uint64_t(std::uint32_t(tx)) << 32) | std::uint32_t(ty); }
     QImage &tileAt(int tx, int ty);
     void drawDot(const selvaro::TrailDot &dot);
+    // Copies the visible part's pixels under a rectangle (logical pixels, at
+    // a ratio of 1) into the raster, the ground's colour where no tile lies;
+    // with dotsOnly, only the dots' pixels.
+    void copyToRaster(const Raster &raster, const QRect &rect, bool dotsOnly) const;
     void paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
     template<typename Paint>
     void forTiles(const QRect &rect, Paint paint) const;
