@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -233,36 +234,56 @@ std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
 void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dotsOnly) const
 {
     const QRgb ground = groundColor_.rgb();
+    // The raster's row y, at logical x 0.
+    const auto line = [&](int y) {
+        return reinterpret_cast<QRgb *>(raster.bits + (y + raster.offset.y()) * raster.stride) + raster.offset.x();
+    };
+    // The ground over columns [from, to) of rows top to bottom: one row
+    // filled, the others copied from it, which runs as fast as the
+    // painter's own fill (a fill of each row on its own took four times as
+    // long for a whole window).
+    const auto fillGround = [&](int from, int to, int top, int bottom) {
+        if (dotsOnly || to <= from)
+            return;
+        QRgb *first = line(top) + from;
+        std::fill_n(first, to - from, ground);
+        for (int y = top + 1; y <= bottom; ++y)
+            std::memcpy(line(y) + from, first, std::size_t(to - from) * sizeof(QRgb));
+    };
     for (const QRect &clip : raster.clip) {
         const QRect part = (rect.translated(raster.offset) & clip).translated(-raster.offset);
         if (part.isEmpty())
             continue;
         for (int ty = tileOf(part.top()); ty <= tileOf(part.bottom()); ++ty) {
+            const int top = std::max(part.top(), ty * TileSize);
+            const int bottom = std::min(part.bottom(), ty * TileSize + TileSize - 1);
+            // The cells without a tile in a run are filled as one.
+            int runFrom = part.left();
             for (int tx = tileOf(part.left()); tx <= tileOf(part.right()); ++tx) {
-                const QRect cell = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & part;
                 const auto it = tiles_.find(keyOf(tx, ty));
-                if (it == tiles_.end() && dotsOnly)
+                if (it == tiles_.end())
                     continue;
-                const uchar *tile = it == tiles_.end() ? nullptr : it->second.constBits();
-                const qsizetype tileStride = it == tiles_.end() ? 0 : it->second.bytesPerLine();
-                for (int y = cell.top(); y <= cell.bottom(); ++y) {
-                    auto *to = reinterpret_cast<QRgb *>(raster.bits + (y + raster.offset.y()) * raster.stride)
-                        + (cell.left() + raster.offset.x());
-                    if (!tile) {
-                        std::fill_n(to, cell.width(), ground);
-                        continue;
-                    }
+                const int left = std::max(part.left(), tx * TileSize);
+                const int right = std::min(part.right(), tx * TileSize + TileSize - 1);
+                fillGround(runFrom, left, top, bottom);
+                runFrom = right + 1;
+                const uchar *tile = it->second.constBits();
+                const qsizetype tileStride = it->second.bytesPerLine();
+                const int width = right - left + 1;
+                for (int y = top; y <= bottom; ++y) {
+                    QRgb *to = line(y) + left;
                     const auto *from = reinterpret_cast<const QRgb *>(tile + (y - ty * TileSize) * tileStride)
-                        + (cell.left() - tx * TileSize);
+                        + (left - tx * TileSize);
                     if (!dotsOnly) {
-                        std::copy_n(from, cell.width(), to);
+                        std::memcpy(to, from, std::size_t(width) * sizeof(QRgb));
                         continue;
                     }
-                    for (int x = 0; x < cell.width(); ++x)
+                    for (int x = 0; x < width; ++x)
                         if (from[x] != ground)
                             to[x] = from[x];
                 }
             }
+            fillGround(runFrom, part.right() + 1, top, bottom);
         }
     }
 }
@@ -326,7 +347,8 @@ void TrailLayer::paintParts(QPainter &painter, const QRect &rect, qreal dpr, con
 void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
                              const Raster *raster) const
 {
-    if (raster && dpr == 1.0 && dpr_ == 1.0 && visible_.contains(rect)) {
+    // Without any tile, the painter's own fill is the fastest.
+    if (raster && dpr == 1.0 && dpr_ == 1.0 && !tiles_.empty() && visible_.contains(rect)) {
         copyToRaster(*raster, rect, false);
         return;
     }
