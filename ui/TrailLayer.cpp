@@ -196,6 +196,36 @@ void TrailLayer::forTiles(const QRect &rect, Paint paint) const
                 visit(tx, ty, it->second);
 }
 
+// Walks the tile grid under a rectangle of the visible part at a ratio of
+// 1, in bands of a tile's height: ground(run) for each run of cells without
+// a tile, as one rectangle, and cell(part, tile, source) for each part of a
+// cell with one, source being that part within the tile.
+template<typename Ground, typename Cell>
+void TrailLayer::forCells(const QRect &rect, Ground ground, Cell cell) const
+{
+    for (int ty = tileOf(rect.top()); ty <= tileOf(rect.bottom()); ++ty) {
+        const int top = std::max(rect.top(), ty * TileSize);
+        const int bottom = std::min(rect.bottom(), ty * TileSize + TileSize - 1);
+        int runFrom = rect.left();
+        const auto groundTo = [&](int to) {
+            if (to > runFrom)
+                ground(QRect(QPoint(runFrom, top), QPoint(to - 1, bottom)));
+        };
+        for (int tx = tileOf(rect.left()); tx <= tileOf(rect.right()); ++tx) {
+            const auto it = tiles_.find(keyOf(tx, ty));
+            if (it == tiles_.end())
+                continue;
+            const int left = std::max(rect.left(), tx * TileSize);
+            const int right = std::min(rect.right(), tx * TileSize + TileSize - 1);
+            groundTo(left);
+            const QRect part(QPoint(left, top), QPoint(right, bottom));
+            cell(part, it->second, part.translated(-tx * TileSize, -ty * TileSize));
+            runFrom = right + 1;
+        }
+        groundTo(rect.right() + 1);
+    }
+}
+
 std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
 {
     QPaintEngine *engine = painter.paintEngine();
@@ -238,53 +268,36 @@ void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dots
     const auto line = [&](int y) {
         return reinterpret_cast<QRgb *>(raster.bits + (y + raster.offset.y()) * raster.stride) + raster.offset.x();
     };
-    // The ground over columns [from, to) of rows top to bottom: one row
-    // filled, the others copied from it, which runs as fast as the
-    // painter's own fill (a fill of each row on its own took four times as
-    // long for a whole window).
-    const auto fillGround = [&](int from, int to, int top, int bottom) {
-        if (dotsOnly || to <= from)
+    // A run of ground: one row filled, the others copied from it, which
+    // runs as fast as the painter's own fill (a fill of each row on its own
+    // took four times as long for a whole window).
+    const auto fillGround = [&](const QRect &run) {
+        if (dotsOnly)
             return;
-        QRgb *first = line(top) + from;
-        std::fill_n(first, to - from, ground);
-        for (int y = top + 1; y <= bottom; ++y)
-            std::memcpy(line(y) + from, first, std::size_t(to - from) * sizeof(QRgb));
+        QRgb *first = line(run.top()) + run.left();
+        std::fill_n(first, run.width(), ground);
+        for (int y = run.top() + 1; y <= run.bottom(); ++y)
+            std::memcpy(line(y) + run.left(), first, std::size_t(run.width()) * sizeof(QRgb));
+    };
+    const auto copyCell = [&](const QRect &part, const QImage &tile, const QRect &source) {
+        const qsizetype stride = tile.bytesPerLine();
+        const uchar *bits = tile.constBits() + source.top() * stride;
+        for (int y = 0; y < part.height(); ++y) {
+            QRgb *to = line(part.top() + y) + part.left();
+            const auto *from = reinterpret_cast<const QRgb *>(bits + y * stride) + source.left();
+            if (!dotsOnly) {
+                std::memcpy(to, from, std::size_t(part.width()) * sizeof(QRgb));
+                continue;
+            }
+            for (int x = 0; x < part.width(); ++x)
+                if (from[x] != ground)
+                    to[x] = from[x];
+        }
     };
     for (const QRect &clip : raster.clip) {
         const QRect part = (rect.translated(raster.offset) & clip).translated(-raster.offset);
-        if (part.isEmpty())
-            continue;
-        for (int ty = tileOf(part.top()); ty <= tileOf(part.bottom()); ++ty) {
-            const int top = std::max(part.top(), ty * TileSize);
-            const int bottom = std::min(part.bottom(), ty * TileSize + TileSize - 1);
-            // The cells without a tile in a run are filled as one.
-            int runFrom = part.left();
-            for (int tx = tileOf(part.left()); tx <= tileOf(part.right()); ++tx) {
-                const auto it = tiles_.find(keyOf(tx, ty));
-                if (it == tiles_.end())
-                    continue;
-                const int left = std::max(part.left(), tx * TileSize);
-                const int right = std::min(part.right(), tx * TileSize + TileSize - 1);
-                fillGround(runFrom, left, top, bottom);
-                runFrom = right + 1;
-                const uchar *tile = it->second.constBits();
-                const qsizetype tileStride = it->second.bytesPerLine();
-                const int width = right - left + 1;
-                for (int y = top; y <= bottom; ++y) {
-                    QRgb *to = line(y) + left;
-                    const auto *from = reinterpret_cast<const QRgb *>(tile + (y - ty * TileSize) * tileStride)
-                        + (left - tx * TileSize);
-                    if (!dotsOnly) {
-                        std::memcpy(to, from, std::size_t(width) * sizeof(QRgb));
-                        continue;
-                    }
-                    for (int x = 0; x < width; ++x)
-                        if (from[x] != ground)
-                            to[x] = from[x];
-                }
-            }
-            fillGround(runFrom, part.right() + 1, top, bottom);
-        }
+        if (!part.isEmpty())
+            forCells(part, fillGround, copyCell);
     }
 }
 
@@ -356,25 +369,11 @@ void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, co
     // only the parts without one are filled: at 1 ms most of a frame's
     // pixels lie on tiles, and filling them first cost a pass over them.
     if (dpr == 1.0 && dpr_ == 1.0 && !tiles_.empty() && visible_.contains(rect)) {
-        for (int ty = tileOf(rect.top()); ty <= tileOf(rect.bottom()); ++ty) {
-            const QRect row = QRect(rect.left(), ty * TileSize, rect.width(), TileSize) & rect;
-            // The cells without a tile in a run are filled as one.
-            int runFrom = row.left();
-            const auto fillRun = [&](int to) {
-                if (to > runFrom)
-                    painter.fillRect(QRect(runFrom, row.top(), to - runFrom, row.height()), groundColor_);
-            };
-            for (int tx = tileOf(row.left()); tx <= tileOf(row.right()); ++tx) {
-                const auto it = tiles_.find(keyOf(tx, ty));
-                if (it == tiles_.end())
-                    continue;
-                const QRect cell = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & row;
-                fillRun(cell.left());
-                painter.drawImage(cell.topLeft(), it->second, cell.translated(-tx * TileSize, -ty * TileSize));
-                runFrom = cell.right() + 1;
-            }
-            fillRun(row.right() + 1);
-        }
+        forCells(
+            rect, [&](const QRect &run) { painter.fillRect(run, groundColor_); },
+            [&](const QRect &part, const QImage &tile, const QRect &source) {
+                painter.drawImage(part.topLeft(), tile, source);
+            });
         return;
     }
     painter.fillRect(rect, groundColor_);

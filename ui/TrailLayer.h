@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <optional>
@@ -63,7 +64,7 @@ public:
         // Device pixel of the logical point (0, 0).
         QPoint offset;
         // Where the painter may paint, in device pixels.
-        std::vector<QRect> clip;
+        QVarLengthArray<QRect, 4> clip;
     };
     // None where the painter does not draw that way.
     static std::optional<Raster> rasterOf(QPainter &painter);
@@ -92,6 +93,8 @@ private:
     void paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
     template<typename Paint>
     void forTiles(const QRect &rect, Paint paint) const;
+    template<typename Ground, typename Cell>
+    void forCells(const QRect &rect, Ground ground, Cell cell) const;
     template<typename PaintTile>
     void paintParts(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
                     PaintTile paintTile) const;
