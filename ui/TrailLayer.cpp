@@ -360,15 +360,15 @@ void TrailLayer::paintParts(QPainter &painter, const QRect &rect, qreal dpr, con
 void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
                              const Raster *raster) const
 {
-    // Without any tile, the painter's own fill is the fastest.
-    if (raster && dpr == 1.0 && dpr_ == 1.0 && !tiles_.empty() && visible_.contains(rect)) {
-        copyToRaster(*raster, rect, false);
-        return;
-    }
     // At a ratio of 1 a tile is its part of the ground, dots and all, so
     // only the parts without one are filled: at 1 ms most of a frame's
     // pixels lie on tiles, and filling them first cost a pass over them.
+    // Without any tile, the painter's own fill is the fastest.
     if (dpr == 1.0 && dpr_ == 1.0 && !tiles_.empty() && visible_.contains(rect)) {
+        if (raster) {
+            copyToRaster(*raster, rect, false);
+            return;
+        }
         forCells(
             rect, [&](const QRect &run) { painter.fillRect(run, groundColor_); },
             [&](const QRect &part, const QImage &tile, const QRect &source) {
