@@ -26,7 +26,7 @@ fail() {
     exit 1
 }
 
-need_packages emscripten nodejs cmake make m4 autoconf automake libtool dpkg-dev xz-utils libgtest-dev ||
+need_packages emscripten cmake make m4 autoconf automake libtool dpkg-dev xz-utils libgtest-dev ||
     fail "the packages could not be installed"
 
 # Debian's emcc goes through a python shim that costs half a second a call;
@@ -80,11 +80,8 @@ fi
 [ "${SELVARO_WEB_CORE_DEPS_ONLY:-}" = 1 ] && exit 0
 
 build=${BUILD_DIR:-$top/build-web-core}
-# Node 20's own fetch breaks this emscripten's loader of the wasm file.
-emcmake cmake -S "$top" -B "$build" -DSELVARO_BUILD_UI=OFF -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" "$@" >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log" >&2; fail "configuring the WebAssembly build failed"; }
+core=$build
+. "$top/scripts/web-core-configure.sh"
 cmake --build "$build" --parallel "$jobs" || fail "the WebAssembly build failed"
 ctest --test-dir "$build" --output-on-failure --label-exclude long --parallel "$jobs" ||
     fail "the scene's tests under node failed"
