@@ -2,6 +2,7 @@
 // The window's language: German by default whatever the system's locale,
 // Qt's own dialogs German with it, English only when asked for, with every
 // text of every window translated; and a missing Qt translation.
+#include "CommandLine.h"
 #include "FormFixture.h"
 #include "LessonMenu.h"
 #include "PathWindow.h"
@@ -118,7 +119,8 @@ private slots:
 void LanguageTest::germanWhateverTheLocale()
 {
     QCOMPARE(QLocale::system().language(), QLocale::English);
-    QCOMPARE(selvaro::installTranslations(*qApp), QStringLiteral("de"));
+    QCOMPARE(selvaro::installTranslations(*qApp, selvaro::CommandLine(qApp->arguments()).language()),
+             QStringLiteral("de"));
     FormFixture f;
     QCOMPARE(f->windowTitle(), QStringLiteral("Animation der Selvaro"));
     QCOMPARE(f->MMUnterricht->title(), QStringLiteral("&Unterricht"));

@@ -455,5 +455,25 @@
         <source>selvaro: Sprache „%1“ gibt es nicht; es gibt %2. Weiter auf Deutsch.</source>
         <translation>selvaro: there is no language “%1”; there are %2. Going on in German.</translation>
     </message>
+    <message>
+        <source>Lädt Qts Bibliothek für automatische Tests (qttestability).</source>
+        <translation>Loads Qt&apos;s library for automated tests (qttestability).</translation>
+    </message>
+    <message>
+        <source>Stil der Bedienelemente, zum Beispiel Fusion oder Windows.</source>
+        <translation>The style of the controls, for example Fusion or Windows.</translation>
+    </message>
+    <message>
+        <source>Style Sheet für die Bedienelemente.</source>
+        <translation>A style sheet for the controls.</translation>
+    </message>
+    <message>
+        <source>Nennt am Ende, wie viele Widgets noch da sind (Hilfe zur Fehlersuche).</source>
+        <translation>Says at the end how many widgets are left (debugging helper).</translation>
+    </message>
+    <message>
+        <source>selvaro: Der Option „%1“ fehlt ihr Wert &lt;%2&gt;.</source>
+        <translation>selvaro: option “%1” is missing its value &lt;%2&gt;.</translation>
+    </message>
 </context>
 </TS>
