@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTest>
 
 class FormTest : public QObject {
@@ -27,6 +29,8 @@ private slots:
     void controls();
     void speedBarRange();
     void startState();
+    void clientAreaUnderEachStyle_data();
+    void clientAreaUnderEachStyle();
     void fonts();
     void hints();
     void accelerators_data();
@@ -164,6 +168,49 @@ void FormTest::startState()
     // Nothing moves until Start.
     QTest::qWait(300);
     QCOMPARE(f->Mond().Left, 390);
+}
+
+void FormTest::clientAreaUnderEachStyle_data()
+{
+    QTest::addColumn<QString>("style");
+    for (const QString &key : QStyleFactory::keys())
+        QTest::newRow(qPrintable(key.toLower())) << key;
+}
+
+// Every style sizes the menu bar in its own way; below it the client area is
+// the designed one all the same, and so are the layout and the steps.
+void FormTest::clientAreaUnderEachStyle()
+{
+    QFETCH(QString, style);
+    const auto baseName = [] { return qobject_cast<QProxyStyle *>(QApplication::style())->baseStyle()->name(); };
+    FormFixture::initialize();
+    const QString before = baseName();
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(new ToolTipStyle(QStyleFactory::create(before))); });
+    QApplication::setStyle(new ToolTipStyle(QStyleFactory::create(style)));
+    QCOMPARE(baseName(), style.toLower());
+
+    FormFixture f;
+    QCOMPARE(f->ClientWidth(), 792);
+    QCOMPARE(f->ClientHeight(), 554);
+    QVERIFY(f.shown());
+    QCOMPARE(f->pos(), QPoint(108, 166));
+    const int menu = f->menuBar()->height();
+    QCOMPARE(f->menuBar()->geometry(), QRect(0, 0, 792, menu));
+    QCOMPARE(f->centralWidget()->geometry(), QRect(0, menu, 792, 554));
+    QCOMPARE(f->size(), QSize(792, 554 + menu));
+    QCOMPARE(f->ClientWidth(), 792);
+    QCOMPARE(f->ClientHeight(), 554);
+    QCOMPARE(f->StatusBar->geometry(), QRect(0, 535, 792, 19));
+
+    QCOMPARE(SceneView::rectOf(f->Erde()), QRect(381, 252, 30, 30));
+    QCOMPARE(SceneView::rectOf(f->Mond()), QRect(390, 59, 12, 12));
+    f->RGBezugssystemSonne->click();
+    QCOMPARE(SceneView::rectOf(f->Sonne()), QRect(358, 230, 75, 75));
+    QCOMPARE(SceneView::rectOf(f->Erde()), QRect(381, 68, 30, 30));
+    QCOMPARE(SceneView::rectOf(f->Mond()), QRect(390, 22, 12, 12));
+    f.step(30);
+    QCOMPARE(QPoint(f->Erde().Left, f->Erde().Top), QPoint(288, 93));
+    QCOMPARE(QPoint(f->Mond().Left, f->Mond().Top), QPoint(269, 54));
 }
 
 void FormTest::fonts()

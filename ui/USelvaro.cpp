@@ -208,11 +208,19 @@ void TForm1::assignAccelerators()
 }
 
 // Sizes the window so that the part below the menu bar is width x height,
-// and lays it out at once, before it is first shown.
+// and lays it out at once, before it is first shown. The bar's height is the
+// one the window's layout gives it, known once it is laid out: the bar's own
+// size hint is a pixel short of it under the Windows style, for one.
 void TForm1::fitClientArea(int width, int height)
 {
-    resize(width, height + MainMenu1->sizeHint().height());
+    const QSize client(width, height);
+    resize(client + QSize(0, MainMenu1->sizeHint().height()));
     layout()->activate();
+    if (centralWidget()->size() != client) {
+        resize(size() + client - centralWidget()->size());
+        layout()->invalidate();
+        layout()->activate();
+    }
     QEvent request(QEvent::LayoutRequest);
     QApplication::sendEvent(ClientScroll, &request);
 }
