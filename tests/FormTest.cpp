@@ -32,6 +32,8 @@ private slots:
     void clientAreaUnderEachStyle_data();
     void clientAreaUnderEachStyle();
     void fonts();
+    void menuFont_data();
+    void menuFont();
     void hints();
     void accelerators_data();
     void accelerators();
@@ -225,6 +227,70 @@ void FormTest::fonts()
     // Arial itself, or the metric-compatible face that stands in for it.
     const QString family = QFontInfo(f->font()).family();
     QVERIFY2(family == "Arial" || family == "Liberation Sans", qPrintable(family));
+}
+
+void FormTest::menuFont_data()
+{
+    // The platform's theme may name a menu font of its own; without one, the
+    // menu font is the application's, which may change while the program
+    // runs.
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("themeMenuFont");
+    QTest::addColumn<bool>("whileOpen");
+    QTest::newRow("application's font") << QString() << false << false;
+    QTest::newRow("application's font changed while open") << "DejaVu Serif" << false << true;
+    QTest::newRow("theme's menu font") << "DejaVu Serif" << true << false;
+}
+
+// The bar and every menu, the lesson menu and the picture's own among them,
+// are drawn in the platform's menu font; the panels keep the window's.
+void FormTest::menuFont()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, themeMenuFont);
+    QFETCH(bool, whileOpen);
+    FormFixture::initialize();
+    const QFont application = QApplication::font();
+    const QFont menu = QApplication::font("QMenu");
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(application);
+        QApplication::setFont(menu, "QMenu");
+    });
+    const auto setFont = [&] {
+        QFont font(family);
+        font.setPixelSize(11);
+        if (themeMenuFont)
+            QApplication::setFont(font, "QMenu");
+        else
+            QApplication::setFont(font);
+    };
+    if (!family.isEmpty() && !whileOpen)
+        setFont();
+
+    FormFixture f;
+    QVERIFY(f.shown());
+    if (!family.isEmpty() && whileOpen) {
+        setFont();
+        // Qt tells the widgets from the event loop.
+        QCoreApplication::processEvents();
+    }
+    const QFontInfo menuFont(QApplication::font("QMenu"));
+    if (!family.isEmpty())
+        QCOMPARE(menuFont.family(), family);
+    QList<QWidget *> menus{f->MainMenu1};
+    for (QMenu *m : f->findChildren<QMenu *>())
+        menus << m;
+    QVERIFY(menus.size() >= 5);
+    for (QWidget *m : menus) {
+        const QFontInfo info(m->font());
+        QVERIFY2(info.family() == menuFont.family() && info.pixelSize() == menuFont.pixelSize(),
+                 qPrintable(QString("%1: %2 %3px").arg(m->objectName(), info.family()).arg(info.pixelSize())));
+    }
+    QCOMPARE(QFontInfo(f->ButtonAnimStart->font()).pixelSize(), 16);
+    QCOMPARE(QFontInfo(f->RGBezugssystem->font()).pixelSize(), 16);
+    QCOMPARE(QFontInfo(f->LabelGeschw->font()).pixelSize(), 13);
+    if (!whileOpen)
+        QCOMPARE(f->centralWidget()->size(), QSize(792, 554));
 }
 
 void FormTest::hints()

@@ -84,6 +84,39 @@ private:
     QMenuBar *bar_;
 };
 
+// The menu bar would inherit the window's font, while its menus, windows of
+// their own, are drawn in the platform's menu font; as a classic window's
+// menu, the bar is drawn in that font too, and follows it when the platform
+// changes it.
+class MenuBarFont : public QObject {
+public:
+    MenuBarFont(QMenuBar *bar, QMenu *menu) : QObject(bar), bar_(bar), menu_(menu)
+    {
+        apply();
+        menu_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            apply();
+        return false;
+    }
+
+private:
+    // Every property is set, so that none of the window's shows through.
+    void apply()
+    {
+        QFont font = menu_->font();
+        font.setResolveMask(QFont::AllPropertiesResolved);
+        bar_->setFont(font);
+    }
+
+    QMenuBar *bar_;
+    QMenu *menu_;
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
@@ -189,6 +222,7 @@ void TForm1::applyFonts()
     LabelGeschw->setFont(small);
     CBMondspur->setFont(small);
     CBErdspur->setFont(small);
+    new MenuBarFont(MainMenu1, MMAnimation);
 }
 
 void TForm1::assignAccelerators()
