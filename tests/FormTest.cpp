@@ -34,6 +34,7 @@ private slots:
     void fonts();
     void menuFont_data();
     void menuFont();
+    void speedCaptionAtTheTop();
     void hints();
     void accelerators_data();
     void accelerators();
@@ -291,6 +292,27 @@ void FormTest::menuFont()
     QCOMPARE(QFontInfo(f->LabelGeschw->font()).pixelSize(), 13);
     if (!whileOpen)
         QCOMPARE(f->centralWidget()->size(), QSize(792, 554));
+}
+
+// The speed bar's caption stands at the top of its box, as a classic label
+// draws it: "Geschwindigkeit" in Arial 13 px from row 3 to row 14.
+void FormTest::speedCaptionAtTheTop()
+{
+    FormFixture f;
+    QVERIFY(f.shown());
+    const QImage image = f->LabelGeschw->grab().toImage();
+    QCOMPARE(image.size(), QSize(95, 16));
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+    QCOMPARE(first, 3);
+    QCOMPARE(last, 14);
 }
 
 void FormTest::hints()
