@@ -84,10 +84,10 @@ private:
     QMenuBar *bar_;
 };
 
-// The menu bar would inherit the window's font, while its menus, windows of
-// their own, are drawn in the platform's menu font; as a classic window's
-// menu, the bar is drawn in that font too, and follows it when the platform
-// changes it.
+// The menu bar would inherit the window's Arial, while its menus, windows of
+// their own, take the platform's menu font. The bar is drawn in its menus'
+// font, as the system draws a window's menu, and follows that font when it
+// changes.
 class MenuBarFont : public QObject {
 public:
     MenuBarFont(QMenuBar *bar, QMenu *menu) : QObject(bar), bar_(bar), menu_(menu)
