@@ -176,6 +176,7 @@ void LessonTest::f5AfterARefusedTimer()
     QVERIFY(!f->ButtonAnimStart->isEnabled());
     QVERIFY(f->ButtonAnimStop->isEnabled());
     QVERIFY(!f->TimerAnimation->isActive());
+    QVERIFY(!f->MMUnterricht->MMeinSchritt->isEnabled());
     QApplication::setActiveWindow(f.form.get());
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
     f->CBMondspur->setFocus();
@@ -248,17 +249,29 @@ void LessonTest::periodMakesOneStep()
     QVERIFY(traildots::all(g->scene().SpurPunkte()) == traildots::all(f->scene().SpurPunkte()));
 }
 
+// While the animation runs, "Ein Schritt" is disabled, as its key is
+// ignored; stopped, by Stop or F5, it is there again.
 void LessonTest::periodIsIgnoredWhileRunning()
 {
     FormFixture f;
     QVERIFY(f.activate());
+    QAction *einSchritt = f->MMUnterricht->MMeinSchritt;
+    QVERIFY(einSchritt->isEnabled());
     f->ScrollBarGeschw->setValue(1); // a step a second: none comes during the test
     f->ButtonAnimStart->click();
+    QVERIFY(!einSchritt->isEnabled());
     const double winkel = f->scene().WinkelErde();
     for (int i = 0; i < 200; ++i)
         press(Qt::Key_Period);
     QCOMPARE(f->scene().WinkelErde(), winkel);
     QCOMPARE(topLeft(f->Mond()), QPoint(390, 59));
+    f->ButtonAnimStop->click();
+    QVERIFY(einSchritt->isEnabled());
+    press(Qt::Key_F5);
+    QVERIFY(running(*f.form));
+    QVERIFY(!einSchritt->isEnabled());
+    press(Qt::Key_F5);
+    QVERIFY(einSchritt->isEnabled());
 }
 
 // Switched on, the status bar counts the steps since "neu" in the model's

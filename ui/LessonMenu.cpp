@@ -92,6 +92,10 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
     connect(form_->ScrollBarGeschw, &QScrollBar::valueChanged, this, counterChanged);
 
     form_->installEventFilter(this);
+    // One step is there exactly while Start is: stopped, and not while a
+    // refused timer leaves the buttons as a start does.
+    form_->ButtonAnimStart->installEventFilter(this);
+    MMeinSchritt->setEnabled(form_->ButtonAnimStart->isEnabled());
 }
 
 // Exactly what the enabled button does, with the focus left where it is
@@ -224,6 +228,8 @@ void LessonMenu::openKeysWindow() { showOnce(keys_, form_); }
 
 bool LessonMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == form_->ButtonAnimStart && event->type() == QEvent::EnabledChange)
+        MMeinSchritt->setEnabled(form_->ButtonAnimStart->isEnabled());
     if (watched == form_) {
         if (event->type() == QEvent::Close) {
             // The lesson's windows belong to the main window: they go with it.
