@@ -180,10 +180,12 @@ QString LessonMenu::speedText(int intervalMs)
 {
     const QLocale locale = selvaro::programLocale();
     const double rate = 1000.0 / std::max(intervalMs, 1);
-    // Whole steps a second where they are whole or many, else one decimal.
-    const bool whole = rate >= 10 || rate == std::round(rate);
-    const QString rateText = locale.toString(rate, 'f', whole ? 0 : 1);
-    const QString perSecond = rate == 1 ? tr("1 Schritt/s") : tr("%1 Schritte/s").arg(rateText);
+    // Whole steps a second from 10 on, one decimal below; a rate that reads
+    // whole at that precision (999 ms: 1.001) is written as the whole one,
+    // so that one number always comes in the same words.
+    const double shown = rate >= 10 ? std::round(rate) : std::round(rate * 10) / 10;
+    const QString rateText = locale.toString(shown, 'f', shown == std::round(shown) ? 0 : 1);
+    const QString perSecond = shown == 1 ? tr("1 Schritt/s") : tr("%1 Schritte/s").arg(rateText);
     return tr("%1 (1 Schritt je %2 ms)").arg(perSecond, locale.toString(intervalMs));
 }
 
