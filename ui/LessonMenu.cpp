@@ -7,6 +7,7 @@
 #include "USelvaro.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -90,6 +91,14 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
             form_->ClientArea->update();
     });
     connect(form_->ScrollBarGeschw, &QScrollBar::valueChanged, this, counterChanged);
+    connect(form_->CBMondspur, &QCheckBox::toggled, this, [this] {
+        if (!MMphasen->isChecked())
+            return;
+        // The legend with its note is larger than the one without.
+        const QPointF topRight(form_->ClientWidth() - 10, 10);
+        const QRectF both = PhaseMarks::legendRect(topRight, trailOffNote()) | PhaseMarks::legendRect(topRight);
+        form_->ClientArea->overlayChanged(both.toAlignedRect());
+    });
 
     form_->installEventFilter(this);
     // One step is there exactly while Start is: stopped, and not while a
@@ -195,12 +204,24 @@ void LessonMenu::showPhases(bool on)
     marks_.start(form_->scene());
     if (on)
         form_->ClientArea->setOverlay(
-            [this](QPainter &p, const QRegion &region) { marks_.paint(p, legendRect(), region); });
+            [this](QPainter &p, const QRegion &region) { marks_.paint(p, legendRect(), legendNote(), region); });
     else
         form_->ClientArea->setOverlay({});
 }
 
-QRectF LessonMenu::legendRect() const { return PhaseMarks::legendRect(QPointF(form_->ClientWidth() - 10, 10)); }
+QRectF LessonMenu::legendRect() const
+{
+    return PhaseMarks::legendRect(QPointF(form_->ClientWidth() - 10, 10), legendNote());
+}
+
+// The marks follow the Moon's trail: without it the legend alone would show,
+// with no word of why nothing is marked.
+QString LessonMenu::legendNote() const
+{
+    return form_->CBMondspur->isChecked() ? QString() : trailOffNote();
+}
+
+QString LessonMenu::trailOffNote() { return tr("keine Marken: „Mond-Spur“ ist aus"); }
 
 PathWindow *LessonMenu::pathWindow() const { return path_; }
 

@@ -234,6 +234,10 @@
         <source>Bild in Originalgröße</source>
         <translation>Picture at its own size</translation>
     </message>
+    <message>
+        <source>keine Marken: „Mond-Spur“ ist aus</source>
+        <translation>no marks: “Moon&apos;s trail” is off</translation>
+    </message>
 </context>
 <context>
     <name>PathWindow</name>
