@@ -221,7 +221,7 @@ QString LessonMenu::legendNote() const
     return form_->CBMondspur->isChecked() ? QString() : trailOffNote();
 }
 
-QString LessonMenu::trailOffNote() { return tr("keine Marken: „Mond-Spur“ ist aus"); }
+QString LessonMenu::trailOffNote() { return tr("keine Marken:\n„Mond-Spur“ ist aus"); }
 
 PathWindow *LessonMenu::pathWindow() const { return path_; }
 

@@ -155,9 +155,11 @@ void PhaseMarks::paint(QPainter &p, const QRectF &legend, const QString &note, c
 
 namespace {
 
+constexpr double LegendWidth = 130;
 constexpr double LineHeight = 18;
 constexpr double TextLeft = 24;
-constexpr double NoteLeft = 7;
+constexpr double NoteMargin = 7;
+constexpr double NoteTop = 4 * LineHeight + 4;
 
 QFont legendFont()
 {
@@ -166,14 +168,26 @@ QFont legendFont()
     return font;
 }
 
+// The note's lines are its own, not wrapped: the legend is as wide as the
+// widest of them, but no narrower than without the note. In one line the
+// note had made the legend as wide as the window shows at 400 %.
+constexpr int NoteFlags = Qt::AlignLeft | Qt::AlignTop;
+
+QRectF noteRect(const QRectF &legend, const QString &note)
+{
+    const QPointF at(legend.left() + NoteMargin, legend.top() + NoteTop);
+    return QFontMetricsF(legendFont()).boundingRect(QRectF(at, QSizeF(0, 0)), NoteFlags, note);
+}
+
 } // namespace
 
 QRectF PhaseMarks::legendRect(const QPointF &topRight, const QString &note)
 {
-    QSizeF size(130, 4 * LineHeight + 8);
+    QSizeF size(LegendWidth, 4 * LineHeight + 8);
     if (!note.isEmpty()) {
-        const double noteWidth = QFontMetricsF(legendFont()).horizontalAdvance(note);
-        size = QSizeF(std::max(size.width(), std::ceil(noteWidth) + 2 * NoteLeft), size.height() + LineHeight);
+        const QRectF lines = noteRect(QRectF(), note);
+        size = QSizeF(std::max(size.width(), std::ceil(lines.width()) + 2 * NoteMargin),
+                      std::ceil(lines.bottom()) + NoteMargin);
     }
     return QRectF(topRight - QPointF(size.width(), 0), size);
 }
@@ -194,6 +208,6 @@ void PhaseMarks::paintLegend(QPainter &p, const QRectF &rect, const QString &not
         p.drawText(QPointF(rect.left() + TextLeft, centre.y() + 5), name(order[i]));
     }
     if (!note.isEmpty())
-        p.drawText(QPointF(rect.left() + NoteLeft, rect.top() + 13 + LineHeight * 4 + 5), note);
+        p.drawText(noteRect(rect, note), NoteFlags, note);
     p.restore();
 }

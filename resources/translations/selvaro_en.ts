@@ -235,8 +235,10 @@
         <translation>Picture at its own size</translation>
     </message>
     <message>
-        <source>keine Marken: „Mond-Spur“ ist aus</source>
-        <translation>no marks: “Moon&apos;s trail” is off</translation>
+        <source>keine Marken:
+„Mond-Spur“ ist aus</source>
+        <translation>no marks:
+“Moon&apos;s trail” is off</translation>
     </message>
 </context>
 <context>
