@@ -51,7 +51,7 @@ public:
     // a frame's damage is a few small rectangles, and text is slow to draw.
     void paint(QPainter &p, const QRectF &legend, const QString &note, const QRegion &region) const;
     static void paintMark(QPainter &p, Phase phase, const QPointF &centre);
-    // Where the legend lies in logical pixels, with a line of note below
+    // Where the legend lies in logical pixels, with the note's lines below
     // the phases unless the note is empty.
     static QRectF legendRect(const QPointF &topRight, const QString &note = QString());
     static void paintLegend(QPainter &p, const QRectF &rect, const QString &note = QString());
