@@ -248,7 +248,7 @@ void LanguageTest::everySourceTextHasAnEnglishTranslation()
     // Every folder of the program's own code, whole, so that no file is
     // left out that a list of sources might forget.
     QStringList arguments;
-    for (const char *folder : {"ui", "scene", "tools"})
+    for (const char *folder : {"ui", "scene", "tools", "web/src"})
         arguments << QStringLiteral(SELVARO_SOURCE_DIR "/") + QLatin1String(folder);
     arguments << QStringLiteral("-no-obsolete") << QStringLiteral("-locations") << QStringLiteral("none")
               << QStringLiteral("-ts") << scanned;

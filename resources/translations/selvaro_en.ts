@@ -482,22 +482,29 @@ Create the picture there?</translation>
     </message>
 </context>
 <context>
+    <name>WebPage</name>
+    <message>
+        <source>Selvaro ist beendet. Sie können diesen Tab jetzt schließen.</source>
+        <translation>Selvaro has ended. You may close this tab now.</translation>
+    </message>
+    <message>
+        <source>Dieser Browser kann Selvaro nicht ausführen: ihm fehlt WebAssembly.</source>
+        <translation>This browser cannot run Selvaro: it lacks WebAssembly.</translation>
+    </message>
+    <message>
+        <source>Selvaro konnte nicht geladen werden: die Datei selvaro_core.wasm fehlt oder ist beschädigt.</source>
+        <translation>Selvaro could not be loaded: the file selvaro_core.wasm is missing or damaged.</translation>
+    </message>
+</context>
+<context>
     <name>selvaro</name>
     <message>
         <source>Animation der Selvaro: die Bewegung des Mondes um die Erde und mit ihr um die Sonne.</source>
         <translation>Animation of the Selvaro: the motion of the Moon about the Earth, and with it about the Sun.</translation>
     </message>
     <message>
-        <source>selvaro: QT_SCALE_FACTOR=%1 ignored; it must be a number from 0.1 to 10</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>selvaro: no graphical desktop found (X11 or Wayland); Selvaro needs one to show its window.</source>
         <translation>selvaro: no graphical desktop found (X11 or Wayland); Selvaro needs one to show its window.</translation>
-    </message>
-    <message>
-        <source>selvaro: could not connect to the X11 display %1; Selvaro needs it to show its window.</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Sprache des Fensters: de (Deutsch, Voreinstellung) oder en (English).</source>

@@ -21,3 +21,8 @@ declare module 'selvaro-texts' {
 
 // The single file's module bytes, as base64, or nothing in the folder form.
 declare const SELVARO_WASM_BASE64: string;
+
+declare module './pagetexts.js' {
+    const texts: { endedText: string; noWasmText: string; loadFailedText: string };
+    export default texts;
+}

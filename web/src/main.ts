@@ -6,7 +6,7 @@
 import assets from 'selvaro-assets';
 import { Core, Dot } from './core';
 import { Picture } from './picture';
-import { endedText, loadFailedText, noWasmText } from './pagetexts.js';
+import pageTexts from './pagetexts.js';
 import { accelerated, arg, assignAccelerators, chooseLanguage, languages, tr } from './texts';
 
 // The design's client area and status bar.
@@ -337,7 +337,7 @@ class Page {
         const again = element('button', { class: 'button', id: 'restart' }, [tr('neu')]);
         again.addEventListener('click', () => location.reload());
         const ended = element('div', { class: 'ended', role: 'alert' }, [
-            element('p', {}, [tr(endedText)]),
+            element('p', {}, [tr(pageTexts.endedText)]),
             again,
         ]);
         this.form.replaceWith(ended);
@@ -649,7 +649,7 @@ async function main(): Promise<void> {
     document.documentElement.lang = language;
     document.title = tr('Animation der Selvaro');
     if (typeof WebAssembly !== 'object') {
-        fail(tr(noWasmText));
+        fail(tr(pageTexts.noWasmText));
         return;
     }
     let core: Core;
@@ -657,7 +657,7 @@ async function main(): Promise<void> {
         const inline = typeof SELVARO_WASM_BASE64 === 'string' && SELVARO_WASM_BASE64 ? Uint8Array.from(atob(SELVARO_WASM_BASE64), (c) => c.charCodeAt(0)) : undefined;
         core = await Core.load(inline);
     } catch {
-        fail(tr(loadFailedText));
+        fail(tr(pageTexts.loadFailedText));
         return;
     }
     const picture = await Picture.create(CW, CH);
