@@ -4,6 +4,9 @@
 // go to the window that the window manager made active. The program's own
 // start-up runs in this process (ctest starts the server and openbox), so
 // the test can ask the X server about the very windows the program made.
+#include "KeysWindow.h"
+#include "LessonMenu.h"
+#include "PathWindow.h"
 #include "Startup.h"
 #include "USelvaro.h"
 
@@ -101,6 +104,7 @@ private slots:
     void initTestCase();
     void toolTipsStay_data();
     void toolTipsStay();
+    void f1FromThePathWindow();
 
 private:
     TForm1 &form_;
@@ -172,6 +176,23 @@ void DesktopTest::toolTipsStay()
     QVERIFY2(shownAt <= 800, qPrintable("not shown by 0.8 s: " + describe(samples)));
     QVERIFY2(goneAt < 0 || goneAt > 2000, qPrintable("gone before 2.0 s: " + describe(samples)));
     QVERIFY2(goneAt >= 0 && goneAt - shownAt <= 2800, qPrintable("shown past its time: " + describe(samples)));
+}
+
+// F1 lists the keys from the path window too, and the list comes to the
+// front there.
+void DesktopTest::f1FromThePathWindow()
+{
+    form_.MMUnterricht->MMmondbahn->trigger();
+    PathWindow *path = form_.MMUnterricht->pathWindow();
+    QVERIFY(path);
+    QVERIFY(QTest::qWaitForWindowActive(path));
+    helper({"key", "F1"});
+    QTRY_VERIFY(form_.MMUnterricht->keysWindow() && form_.MMUnterricht->keysWindow()->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form_.MMUnterricht->keysWindow()));
+    form_.MMUnterricht->keysWindow()->close();
+    path->close();
+    QTRY_VERIFY(!form_.MMUnterricht->pathWindow() && !form_.MMUnterricht->keysWindow());
+    QVERIFY(QTest::qWaitForWindowActive(&form_));
 }
 
 int main(int argc, char **argv)
