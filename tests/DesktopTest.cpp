@@ -12,9 +12,11 @@
 
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -105,6 +107,7 @@ private slots:
     void toolTipsStay_data();
     void toolTipsStay();
     void f1FromThePathWindow();
+    void menuKeyListedOnlyWhereItWorks();
 
 private:
     TForm1 &form_;
@@ -193,6 +196,39 @@ void DesktopTest::f1FromThePathWindow()
     path->close();
     QTRY_VERIFY(!form_.MMUnterricht->pathWindow() && !form_.MMUnterricht->keysWindow());
     QVERIFY(QTest::qWaitForWindowActive(&form_));
+}
+
+// The list of keys names the Menu key only if it opens the picture's menu:
+// from the focused control, and after a click on the picture, which leaves
+// the focus where it was.
+void DesktopTest::menuKeyListedOnlyWhereItWorks()
+{
+    form_.MMUnterricht->MMtasten->trigger();
+    QTRY_VERIFY(form_.MMUnterricht->keysWindow());
+    const auto *table = form_.MMUnterricht->keysWindow()->findChild<QTableWidget *>();
+    QVERIFY(table);
+    bool listed = false;
+    for (int row = 0; row < table->rowCount(); ++row)
+        listed = listed || table->item(row, 0)->text() == QStringLiteral("Menütaste");
+    form_.MMUnterricht->keysWindow()->close();
+    QVERIFY(QTest::qWaitForWindowActive(&form_));
+
+    auto *menu = form_.findChild<QMenu *>(QStringLiteral("ClientAreaMenu"));
+    QVERIFY(menu);
+    for (const bool clickFirst : {false, true}) {
+        if (clickFirst) {
+            movePointerTo(form_.ClientArea, QPoint(form_.ClientArea->width() / 2, form_.ClientArea->height() - 40));
+            helper({"click", "1"});
+        }
+        helper({"key", "Menu"});
+        QTest::qWait(300);
+        QVERIFY2(menu->isVisible() == listed,
+                 listed ? "listed, but the Menu key opens no menu" : "the Menu key opens the menu, but is not listed");
+        menu->close();
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+    }
 }
 
 int main(int argc, char **argv)
