@@ -100,7 +100,7 @@ class DesktopTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit DesktopTest(TForm1 &form) : form_(form) {}
+    explicit DesktopTest(TForm1 &form) : form_(form) { }
 
 private slots:
     void initTestCase();
