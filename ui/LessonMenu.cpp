@@ -245,7 +245,13 @@ void showOnce(QPointer<Window> &window, QWidget *owner)
 
 } // namespace
 
-void LessonMenu::openPathWindow() { showOnce(path_, form_); }
+void LessonMenu::openPathWindow()
+{
+    showOnce(path_, form_);
+    // F1 lists the keys while this window is the active one, too; a widget
+    // holds an action once, however often it is added.
+    path_->addAction(MMtasten);
+}
 
 void LessonMenu::openKeysWindow() { showOnce(keys_, form_); }
 

@@ -64,14 +64,6 @@
         <translation>opens the menu bar at “Motion”; Left and Right go to the other menu, Escape closes it</translation>
     </message>
     <message>
-        <source>Menütaste</source>
-        <translation>Menu key</translation>
-    </message>
-    <message>
-        <source>öffnet das Menü des Bildes, wenn das Bild den Fokus hat</source>
-        <translation>opens the picture&apos;s menu, when the picture has the focus</translation>
-    </message>
-    <message>
         <source>Strg+C, Strg+S, Strg+P</source>
         <translation>Ctrl+C, Ctrl+S, Ctrl+P</translation>
     </message>
