@@ -63,12 +63,14 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
         if (MMzaehler->isChecked() && !counterUpdate_.isActive())
             counterUpdate_.start(0);
     };
+    // The step's marks follow the frame and the Moon's trail that the step
+    // had: a click makes the steps due before it first, with the controls
+    // already changed.
     connect(form_, &TForm1::stepped, this, [this, counterChanged] {
-        ++steps_;
         counterChanged();
         if (MMphasen->isChecked()) {
-            if (form_->CBMondspur->isChecked()) {
-                const QRectF area = marks_.stepped(form_->scene(), form_->ItemIndex());
+            if (form_->scene().MondSpur()) {
+                const QRectF area = marks_.stepped(form_->scene());
                 if (!area.isEmpty())
                     form_->ClientArea->overlayChanged(area.toAlignedRect());
             } else {
@@ -77,7 +79,6 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
         }
     });
     connect(form_, &TForm1::reset, this, [this, counterChanged] {
-        steps_ = 0;
         counterChanged();
         marks_.clear();
         marks_.start(form_->scene());
@@ -146,7 +147,7 @@ void LessonMenu::showCounter()
 {
     counterUpdate_.stop();
     if (MMzaehler->isChecked())
-        form_->StatusBar->showMessage(counterText(steps_, form_->TimerAnimation->Interval()));
+        form_->StatusBar->showMessage(counterText(steps(), form_->TimerAnimation->Interval()));
     else
         form_->StatusBar->clearMessage();
 }
@@ -189,10 +190,17 @@ void LessonMenu::showPhases(bool on)
     marks_.start(form_->scene());
     if (on)
         form_->ClientArea->setOverlay(
-            [this](QPainter &p, const QRegion &region) { marks_.paint(p, legendRect(), region); });
+            [this](QPainter &p, const QRegion &region, qreal dpr) { marks_.paint(p, legendRect(), region, dpr); },
+            [this]() -> SceneView::Overlay {
+                return [marks = marks_, legend = legendRect()](QPainter &p, const QRegion &region, qreal dpr) {
+                    marks.paint(p, legend, region, dpr);
+                };
+            });
     else
-        form_->ClientArea->setOverlay({});
+        form_->ClientArea->setOverlay({}, {});
 }
+
+std::uint64_t LessonMenu::steps() const { return form_->scene().Schritte(); }
 
 QRectF LessonMenu::legendRect() const { return PhaseMarks::legendRect(QPointF(form_->ClientWidth() - 10, 10)); }
 

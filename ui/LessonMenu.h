@@ -51,7 +51,7 @@ public:
     QRectF legendRect() const;
 
     // Steps made since the last "neu".
-    std::uint64_t steps() const { return steps_; }
+    std::uint64_t steps() const;
 
     // The counter's text for that many steps at that timer interval.
     static QString counterText(std::uint64_t steps, int intervalMs);
@@ -76,7 +76,6 @@ private:
 
     TForm1 *form_;
     PhaseMarks marks_;
-    std::uint64_t steps_ = 0;
     QPointer<PathWindow> path_;
     QPointer<KeysWindow> keys_;
     QShortcut *leaveFullScreen_ = nullptr;
