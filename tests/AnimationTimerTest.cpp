@@ -192,8 +192,8 @@ void AnimationTimerTest::otherTimersPassOn()
 void AnimationTimerTest::clicksApplyToTheStepsBeforeThem_data()
 {
     QTest::addColumn<QString>("click");
-    for (const char *click :
-         {"Stop", "Mond-Spur", "Erd-Spur", "neu", "Erde", "Spuren löschen", "Bild vergrößern", "Bild kopieren"})
+    for (const char *click : {"Stop", "Mond-Spur", "Erd-Spur", "neu", "Erde", "Spuren löschen", "Mondphasen",
+                              "Bild vergrößern", "Bild kopieren"})
         QTest::newRow(click) << QString::fromUtf8(click);
 }
 
@@ -223,6 +223,8 @@ void AnimationTimerTest::clicksApplyToTheStepsBeforeThem()
         f->RGBezugssystemErde->click();
     else if (click == QString::fromUtf8("Spuren löschen"))
         f->MMUnterricht->MMspurenLoeschen->trigger();
+    else if (click == "Mondphasen")
+        f->MMUnterricht->MMphasen->trigger();
     else if (click == QString::fromUtf8("Bild vergrößern"))
         f->MMUnterricht->MMgroesser->trigger();
     else

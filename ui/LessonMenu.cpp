@@ -186,6 +186,8 @@ QString LessonMenu::speedText(int intervalMs)
 
 void LessonMenu::showPhases(bool on)
 {
+    // The steps due before the click are made as they were, with or without.
+    form_->catchUp();
     marks_.clear();
     marks_.start(form_->scene());
     if (on)
