@@ -360,11 +360,11 @@ void PictureExportTest::phaseMarksInEveryPicture()
                     continue;
                 ++compared;
                 if (marked[i].pixel(x, y) != marked[0].pixel(x, y))
-                    QFAIL(qPrintable(QString("at %1,%2 the PNG shows %3, the %4 %5")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(marked[0].pixelColor(x, y).name(), names[i],
-                                              marked[i].pixelColor(x, y).name())));
+                    QFAIL(qPrintable(
+                        QString("at %1,%2 the PNG shows %3, the %4 %5")
+                            .arg(x)
+                            .arg(y)
+                            .arg(marked[0].pixelColor(x, y).name(), names[i], marked[i].pixelColor(x, y).name())));
             }
         }
     }
