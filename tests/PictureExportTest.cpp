@@ -5,6 +5,8 @@
 #include "Color.h"
 #include "ExpectedPicture.h"
 #include "FormFixture.h"
+#include "LessonMenu.h"
+#include "PhaseMarks.h"
 #include "SceneView.h"
 #include "SvgWriter.h"
 
@@ -36,6 +38,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -157,6 +160,8 @@ private slots:
     void pngIsTheWindowsPicture();
     void svgAgreesWithPng();
     void svgWriterKeepsTheShapes();
+    void phaseMarksInEveryPicture_data();
+    void phaseMarksInEveryPicture();
     void svgGrowsWithDistinctDots();
     void failedWriteLeavesFolder_data();
     void failedWriteLeavesFolder();
@@ -302,6 +307,70 @@ void PictureExportTest::svgAgreesWithPng()
         }
     }
     QVERIFY(rims >= 6);
+}
+
+void PictureExportTest::phaseMarksInEveryPicture_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    QTest::newRow("100%") << 1.0;
+    QTest::newRow("200%") << 2.0;
+}
+
+// The phase marks and their legend lie over the saved SVG and the printed
+// page as over the PNG: drawn from the same pictures at the same device
+// pixels, they show the same pixels wherever the picture below them does
+// (it does not where a dot's edge is smoothed in the vector form). The page
+// is painted as the printer's is, at the PNG's size.
+void PictureExportTest::phaseMarksInEveryPicture()
+{
+#ifndef SELVARO_RENDER_SVG
+    QSKIP("no Qt Svg to render the picture back");
+#endif
+    QFETCH(qreal, zoom);
+    FormFixture f;
+    QVERIFY(f.shown());
+    f.sunWithBothTrails();
+    f->MMUnterricht->setZoom(zoom);
+    f->MMUnterricht->MMphasen->trigger();
+    f.step(100);
+    QVERIFY(f->MMUnterricht->phaseMarks().marks().size() >= 12);
+    // The PNG, the SVG rendered back and the page.
+    const auto outputs = [](const ScenePicture &picture) {
+        const QImage png = rgb(picture.image());
+        QImage page(png.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        picture.paintFitted(p, QRectF(QPointF(0, 0), png.size()));
+        p.end();
+        return std::array<QImage, 3>{png, renderSvg(svgOf(picture), png.size()), page};
+    };
+    const std::array<QImage, 3> marked = outputs(f->PictureCommands->picture());
+    f->MMUnterricht->MMphasen->trigger();
+    const std::array<QImage, 3> bare = outputs(f->PictureCommands->picture());
+
+    const char *names[] = {"PNG", "SVG", "page"};
+    int covered = 0, compared = 0;
+    for (int y = 0; y < marked[0].height(); ++y) {
+        for (int x = 0; x < marked[0].width(); ++x) {
+            if (marked[0].pixel(x, y) == bare[0].pixel(x, y))
+                continue;
+            ++covered;
+            for (int i = 1; i < 3; ++i) {
+                if (bare[i].pixel(x, y) != bare[0].pixel(x, y))
+                    continue;
+                ++compared;
+                if (marked[i].pixel(x, y) != marked[0].pixel(x, y))
+                    QFAIL(qPrintable(
+                        QString("at %1,%2 the PNG shows %3, the %4 %5")
+                            .arg(x)
+                            .arg(y)
+                            .arg(marked[0].pixelColor(x, y).name(), names[i], marked[i].pixelColor(x, y).name())));
+            }
+        }
+    }
+    // The legend alone covers 130 x 80 pixels at 100%.
+    QVERIFY2(covered > 10000 * zoom * zoom && compared > 2 * covered * 9 / 10,
+             qPrintable(QString("%1 pixels under marks and legend, %2 compared").arg(covered).arg(compared)));
 }
 
 // What a painter draws into the writer comes out as the same shapes: a

@@ -64,12 +64,14 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
         if (MMzaehler->isChecked() && !counterUpdate_.isActive())
             counterUpdate_.start(0);
     };
+    // The step's marks follow the frame and the Moon's trail that the step
+    // had: a click makes the steps due before it first, with the controls
+    // already changed.
     connect(form_, &TForm1::stepped, this, [this, counterChanged] {
-        ++steps_;
         counterChanged();
         if (MMphasen->isChecked()) {
-            if (form_->CBMondspur->isChecked()) {
-                const QRectF area = marks_.stepped(form_->scene(), form_->ItemIndex());
+            if (form_->scene().MondSpur()) {
+                const QRectF area = marks_.stepped(form_->scene());
                 if (!area.isEmpty())
                     form_->ClientArea->overlayChanged(area.toAlignedRect());
             } else {
@@ -78,7 +80,6 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
         }
     });
     connect(form_, &TForm1::reset, this, [this, counterChanged] {
-        steps_ = 0;
         counterChanged();
         marks_.clear();
         marks_.start(form_->scene());
@@ -159,7 +160,7 @@ void LessonMenu::showCounter()
 {
     counterUpdate_.stop();
     if (MMzaehler->isChecked())
-        form_->StatusBar->showMessage(counterText(steps_, form_->TimerAnimation->Interval()));
+        form_->StatusBar->showMessage(counterText(steps(), form_->TimerAnimation->Interval()));
     else
         form_->StatusBar->clearMessage();
 }
@@ -200,14 +201,27 @@ QString LessonMenu::speedText(int intervalMs)
 
 void LessonMenu::showPhases(bool on)
 {
+    // The steps due before the click are made as they were, with or without.
+    form_->catchUp();
     marks_.clear();
     marks_.start(form_->scene());
-    if (on)
-        form_->ClientArea->setOverlay(
-            [this](QPainter &p, const QRegion &region) { marks_.paint(p, legendRect(), legendNote(), region); });
-    else
-        form_->ClientArea->setOverlay({});
+    if (on) {
+        const auto live = [this](QPainter &p, const QRegion &region, qreal dpr) {
+            marks_.paint(p, legendRect(), legendNote(), region, dpr);
+        };
+        // A picture taken away keeps the marks and the legend as they are
+        // when it is taken.
+        const auto copy = [this]() -> SceneView::Overlay {
+            return [marks = marks_, legend = legendRect(), note = legendNote()](
+                       QPainter &p, const QRegion &region, qreal dpr) { marks.paint(p, legend, note, region, dpr); };
+        };
+        form_->ClientArea->setOverlay(live, copy);
+    } else {
+        form_->ClientArea->setOverlay({}, {});
+    }
 }
+
+std::uint64_t LessonMenu::steps() const { return form_->scene().Schritte(); }
 
 QRectF LessonMenu::legendRect() const
 {

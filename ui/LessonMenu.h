@@ -54,7 +54,7 @@ public:
     QString legendNote() const;
 
     // Steps made since the last "neu".
-    std::uint64_t steps() const { return steps_; }
+    std::uint64_t steps() const;
 
     // The counter's text for that many steps at that timer interval.
     static QString counterText(std::uint64_t steps, int intervalMs);
@@ -80,7 +80,6 @@ private:
 
     TForm1 *form_;
     PhaseMarks marks_;
-    std::uint64_t steps_ = 0;
     QPointer<PathWindow> path_;
     QPointer<KeysWindow> keys_;
     QShortcut *leaveFullScreen_ = nullptr;

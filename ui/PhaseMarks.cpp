@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +38,9 @@ void PhaseMarks::clear()
     places_.clear();
 }
 
-QRectF PhaseMarks::stepped(const selvaro::Scene &scene, int F)
+QRectF PhaseMarks::stepped(const selvaro::Scene &scene)
 {
+    const int F = scene.Frame();
     QRectF area;
     if (!started_) {
         start(scene);
@@ -140,17 +142,46 @@ const QImage &PhaseMarks::markImage(Phase phase, qreal scale) const
     return images_[phase];
 }
 
-void PhaseMarks::paint(QPainter &p, const QRectF &legend, const QString &note, const QRegion &region) const
+const QImage &PhaseMarks::legendImage(const QSizeF &size, const QString &note, qreal scale) const
+{
+    if (scale != legendScale_ || note != legendNote_ || legend_.isNull() || legend_.size() != (size * scale).toSize()) {
+        legendScale_ = scale;
+        legendNote_ = note;
+        legend_ = QImage((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        legend_.setDevicePixelRatio(scale);
+        legend_.fill(Qt::transparent);
+        QPainter lp(&legend_);
+        paintLegend(lp, QRectF(QPointF(0, 0), size), note);
+    }
+    return legend_;
+}
+
+namespace {
+
+// On the pixel nearest the corner, where a raster puts a picture by itself:
+// a vector file or a page rendered back at the picture's size then shows the
+// very pixels the window does. The pixels are the device's where it has the
+// picture's resolution (a window below a menu bar of 34.5 device pixels is
+// offset by half of one), else the picture's own, counted from its corner.
+void drawOnPixel(QPainter &p, const QPointF &corner, const QImage &image, qreal dpr)
+{
+    const QTransform grid = p.deviceTransform().m11() == dpr ? p.deviceTransform() : QTransform::fromScale(dpr, dpr);
+    const QPointF at = grid.map(corner);
+    p.drawImage(grid.inverted().map(QPointF(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5))), image);
+}
+
+} // namespace
+
+void PhaseMarks::paint(QPainter &p, const QRectF &legend, const QString &note, const QRegion &region, qreal dpr) const
 {
     const QRect reach = region.boundingRect();
-    const qreal scale = p.deviceTransform().m11();
     for (const Mark &m : marks_) {
         const QRectF r = rectOf(m);
         if (reach.intersects(r.toAlignedRect()) && region.intersects(r.toAlignedRect()))
-            p.drawImage(r.topLeft(), markImage(m.phase, scale));
+            drawOnPixel(p, r.topLeft(), markImage(m.phase, dpr), dpr);
     }
     if (region.intersects(legend.toAlignedRect()))
-        paintLegend(p, legend, note);
+        drawOnPixel(p, legend.topLeft(), legendImage(legend.size(), note, dpr), dpr);
 }
 
 namespace {

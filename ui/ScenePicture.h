@@ -32,10 +32,12 @@ public:
     // full size took gigabytes and half a minute.
     static constexpr double MaxPixels = 40e6;
 
-    // The ground, the bodies as circles with their outlines, the logo and
-    // every dot, in the window's order, in logical pixels, each dot once.
+    // The ground, the bodies as circles with their outlines, the logo, every
+    // dot and the phase marks with their legend, in the window's order, in
+    // logical pixels, each dot once.
     void paint(QPainter &painter) const;
-    // The same, as large as fits the area, its proportions kept, centred.
+    // The same, as large as fits the area, its proportions kept, centred,
+    // smoothed as a printed page is.
     void paintFitted(QPainter &painter, const QRectF &area) const;
     // As an SVG document titled with the text as it stands; false when it
     // could not be written.
@@ -51,6 +53,7 @@ private:
     ScenePainter painter_;
     ScenePainter::Bodies bodies_;
     selvaro::TrailStore dots_;
+    ScenePainter::Overlay overlay_;
 };
 
 #endif

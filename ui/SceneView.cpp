@@ -46,21 +46,33 @@ void SceneView::setImage1Picture(const QString &path)
     update(zoomed(painter_.logoGeometry()));
 }
 
+void SceneView::setCatchUp(std::function<void()> catchUp) { catchUp_ = std::move(catchUp); }
+
+void SceneView::catchUp() const
+{
+    if (catchUp_)
+        catchUp_();
+}
+
 void SceneView::setZoom(qreal zoom)
 {
     if (zoom == zoom_)
         return;
+    catchUp();
     zoom_ = zoom;
     updateExtent();
     pacer_->clear();
     update();
 }
 
-void SceneView::setOverlay(Overlay overlay)
+void SceneView::setOverlay(Overlay overlay, std::function<Overlay()> copy)
 {
     overlay_ = std::move(overlay);
+    overlayCopy_ = std::move(copy);
     update();
 }
+
+SceneView::Overlay SceneView::overlayNow() const { return overlay_ && overlayCopy_ ? overlayCopy_() : Overlay(); }
 
 void SceneView::overlayChanged(const QRect &rect)
 {
@@ -152,9 +164,8 @@ void SceneView::paintEvent(QPaintEvent *event)
     const TrailLayer::Raster *pixels = raster ? &*raster : nullptr;
     painter_.paint(
         p, region, bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots, pixels); },
-        [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots, pixels); });
-    if (overlay_)
-        overlay_(p, region);
+        ScenePainter::Dots::WithTheGround, [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots, pixels); },
+        overlay_, dpr);
 }
 
 QSize SceneView::extent() const { return layout_->minimumSize(); }

@@ -167,15 +167,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     connect(ButtonAnimStop, &QPushButton::clicked, this,
             [this] { pressHandingOverFocus(ButtonAnimStop, ButtonAnimStart, &TForm1::ButtonAnimStopClick); });
     // Steps that were due before a box changed are made as it was.
-    applied_.erdSpur = CBErdspur->isChecked();
-    applied_.mondSpur = CBMondspur->isChecked();
+    scene_.setErdSpur(CBErdspur->isChecked());
+    scene_.setMondSpur(CBMondspur->isChecked());
     connect(CBErdspur, &QCheckBox::toggled, this, [this](bool on) {
-        TimerAnimation->deliverDue();
-        applied_.erdSpur = on;
+        catchUp();
+        scene_.setErdSpur(on);
     });
     connect(CBMondspur, &QCheckBox::toggled, this, [this](bool on) {
-        TimerAnimation->deliverDue();
-        applied_.mondSpur = on;
+        catchUp();
+        scene_.setMondSpur(on);
     });
     connect(ScrollBarGeschw, &QScrollBar::valueChanged, this, [this] { ScrollBarGeschwChange(ScrollBarGeschw); });
     connect(MMneu, &QAction::triggered, this, [this] { MMneuClick(MMneu); });
@@ -199,6 +199,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     move(108, 166);
     fitClientArea(DesignClientWidth, DesignClientHeight);
     ClientArea->setScene(&scene_);
+    ClientArea->setCatchUp([this] { catchUp(); });
     fitToScreen();
     PictureCommands = new PictureExport(
         ClientArea, [this] { return frameName(); }, this);
@@ -383,10 +384,11 @@ void TForm1::describeClientArea()
     ClientArea->setAccessibleDescription(tr("Bezugssystem %1, Animation %2").arg(frame, state));
 }
 
+void TForm1::catchUp() { TimerAnimation->deliverDue(); }
+
 void TForm1::MMneuClick(QObject *)
 {
-    TimerAnimation->deliverDue();
-    applied_.frame = ItemIndex();
+    catchUp();
     scene_.MMneuClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneReset();
@@ -395,6 +397,7 @@ void TForm1::MMneuClick(QObject *)
 
 void TForm1::clearTrails()
 {
+    catchUp();
     scene_.clearTrails();
     ClientArea->sceneReset();
     emit trailsCleared();
@@ -402,8 +405,7 @@ void TForm1::clearTrails()
 
 void TForm1::RGBezugssystemClick(QObject *)
 {
-    TimerAnimation->deliverDue();
-    applied_.frame = ItemIndex();
+    catchUp();
     scene_.RGBezugssystemClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneLaidOut();
@@ -424,16 +426,21 @@ void TForm1::MMbeendenClick(QObject *) { close(); }
 
 void TForm1::TimerAnimationTimer(QObject *)
 {
-    scene_.TimerAnimationTimer(applied_.frame, applied_.erdSpur, applied_.mondSpur);
+    scene_.TimerAnimationTimer();
     if (!inWake_)
         ClientArea->sceneStepped();
     emit stepped();
 }
 
-void TForm1::ScrollBarGeschwChange(QObject *) { TimerAnimation->setInterval(1001 - ScrollBarGeschw->value()); }
+void TForm1::ScrollBarGeschwChange(QObject *)
+{
+    catchUp();
+    TimerAnimation->setInterval(1001 - ScrollBarGeschw->value());
+}
 
 void TForm1::ButtonAnimStartClick(QObject *)
 {
+    catchUp();
     ButtonAnimStart->setEnabled(false);
     ButtonAnimStop->setEnabled(true);
     TimerAnimation->setEnabled(true);
@@ -442,6 +449,7 @@ void TForm1::ButtonAnimStartClick(QObject *)
 
 void TForm1::ButtonAnimStopClick(QObject *)
 {
+    catchUp();
     TimerAnimation->setEnabled(false);
     ButtonAnimStop->setEnabled(false);
     ButtonAnimStart->setEnabled(true);
