@@ -79,7 +79,8 @@ QImage bodyImage(const selvaro::Body &body, qreal dpr)
     bodies[1].Visible = bodies[2].Visible = false;
     QImage image = blank(QSize(b.Width, b.Height), dpr);
     QPainter p(&image);
-    painter.paint(p, QRegion(ScenePainter::rectOf(b)), bodies, dpr, [](const QRect &) {}, [](const QRect &) {});
+    painter.paint(p, QRegion(ScenePainter::rectOf(b)), bodies, dpr, [](const QRect &) {},
+                  ScenePainter::Dots::AfterTheBodies, [](const QRect &) {}, {}, dpr);
     return image;
 }
 
@@ -106,7 +107,8 @@ QImage logoImage(qreal dpr)
         b.Visible = false;
     QImage image = blank(box.size(), dpr);
     QPainter p(&image);
-    painter.paint(p, QRegion(box), bodies, dpr, [](const QRect &) {}, [](const QRect &) {});
+    painter.paint(p, QRegion(box), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
+                  [](const QRect &) {}, {}, dpr);
     return image;
 }
 
