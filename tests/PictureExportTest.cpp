@@ -42,6 +42,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -147,6 +148,33 @@ void whileOpen(Handle handle, int timeoutMs = 5000)
     poll->start(5);
 }
 
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Saves the picture, or prints it into a PDF file, from the event loop, as
+// the menu does; returns whether it succeeded, and the message box it
+// showed (title and text) in box.
+bool saveOrPrint(PictureExport &commands, const ScenePicture &picture, const QString &path, bool printed,
+                 QStringList *box)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    bool done = true;
+    QTimer::singleShot(0, [&] { done = printed ? commands.printOn(picture, &printer) : commands.save(picture, path); });
+    *box = FormFixture::takeMessageBox();
+    return done;
+}
+
 } // namespace
 
 class PictureExportTest : public QObject {
@@ -160,6 +188,10 @@ private slots:
     void svgGrowsWithDistinctDots();
     void failedWriteLeavesFolder_data();
     void failedWriteLeavesFolder();
+    void specialFileIsKept_data();
+    void specialFileIsKept();
+    void folderRefusesNewFile_data();
+    void folderRefusesNewFile();
     void saveFromTheMenu();
     void saveDialogAsksAboutTheFileWritten_data();
     void saveDialogAsksAboutTheFileWritten();
@@ -493,6 +525,99 @@ void PictureExportTest::failedWriteLeavesFolder()
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("das alte Bild\n"));
     }
+}
+
+void PictureExportTest::specialFileIsKept_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<bool>("link");
+    for (const bool printed : {false, true})
+        for (const bool link : {false, true})
+            QTest::addRow("%s, %s", link ? "link to a FIFO" : "FIFO", printed ? "printed" : "saved") << printed << link;
+}
+
+// A name that is, or leads to, something other than a regular file (here a
+// FIFO) is not replaced by a new file: the message names it and says what it
+// is, and the folder is as it was.
+void PictureExportTest::specialFileIsKept()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs are POSIX only");
+#else
+    QFETCH(bool, printed);
+    QFETCH(bool, link);
+    FormFixture f;
+    f.sunWithBothTrails();
+    f.step(10);
+    QTemporaryDir folder(dir_.filePath(QStringLiteral("special-XXXXXX")));
+    const QString fifo = folder.filePath(printed ? QStringLiteral("Rohr.pdf") : QStringLiteral("Rohr.png"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QString name = fifo;
+    if (link) {
+        name = folder.filePath(printed ? QStringLiteral("Verweis.pdf") : QStringLiteral("Verweis.png"));
+        QVERIFY(QFile::link(QStringLiteral("Rohr") + fifo.right(4), name));
+    }
+    const QStringList before = listing(folder.path());
+
+    QStringList box;
+    QVERIFY(!saveOrPrint(*f->PictureCommands, f->PictureCommands->picture(), name, printed, &box));
+    QCOMPARE(box.value(0), QString("Selvaro"));
+    const QString cause = box.value(1).section(QStringLiteral("\n\n"), 1);
+    QVERIFY2(cause.contains(QDir::toNativeSeparators(fifo)) && cause.contains(QStringLiteral("FIFO")),
+             qPrintable(box.value(1)));
+    struct stat st {};
+    QCOMPARE(lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QCOMPARE(listing(folder.path()), before);
+#endif
+}
+
+void PictureExportTest::folderRefusesNewFile_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("saved") << false;
+    QTest::newRow("printed") << true;
+}
+
+// The file may be written while its folder takes no new file: the picture is
+// written beside it under another name first, so the folder is what refuses,
+// and the message says so.
+void PictureExportTest::folderRefusesNewFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("a folder's permissions are POSIX ones here");
+#else
+    QFETCH(bool, printed);
+    FormFixture f;
+    f.sunWithBothTrails();
+    f.step(10);
+    QTemporaryDir top(dir_.filePath(QStringLiteral("refusing-XXXXXX")));
+    const QString folder = top.filePath(QStringLiteral("Nur lesen"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = QDir(folder).filePath(printed ? QStringLiteral("Bild.pdf") : QStringLiteral("Bild.png"));
+    QVERIFY(writeFile(path, "das alte Bild\n"));
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(folder, readOnly));
+    const auto writable = qScopeGuard([&] { QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner); });
+    if (writeFile(QDir(folder).filePath(QStringLiteral("Probe")), "")) {
+        QFile::remove(QDir(folder).filePath(QStringLiteral("Probe")));
+        QSKIP("permissions do not stop this user (root); ctest runs this case again in a user namespace, where "
+              "they do");
+    }
+
+    QStringList box;
+    QVERIFY(!saveOrPrint(*f->PictureCommands, f->PictureCommands->picture(), path, printed, &box));
+    // The file is named as what was to be written, the folder as the cause.
+    QVERIFY2(box.value(1).section(QStringLiteral("\n\n"), 0, 0).contains(QDir::toNativeSeparators(path)),
+             qPrintable(box.value(1)));
+    const QString cause = box.value(1).section(QStringLiteral("\n\n"), 1);
+    QVERIFY2(cause.contains(QDir::toNativeSeparators(folder)) && !cause.contains(QDir::toNativeSeparators(path)),
+             qPrintable(box.value(1)));
+    QCOMPARE(contentOf(path), QByteArray("das alte Bild\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(path).fileName()});
+#endif
 }
 
 // "Bild speichern …" proposes the frame and the day as the name, and saves

@@ -23,6 +23,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
@@ -115,17 +119,54 @@ QString xmlText(const QString &text)
     return kept;
 }
 
+// What a name stands for when it is there but is not a regular file, in a
+// sentence that says it will not be replaced; empty otherwise.
+QString notAFile(const QFileInfo &at)
+{
+    if (!at.exists() || at.isFile())
+        return {};
+    const QString name = QDir::toNativeSeparators(at.absoluteFilePath());
+    if (at.isDir())
+        return PictureExport::tr("„%1“ ist ein Ordner, keine Datei; er wird nicht ersetzt.").arg(name);
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(at.absoluteFilePath()).constData(), &st) == 0) {
+        if (S_ISFIFO(st.st_mode))
+            return PictureExport::tr("„%1“ ist eine benannte Pipe (FIFO), keine gewöhnliche Datei; sie wird nicht "
+                                     "ersetzt.")
+                .arg(name);
+        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            return PictureExport::tr("„%1“ ist ein Gerät, keine gewöhnliche Datei; es wird nicht ersetzt.").arg(name);
+        if (S_ISSOCK(st.st_mode))
+            return PictureExport::tr("„%1“ ist ein Socket, keine gewöhnliche Datei; er wird nicht ersetzt.").arg(name);
+    }
+#endif
+    return PictureExport::tr("„%1“ ist keine gewöhnliche Datei; sie wird nicht ersetzt.").arg(name);
+}
+
 // Written beside the target under another name and renamed at the end, so
 // a failure leaves no half-written file, and an older file of that name
 // stays whole until the new one is. QSaveFile misses a write cut short
 // without an error (a full disk, a file size limit), and so does its commit
 // when the last buffered bytes fail: the count and the flush are checked
-// here.
+// here. A rename would put a regular file in the place of a device, a FIFO
+// or a socket that a link leads to, so those are never written.
 bool writeWhole(const QByteArray &data, const QString &fileName, QString *error)
 {
-    QSaveFile file(fileName);
+    const QFileInfo at(followLinks(fileName));
+    if (const QString refused = notAFile(at); !refused.isEmpty()) {
+        *error = refused;
+        return false;
+    }
+    QSaveFile file(at.absoluteFilePath());
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+        // Apart from a file it may not write, QSaveFile fails only on the
+        // temporary file, which its folder refused.
+        *error = at.exists() && !at.isWritable()
+            ? file.errorString()
+            : PictureExport::tr("Im Ordner „%1“ kann keine neue Datei angelegt werden (%2). Das Bild wird dort "
+                                "zuerst unter einem anderen Namen geschrieben und erst fertig umbenannt.")
+                  .arg(QDir::toNativeSeparators(at.absolutePath()), file.errorString());
         return false;
     }
     if (file.write(data) != data.size() || !file.flush())
