@@ -5,6 +5,7 @@
 #include "Color.h"
 #include "ExpectedPicture.h"
 #include "FormFixture.h"
+#include "LessonMenu.h"
 #include "SceneView.h"
 #include "SvgWriter.h"
 
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -175,6 +177,36 @@ bool saveOrPrint(PictureExport &commands, const ScenePicture &picture, const QSt
     return done;
 }
 
+#ifdef Q_OS_LINUX
+// Lowers the address space limit until the next event reaches the
+// application: long enough for a picture to be made, but not for the
+// message box that follows, which starts threads.
+struct AddressSpaceLimit : QObject {
+    rlimit was{};
+    bool active = false;
+    explicit AddressSpaceLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_AS, &was);
+        rlimit tight = was;
+        tight.rlim_cur = bytes;
+        qApp->installEventFilter(this);
+        active = setrlimit(RLIMIT_AS, &tight) == 0;
+    }
+    ~AddressSpaceLimit() override { lift(); }
+    void lift()
+    {
+        if (active)
+            setrlimit(RLIMIT_AS, &was);
+        active = false;
+    }
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        lift();
+        return false;
+    }
+};
+#endif
+
 } // namespace
 
 class PictureExportTest : public QObject {
@@ -192,6 +224,7 @@ private slots:
     void specialFileIsKept();
     void folderRefusesNewFile_data();
     void folderRefusesNewFile();
+    void copyWithoutMemory();
     void saveFromTheMenu();
     void saveDialogAsksAboutTheFileWritten_data();
     void saveDialogAsksAboutTheFileWritten();
@@ -617,6 +650,68 @@ void PictureExportTest::folderRefusesNewFile()
     QCOMPARE(contentOf(path), QByteArray("das alte Bild\n"));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(path).fileName()});
+#endif
+}
+
+// Where the memory for the picture cannot be had (Linux's address space
+// limit, as `ulimit -v` sets it, makes its allocation fail), copying says so
+// as saving does, and leaves the clipboard as it was.
+void PictureExportTest::copyWithoutMemory()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("needs Linux's address space limit");
+#elif defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves its shadow memory beyond any such limit");
+#else
+    FormFixture f;
+    QVERIFY(f.shown());
+    f.sunWithBothTrails();
+    f.step(10);
+    // A large picture, some 45 MB or more, beside the little the message
+    // box needs.
+    f->MMUnterricht->setZoom(4.0);
+    const QSize deviceSize = f->PictureCommands->picture().image().size();
+    const qint64 bytes = qint64(deviceSize.width()) * deviceSize.height() * 4;
+    QVERIFY2(bytes > 20'000'000, qPrintable(QString::number(bytes)));
+    const auto addressSpace = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+            return qint64(0);
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return qint64(0);
+    };
+    QVERIFY(addressSpace() > 0);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+    std::optional<ScenePicture> shot;
+    bool enforced = false;
+    QTimer::singleShot(0, [&] {
+        AddressSpaceLimit limit(rlim_t(addressSpace() + bytes / 2));
+        // An emulator may not keep the limit: the picture is then made.
+        shot.emplace(f->PictureCommands->picture());
+        enforced = shot->image().isNull();
+        if (enforced)
+            f->PictureCommands->copy();
+    });
+    const QStringList copied = FormFixture::takeMessageBox();
+    if (!enforced)
+        QSKIP("the address space limit is not kept here");
+    QCOMPARE(copied.value(0), QString("Selvaro"));
+    QVERIFY2(copied.value(1).startsWith(QStringLiteral("Das Bild konnte nicht kopiert werden")),
+             qPrintable(copied.value(1)));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
+
+    // Saved as a PNG, the same picture fails for the same reason.
+    QTemporaryDir folder(dir_.filePath(QStringLiteral("memory-XXXXXX")));
+    QStringList saved;
+    QVERIFY(!saveOrPrint(*f->PictureCommands, *shot, folder.filePath(QStringLiteral("Bild.png")), false, &saved));
+    const QString reason = saved.value(1).section(QStringLiteral("\n\n"), 1);
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(copied.value(1).section(QStringLiteral("\n\n"), 1), reason);
+    QVERIFY(QDir(folder.path()).isEmpty());
 #endif
 }
 

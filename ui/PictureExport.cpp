@@ -179,6 +179,17 @@ bool writeWhole(const QByteArray &data, const QString &fileName, QString *error)
     return false;
 }
 
+// Why a picture whose raster could not be made is neither copied nor saved
+// as a PNG.
+QString noMemoryFor(const ScenePicture &shot)
+{
+    const QSize pixels = shot.imageSize();
+    return PictureExport::tr("Für das Bild mit %1 × %2 Pixeln (%3 MB) ist nicht genug Speicher frei.")
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(qRound(double(pixels.width()) * pixels.height() * 4 / 1e6));
+}
+
 } // namespace
 
 PictureExport::PictureExport(SceneView *view, std::function<QString()> frameName, QObject *parent)
@@ -252,6 +263,11 @@ QWidget *PictureExport::dialogParent() const { return view_->window(); }
 void PictureExport::copy()
 {
     const ScenePicture shot = picture();
+    if (shot.image().isNull()) {
+        QMessageBox::warning(dialogParent(), QStringLiteral("Selvaro"),
+                             tr("Das Bild konnte nicht kopiert werden.\n\n%1").arg(noMemoryFor(shot)));
+        return;
+    }
     QGuiApplication::clipboard()->setImage(shot.image());
     tellScaledDown(shot);
 }
@@ -299,6 +315,10 @@ bool PictureExport::write(const ScenePicture &shot, const QString &fileName, QSt
     encoded.open(QIODevice::WriteOnly);
     const QFileInfo info(fileName);
     const bool asSvg = svg.value_or(info.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0);
+    if (!asSvg && shot.image().isNull()) {
+        *error = noMemoryFor(shot);
+        return false;
+    }
     // The generator writes the title into the document as it gets it.
     if (!(asSvg ? shot.writeSvg(&encoded, xmlText(info.completeBaseName())) : shot.image().save(&encoded, "PNG"))) {
         *error = tr("Das Bild konnte nicht umgewandelt werden.");
