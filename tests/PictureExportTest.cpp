@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -233,6 +234,8 @@ private slots:
     void printFitsThePage_data();
     void printFitsThePage();
     void printsToPdf();
+    void noPrinter_data();
+    void noPrinter();
     void contextMenu();
     void menuOnlyOverThePicture();
 
@@ -1015,6 +1018,59 @@ void PictureExportTest::printsToPdf()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
     QVERIFY(file.size() > 10000);
+}
+
+void PictureExportTest::noPrinter_data()
+{
+    // The button pressed in the message, and the dialog that then opens.
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("saved instead") << QString::fromUtf8("Bild speichern …") << "QFileDialog";
+#ifndef Q_OS_WIN
+    // Qt's own print dialog prints into a PDF file; Windows' has no such
+    // choice.
+    QTest::newRow("printed to a PDF file") << QString::fromUtf8("Als PDF drucken …") << "QPrintDialog";
+#endif
+    QTest::newRow("cancelled") << QString() << "";
+}
+
+// Without any printer, "Drucken …" says so and points to "Bild speichern …".
+void PictureExportTest::noPrinter()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, opens);
+    FormFixture f;
+    QVERIFY(f.activate());
+    f.printersAvailable = false;
+    QStringList message;
+    QString opened;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && message.isEmpty()) {
+            message << box->windowTitle() << box->text() << box->informativeText();
+            QAbstractButton *pressed = box->button(QMessageBox::Cancel);
+            for (QAbstractButton *b : box->buttons())
+                if (!choice.isEmpty() && b->text().remove(QLatin1Char('&')) == choice)
+                    pressed = b;
+            if (pressed)
+                pressed->click();
+            else
+                box->reject();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && !qobject_cast<QMessageBox *>(modal)) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    f->PictureCommands->printWithDialog();
+    poll.stop();
+
+    QCOMPARE(message.value(0), QString("Selvaro"));
+    const QString said = message.join(QLatin1Char(' '));
+    QVERIFY2(said.contains(QStringLiteral("kein Drucker")) && said.contains(QString::fromUtf8("„Bild speichern …“")),
+             qPrintable(said));
+    QCOMPARE(opened, opens);
 }
 
 // The three commands with their captions (accelerators by the form's rule)

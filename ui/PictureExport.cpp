@@ -20,6 +20,8 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -199,7 +201,8 @@ PictureExport::PictureExport(SceneView *view, std::function<QString()> frameName
       menu_(new QMenu(view->window())),
       copy_(new QAction(tr("Bild kopieren"), this)),
       save_(new QAction(tr("Bild speichern …"), this)),
-      print_(new QAction(tr("Drucken …"), this))
+      print_(new QAction(tr("Drucken …"), this)),
+      anyPrinter_([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); })
 {
     // The menu belongs to the window: the client area's children are its
     // panels, which it lays out and counts in its extent.
@@ -281,9 +284,10 @@ void PictureExport::tellScaledDown(const ScenePicture &shot) const
                                      .arg(qRound(ScenePicture::MaxPixels / 1e6)));
 }
 
-void PictureExport::saveAs()
+void PictureExport::saveAs() { askAndSave(picture()); }
+
+void PictureExport::askAndSave(const ScenePicture &shot)
 {
-    const ScenePicture shot = picture();
     tellScaledDown(shot);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -330,12 +334,39 @@ bool PictureExport::write(const ScenePicture &shot, const QString &fileName, QSt
 void PictureExport::printWithDialog()
 {
     const ScenePicture shot = picture();
+    if (!anyPrinter_() && !printWithoutPrinter(shot))
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QFileInfo(defaultFileName(QDate::currentDate())).completeBaseName());
     QPrintDialog dialog(&printer, dialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
     printOn(shot, &printer);
+}
+
+// Without a printer, Windows' own print dialog does not open at all, and
+// Qt's, used everywhere else, offers only a PDF file: either way the
+// message comes first, with the ways that are left.
+bool PictureExport::printWithoutPrinter(const ScenePicture &shot)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Selvaro"), tr("Es ist kein Drucker eingerichtet."),
+                    QMessageBox::Cancel, dialogParent());
+#ifdef Q_OS_WIN
+    const bool pdfOffered = false;
+#else
+    const bool pdfOffered = true;
+#endif
+    box.setInformativeText(pdfOffered ? tr("Mit „Bild speichern …“ lässt sich das Bild als PNG- oder SVG-Datei "
+                                           "sichern; als PDF-Datei gibt es der Druckdialog aus.")
+                                      : tr("Mit „Bild speichern …“ lässt sich das Bild als PNG- oder SVG-Datei "
+                                           "sichern."));
+    QPushButton *save = box.addButton(tr("Bild speichern …"), QMessageBox::ActionRole);
+    QPushButton *pdf = pdfOffered ? box.addButton(tr("Als PDF drucken …"), QMessageBox::AcceptRole) : nullptr;
+    box.setDefaultButton(pdf ? pdf : save);
+    box.exec();
+    if (box.clickedButton() == save)
+        askAndSave(shot);
+    return pdf && box.clickedButton() == pdf;
 }
 
 bool PictureExport::printOn(const ScenePicture &shot, QPrinter *printer)
