@@ -151,6 +151,8 @@ void whileOpen(Handle handle, int timeoutMs = 5000)
     poll->start(5);
 }
 
+#ifdef Q_OS_UNIX
+// For the cases that need POSIX files or limits.
 bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -177,6 +179,7 @@ bool saveOrPrint(PictureExport &commands, const ScenePicture &picture, const QSt
     *box = FormFixture::takeMessageBox();
     return done;
 }
+#endif
 
 #ifdef Q_OS_LINUX
 // Lowers the address space limit until the next event reaches the
