@@ -27,7 +27,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -667,13 +666,13 @@ void PictureExportTest::copyWithoutMemory()
 #if !defined(Q_OS_LINUX)
     QSKIP("needs Linux's address space limit");
 #elif defined(__SANITIZE_ADDRESS__)
-    QSKIP("the address sanitizer reserves its shadow memory beyond any such limit");
+    QSKIP("the address sanitizer ends the program where an allocation fails, instead of returning none");
 #else
     FormFixture f;
     QVERIFY(f.shown());
     f.sunWithBothTrails();
     f.step(10);
-    // A large picture, some 45 MB or more, beside the little the message
+    // A picture of some 25 MB or more, beside the little that the message
     // box needs.
     f->MMUnterricht->setZoom(4.0);
     const QSize deviceSize = f->PictureCommands->picture().image().size();
