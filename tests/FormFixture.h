@@ -55,13 +55,19 @@ struct FormFixture {
     // Whatever this machine has: "Drucken …" opens the print dialog.
     bool printersAvailable = true;
 
-    FormFixture()
+    // The application as the program sets it up, once.
+    static void initialize()
     {
         static bool initialized = false;
         if (!initialized) {
             selvaro::initializeApplication(*qApp);
             initialized = true;
         }
+    }
+
+    FormFixture()
+    {
+        initialize();
         form = std::make_unique<TForm1>();
         form->desktopOpener().setOpener([this](const QUrl &address) { opened << address; });
         form->TimerAnimation->setStarter([this](QObject *target, int interval) {

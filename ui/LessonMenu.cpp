@@ -7,6 +7,7 @@
 #include "USelvaro.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -90,8 +91,20 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
             form_->ClientArea->update();
     });
     connect(form_->ScrollBarGeschw, &QScrollBar::valueChanged, this, counterChanged);
+    connect(form_->CBMondspur, &QCheckBox::toggled, this, [this] {
+        if (!MMphasen->isChecked())
+            return;
+        // The legend with its note is larger than the one without.
+        const QPointF topRight(form_->ClientWidth() - 10, 10);
+        const QRectF both = PhaseMarks::legendRect(topRight, trailOffNote()) | PhaseMarks::legendRect(topRight);
+        form_->ClientArea->overlayChanged(both.toAlignedRect());
+    });
 
     form_->installEventFilter(this);
+    // One step is there exactly while Start is: stopped, and not while a
+    // refused timer leaves the buttons as a start does.
+    form_->ButtonAnimStart->installEventFilter(this);
+    MMeinSchritt->setEnabled(form_->ButtonAnimStart->isEnabled());
 }
 
 // Exactly what the enabled button does, with the focus left where it is
@@ -176,10 +189,12 @@ QString LessonMenu::speedText(int intervalMs)
 {
     const QLocale locale = selvaro::programLocale();
     const double rate = 1000.0 / std::max(intervalMs, 1);
-    // Whole steps a second where they are whole or many, else one decimal.
-    const bool whole = rate >= 10 || rate == std::round(rate);
-    const QString rateText = locale.toString(rate, 'f', whole ? 0 : 1);
-    const QString perSecond = rate == 1 ? tr("1 Schritt/s") : tr("%1 Schritte/s").arg(rateText);
+    // Whole steps a second from 10 on, one decimal below; a rate that reads
+    // whole at that precision (999 ms: 1.001) is written as the whole one,
+    // so that one number always comes in the same words.
+    const double shown = rate >= 10 ? std::round(rate) : std::round(rate * 10) / 10;
+    const QString rateText = locale.toString(shown, 'f', shown == std::round(shown) ? 0 : 1);
+    const QString perSecond = shown == 1 ? tr("1 Schritt/s") : tr("%1 Schritte/s").arg(rateText);
     return tr("%1 (1 Schritt je %2 ms)").arg(perSecond, locale.toString(intervalMs));
 }
 
@@ -189,12 +204,24 @@ void LessonMenu::showPhases(bool on)
     marks_.start(form_->scene());
     if (on)
         form_->ClientArea->setOverlay(
-            [this](QPainter &p, const QRegion &region) { marks_.paint(p, legendRect(), region); });
+            [this](QPainter &p, const QRegion &region) { marks_.paint(p, legendRect(), legendNote(), region); });
     else
         form_->ClientArea->setOverlay({});
 }
 
-QRectF LessonMenu::legendRect() const { return PhaseMarks::legendRect(QPointF(form_->ClientWidth() - 10, 10)); }
+QRectF LessonMenu::legendRect() const
+{
+    return PhaseMarks::legendRect(QPointF(form_->ClientWidth() - 10, 10), legendNote());
+}
+
+// The marks follow the Moon's trail: without it the legend alone would show,
+// with no word of why nothing is marked.
+QString LessonMenu::legendNote() const
+{
+    return form_->CBMondspur->isChecked() ? QString() : trailOffNote();
+}
+
+QString LessonMenu::trailOffNote() { return tr("keine Marken:\n„Mond-Spur“ ist aus"); }
 
 PathWindow *LessonMenu::pathWindow() const { return path_; }
 
@@ -224,6 +251,8 @@ void LessonMenu::openKeysWindow() { showOnce(keys_, form_); }
 
 bool LessonMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == form_->ButtonAnimStart && event->type() == QEvent::EnabledChange)
+        MMeinSchritt->setEnabled(form_->ButtonAnimStart->isEnabled());
     if (watched == form_) {
         if (event->type() == QEvent::Close) {
             // The lesson's windows belong to the main window: they go with it.

@@ -47,8 +47,11 @@ public:
     void setZoom(qreal zoom);
 
     const PhaseMarks &phaseMarks() const { return marks_; }
-    // Where the legend of the phase marks lies, in the scene's pixels.
+    // Where the legend of the phase marks lies, in the scene's pixels, and
+    // the note below its phases: why no marks come while the Moon's trail
+    // is off, empty while it is on.
     QRectF legendRect() const;
+    QString legendNote() const;
 
     // Steps made since the last "neu".
     std::uint64_t steps() const { return steps_; }
@@ -73,6 +76,7 @@ private:
     void openKeysWindow();
 
     void showPhases(bool on);
+    static QString trailOffNote();
 
     TForm1 *form_;
     PhaseMarks marks_;

@@ -4,11 +4,13 @@
 #include "Scene.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -138,7 +140,7 @@ const QImage &PhaseMarks::markImage(Phase phase, qreal scale) const
     return images_[phase];
 }
 
-void PhaseMarks::paint(QPainter &p, const QRectF &legend, const QRegion &region) const
+void PhaseMarks::paint(QPainter &p, const QRectF &legend, const QString &note, const QRegion &region) const
 {
     const QRect reach = region.boundingRect();
     const qreal scale = p.deviceTransform().m11();
@@ -148,31 +150,64 @@ void PhaseMarks::paint(QPainter &p, const QRectF &legend, const QRegion &region)
             p.drawImage(r.topLeft(), markImage(m.phase, scale));
     }
     if (region.intersects(legend.toAlignedRect()))
-        paintLegend(p, legend);
+        paintLegend(p, legend, note);
 }
 
-QRectF PhaseMarks::legendRect(const QPointF &topRight)
+namespace {
+
+constexpr double LegendWidth = 130;
+constexpr double LineHeight = 18;
+constexpr double TextLeft = 24;
+constexpr double NoteMargin = 7;
+constexpr double NoteTop = 4 * LineHeight + 4;
+
+QFont legendFont()
 {
-    const QSizeF size(130, 4 * 18 + 8);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    return font;
+}
+
+// The note's lines are its own, not wrapped: the legend is as wide as the
+// widest of them, but no narrower than without the note. In one line the
+// note had made the legend as wide as the window shows at 400 %.
+constexpr int NoteFlags = Qt::AlignLeft | Qt::AlignTop;
+
+QRectF noteRect(const QRectF &legend, const QString &note)
+{
+    const QPointF at(legend.left() + NoteMargin, legend.top() + NoteTop);
+    return QFontMetricsF(legendFont()).boundingRect(QRectF(at, QSizeF(0, 0)), NoteFlags, note);
+}
+
+} // namespace
+
+QRectF PhaseMarks::legendRect(const QPointF &topRight, const QString &note)
+{
+    QSizeF size(LegendWidth, 4 * LineHeight + 8);
+    if (!note.isEmpty()) {
+        const QRectF lines = noteRect(QRectF(), note);
+        size = QSizeF(std::max(size.width(), std::ceil(lines.width()) + 2 * NoteMargin),
+                      std::ceil(lines.bottom()) + NoteMargin);
+    }
     return QRectF(topRight - QPointF(size.width(), 0), size);
 }
 
-void PhaseMarks::paintLegend(QPainter &p, const QRectF &rect)
+void PhaseMarks::paintLegend(QPainter &p, const QRectF &rect, const QString &note)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::gray, 1));
     p.setBrush(QColor(255, 255, 255, 220));
     p.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    p.setFont(font);
+    p.setFont(legendFont());
     const Phase order[] = {Neumond, ErstesViertel, Vollmond, LetztesViertel};
     for (int i = 0; i < 4; ++i) {
-        const QPointF centre(rect.left() + 12, rect.top() + 13 + 18 * i);
+        const QPointF centre(rect.left() + 12, rect.top() + 13 + LineHeight * i);
         paintMark(p, order[i], centre);
         p.setPen(Qt::black);
-        p.drawText(QPointF(rect.left() + 24, centre.y() + 5), name(order[i]));
+        p.drawText(QPointF(rect.left() + TextLeft, centre.y() + 5), name(order[i]));
     }
+    if (!note.isEmpty())
+        p.drawText(noteRect(rect, note), NoteFlags, note);
     p.restore();
 }

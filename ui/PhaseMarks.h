@@ -49,11 +49,12 @@ public:
     static QRectF rectOf(const Mark &mark);
     // The marks and the legend that lie in the region (logical pixels):
     // a frame's damage is a few small rectangles, and text is slow to draw.
-    void paint(QPainter &p, const QRectF &legend, const QRegion &region) const;
+    void paint(QPainter &p, const QRectF &legend, const QString &note, const QRegion &region) const;
     static void paintMark(QPainter &p, Phase phase, const QPointF &centre);
-    // The legend's size in logical pixels.
-    static QRectF legendRect(const QPointF &topRight);
-    static void paintLegend(QPainter &p, const QRectF &rect);
+    // Where the legend lies in logical pixels, with the note's lines below
+    // the phases unless the note is empty.
+    static QRectF legendRect(const QPointF &topRight, const QString &note = QString());
+    static void paintLegend(QPainter &p, const QRectF &rect, const QString &note = QString());
 
 private:
     // Each phase's mark drawn once per scale, as the window needs it: drawn

@@ -159,7 +159,14 @@ void SceneView::paintEvent(QPaintEvent *event)
 
 QSize SceneView::extent() const { return layout_->minimumSize(); }
 
-// A step adds only the bodies and the dots; the panels stand still.
+// A step adds only the bodies and the dots; the panels stand still. Zoomed
+// in, the extent stays the scene's own: grown with the picture, it brought
+// scroll bars at the first zoom step (the logo at 750,495 reaches past the
+// window at 125 %), and the status bar, docked to the scrolled area, left
+// the view. The zoomed picture is cut at the edge instead, and "neu" lays
+// the scene out for the part that it shows. Zoomed out, the picture takes
+// less room, and so does its extent, or a scene laid out for the larger
+// part that the window then shows would bring scroll bars of its own.
 void SceneView::updateExtent()
 {
     QRect scene = painter_.logoGeometry() | layer_.bounds();
@@ -167,5 +174,5 @@ void SceneView::updateExtent()
         for (const Body &b : bodies_)
             if (b.Visible)
                 scene |= rectOf(b);
-    layout_->setSceneExtent(zoomed(scene));
+    layout_->setSceneExtent(zoom_ < 1.0 ? zoomed(scene) : scene);
 }

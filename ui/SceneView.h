@@ -66,7 +66,8 @@ public:
     void sceneStepped();
 
     // The farthest right and bottom edge of the visible undocked controls,
-    // bodies, logo and dots, plus the status bar's height.
+    // bodies, logo and dots, plus the status bar's height; zoomed out, the
+    // bodies, logo and dots where the smaller picture has them.
     QSize extent() const;
 
     static QRect rectOf(const selvaro::Body &body) { return ScenePainter::rectOf(body); }

@@ -84,6 +84,39 @@ private:
     QMenuBar *bar_;
 };
 
+// The menu bar would inherit the window's Arial, while its menus, windows of
+// their own, take the platform's menu font. The bar is drawn in its menus'
+// font, as the system draws a window's menu, and follows that font when it
+// changes.
+class MenuBarFont : public QObject {
+public:
+    MenuBarFont(QMenuBar *bar, QMenu *menu) : QObject(bar), bar_(bar), menu_(menu)
+    {
+        apply();
+        menu_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            apply();
+        return false;
+    }
+
+private:
+    // Every property is set, so that none of the window's shows through.
+    void apply()
+    {
+        QFont font = menu_->font();
+        font.setResolveMask(QFont::AllPropertiesResolved);
+        bar_->setFont(font);
+    }
+
+    QMenuBar *bar_;
+    QMenu *menu_;
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
@@ -189,6 +222,7 @@ void TForm1::applyFonts()
     LabelGeschw->setFont(small);
     CBMondspur->setFont(small);
     CBErdspur->setFont(small);
+    new MenuBarFont(MainMenu1, MMAnimation);
 }
 
 void TForm1::assignAccelerators()
@@ -208,11 +242,19 @@ void TForm1::assignAccelerators()
 }
 
 // Sizes the window so that the part below the menu bar is width x height,
-// and lays it out at once, before it is first shown.
+// and lays it out at once, before it is first shown. The bar's height is the
+// one the window's layout gives it, known once it is laid out: the bar's own
+// size hint is a pixel short of it under the Windows style, for one.
 void TForm1::fitClientArea(int width, int height)
 {
-    resize(width, height + MainMenu1->sizeHint().height());
+    const QSize client(width, height);
+    resize(client + QSize(0, MainMenu1->sizeHint().height()));
     layout()->activate();
+    if (centralWidget()->size() != client) {
+        resize(size() + client - centralWidget()->size());
+        layout()->invalidate();
+        layout()->activate();
+    }
     QEvent request(QEvent::LayoutRequest);
     QApplication::sendEvent(ClientScroll, &request);
 }

@@ -234,6 +234,12 @@
         <source>Bild in Originalgröße</source>
         <translation>Picture at its own size</translation>
     </message>
+    <message>
+        <source>keine Marken:
+„Mond-Spur“ ist aus</source>
+        <translation>no marks:
+“Moon&apos;s trail” is off</translation>
+    </message>
 </context>
 <context>
     <name>PathWindow</name>
@@ -386,8 +392,54 @@
         <translation>Print as PDF …</translation>
     </message>
     <message>
-        <source>Das Bild konnte nicht gedruckt werden.</source>
-        <translation>The picture could not be printed.</translation>
+        <source>„%1“ ist ein Verweis auf die Datei
+%2
+Soll diese Datei ersetzt werden?</source>
+        <translation>“%1” is a link to the file
+%2
+Replace that file?</translation>
+    </message>
+    <message>
+        <source>„%1“ ist ein Verweis auf
+%2
+Das Bild dort neu anlegen?</source>
+        <translation>“%1” is a link to
+%2
+Create the picture there?</translation>
+    </message>
+    <message>
+        <source>Das Bild ist größer als %1 Megapixel und wurde dafür verkleinert. Als SVG gespeichert behält es alle Einzelheiten.</source>
+        <translation>The picture is larger than %1 megapixels and was made smaller for it. Saved as SVG, it keeps every detail.</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht gedruckt werden.
+
+%1</source>
+        <translation>The picture could not be printed.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht gedruckt werden:
+%1
+
+%2</source>
+        <translation>The picture could not be printed:
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Die Seite konnte nicht angelegt werden.</source>
+        <translation>The page could not be made.</translation>
+    </message>
+    <message>
+        <source>Der Drucker nimmt keinen Auftrag an.</source>
+        <translation>The printer accepts no job.</translation>
+    </message>
+    <message>
+        <source>Der Auftrag konnte nicht abgeschlossen werden.</source>
+        <translation>The job could not be finished.</translation>
     </message>
 </context>
 <context>
@@ -493,7 +545,7 @@
     </message>
     <message>
         <source>selvaro: no graphical desktop found (X11 or Wayland); Selvaro needs one to show its window.</source>
-        <translation type="unfinished"></translation>
+        <translation>selvaro: no graphical desktop found (X11 or Wayland); Selvaro needs one to show its window.</translation>
     </message>
     <message>
         <source>selvaro: could not connect to the X11 display %1; Selvaro needs it to show its window.</source>
@@ -506,6 +558,26 @@
     <message>
         <source>selvaro: Sprache „%1“ gibt es nicht; es gibt %2. Weiter auf Deutsch.</source>
         <translation>selvaro: there is no language “%1”; there are %2. Going on in German.</translation>
+    </message>
+    <message>
+        <source>Lädt Qts Bibliothek für automatische Tests (qttestability).</source>
+        <translation>Loads Qt&apos;s library for automated tests (qttestability).</translation>
+    </message>
+    <message>
+        <source>Stil der Bedienelemente, zum Beispiel Fusion oder Windows.</source>
+        <translation>The style of the controls, for example Fusion or Windows.</translation>
+    </message>
+    <message>
+        <source>Style Sheet für die Bedienelemente.</source>
+        <translation>A style sheet for the controls.</translation>
+    </message>
+    <message>
+        <source>Nennt am Ende, wie viele Widgets noch da sind (Hilfe zur Fehlersuche).</source>
+        <translation>Says at the end how many widgets are left (debugging helper).</translation>
+    </message>
+    <message>
+        <source>selvaro: Der Option „%1“ fehlt ihr Wert &lt;%2&gt;.</source>
+        <translation>selvaro: option “%1” is missing its value &lt;%2&gt;.</translation>
     </message>
 </context>
 </TS>
