@@ -5,7 +5,6 @@
 #include "Color.h"
 #include "ExpectedPicture.h"
 #include "FormFixture.h"
-#include "LessonMenu.h"
 #include "SceneView.h"
 #include "SvgWriter.h"
 
@@ -45,6 +44,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <malloc.h>
 #endif
 
 namespace {
@@ -672,12 +674,16 @@ void PictureExportTest::copyWithoutMemory()
     QVERIFY(f.shown());
     f.sunWithBothTrails();
     f.step(10);
-    // A picture of some 25 MB or more, beside the little that the message
-    // box needs.
-    f->MMUnterricht->setZoom(4.0);
+    // A picture of some 13 MB or more, far beyond the little else that is
+    // allocated while it is made. Of that size malloc would, after a large
+    // block was freed, take it from memory it already holds, which no limit
+    // stops: with a fixed threshold it maps every large block anew.
+    f->resize(2400, 1500);
+    QCoreApplication::processEvents();
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     const QSize deviceSize = f->PictureCommands->picture().image().size();
     const qint64 bytes = qint64(deviceSize.width()) * deviceSize.height() * 4;
-    QVERIFY2(bytes > 20'000'000, qPrintable(QString::number(bytes)));
+    QVERIFY2(bytes > 10'000'000, qPrintable(QString::number(bytes)));
     const auto addressSpace = [] {
         QFile status(QStringLiteral("/proc/self/status"));
         if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
