@@ -2,6 +2,7 @@
 #ifndef SELVARO_TESTS_FORMFIXTURE_H
 #define SELVARO_TESTS_FORMFIXTURE_H
 
+#include "PictureExport.h"
 #include "Shared.h"
 #include "Startup.h"
 #include "TrailDots.h"
@@ -51,6 +52,8 @@ struct FormFixture {
     QList<QUrl> opened;
     QList<int> timerRequests;
     bool refuseTimers = false;
+    // Whatever this machine has: "Drucken …" opens the print dialog.
+    bool printersAvailable = true;
 
     // The application as the program sets it up, once.
     static void initialize()
@@ -71,6 +74,7 @@ struct FormFixture {
             timerRequests << interval;
             return refuseTimers ? 0 : target->startTimer(interval, Qt::PreciseTimer);
         });
+        form->PictureCommands->setPrinterCheck([this] { return printersAvailable; });
     }
 
     TForm1 *operator->() const { return form.get(); }

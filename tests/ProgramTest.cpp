@@ -414,8 +414,19 @@ void ProgramTest::dialogTroubles()
     QVERIFY2(!window.isEmpty(), noWindow(program).constData());
 
     keys(window, {trouble == Trouble::PrintDialogDestroyed ? "ctrl+p" : "ctrl+s"});
-    const QString dialog = newWindowOf(pid, {window});
+    QString dialog = newWindowOf(pid, {window});
     QVERIFY2(!dialog.isEmpty(), "no dialog opened");
+    const auto nameOf = [](const QString &id) {
+        return QString::fromLatin1(helper(QStringLiteral("xdotool"), {"getwindowname", id}).trimmed());
+    };
+    if (trouble == Trouble::PrintDialogDestroyed && nameOf(dialog) == QStringLiteral("Selvaro")) {
+        // No printer here: the message says so, and its default button
+        // opens the print dialog for a PDF file.
+        const QString box = dialog;
+        keys(box, {"Return"});
+        dialog = newWindowOf(pid, {window, box});
+        QVERIFY2(!dialog.isEmpty(), "no print dialog opened");
+    }
     if (limited) {
         // Saved under the proposed name, in the home.
         keys(dialog, {"Return"});
@@ -423,8 +434,7 @@ void ProgramTest::dialogTroubles()
         QVERIFY2(!box.isEmpty(), "no message box opened");
         QCOMPARE(program.state(), QProcess::Running);
         QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
-        QCOMPARE(QString::fromLatin1(helper(QStringLiteral("xdotool"), {"getwindowname", box}).trimmed()),
-                 QStringLiteral("Selvaro"));
+        QCOMPARE(nameOf(box), QStringLiteral("Selvaro"));
         if (trouble == Trouble::MessageBoxDestroyed)
             helper(QStringLiteral("xdotool"), {"windowclose", box});
         else

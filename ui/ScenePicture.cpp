@@ -37,7 +37,10 @@ ScenePicture::ScenePicture(SceneView &view)
         dpr *= std::sqrt(MaxPixels / pixels);
         scaledDown_ = true;
     }
-    image_ = QImage((QSizeF(size_) * dpr).toSize(), QImage::Format_RGB32);
+    imageSize_ = (QSizeF(size_) * dpr).toSize();
+    image_ = QImage(imageSize_, QImage::Format_RGB32);
+    if (image_.isNull())
+        return;
     image_.setDevicePixelRatio(dpr);
     image_.fill(toQColor(selvaro::clCream));
     view.render(&image_, QPoint(), QRegion(), QWidget::DrawWindowBackground);

@@ -25,8 +25,11 @@ public:
     // In logical pixels.
     QSize size() const { return size_; }
     // As the window paints it, at the window's pixel ratio, or scaled down
-    // to at most MaxPixels device pixels.
+    // to at most MaxPixels device pixels; null where the memory for it
+    // could not be had.
     const QImage &image() const { return image_; }
+    // In device pixels, whether or not it could be made.
+    QSize imageSize() const { return imageSize_; }
     bool scaledDown() const { return scaledDown_; }
     // Some 160 MB, held while a dialog is open: a huge layout's picture at
     // full size took gigabytes and half a minute.
@@ -48,6 +51,7 @@ private:
     // The window's zoom: the picture in its logical pixels is the scene's
     // scaled by it.
     qreal zoom_ = 1.0;
+    QSize imageSize_;
     QImage image_;
     bool scaledDown_ = false;
     ScenePainter painter_;

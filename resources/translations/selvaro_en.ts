@@ -332,6 +332,58 @@
         <translation>The file could not be written completely. Is the disk full?</translation>
     </message>
     <message>
+        <source>„%1“ ist ein Ordner, keine Datei; er wird nicht ersetzt.</source>
+        <translation>“%1” is a folder, not a file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist eine benannte Pipe (FIFO), keine gewöhnliche Datei; sie wird nicht ersetzt.</source>
+        <translation>“%1” is a named pipe (FIFO), not a regular file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist ein Gerät, keine gewöhnliche Datei; es wird nicht ersetzt.</source>
+        <translation>“%1” is a device, not a regular file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist ein Socket, keine gewöhnliche Datei; er wird nicht ersetzt.</source>
+        <translation>“%1” is a socket, not a regular file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gewöhnliche Datei; sie wird nicht ersetzt.</source>
+        <translation>“%1” is not a regular file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>Im Ordner „%1“ kann keine neue Datei angelegt werden (%2). Das Bild wird dort zuerst unter einem anderen Namen geschrieben und erst fertig umbenannt.</source>
+        <translation>No new file can be made in the folder “%1” (%2). The picture is first written there under another name, and renamed only when complete.</translation>
+    </message>
+    <message>
+        <source>Für das Bild mit %1 × %2 Pixeln (%3 MB) ist nicht genug Speicher frei.</source>
+        <translation>There is not enough free memory for the picture of %1 × %2 pixels (%3 MB).</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht kopiert werden.
+
+%1</source>
+        <translation>The picture could not be copied.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Es ist kein Drucker eingerichtet.</source>
+        <translation>No printer is set up.</translation>
+    </message>
+    <message>
+        <source>Mit „Bild speichern …“ lässt sich das Bild als PNG- oder SVG-Datei sichern; als PDF-Datei gibt es der Druckdialog aus.</source>
+        <translation>“Save picture …” keeps the picture in a PNG or SVG file; the print dialog puts it out as a PDF file.</translation>
+    </message>
+    <message>
+        <source>Mit „Bild speichern …“ lässt sich das Bild als PNG- oder SVG-Datei sichern.</source>
+        <translation>“Save picture …” keeps the picture in a PNG or SVG file.</translation>
+    </message>
+    <message>
+        <source>Als PDF drucken …</source>
+        <translation>Print as PDF …</translation>
+    </message>
+    <message>
         <source>„%1“ ist ein Verweis auf die Datei
 %2
 Soll diese Datei ersetzt werden?</source>
