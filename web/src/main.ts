@@ -4,8 +4,8 @@
 // display's frames. What the scene does and when a step is due is the
 // core's; the page shows it and forwards the user's input.
 import assets from 'selvaro-assets';
-import { Core, Dot } from './core';
-import { Picture } from './picture';
+import { Body, Core, Dot } from './core';
+import { Picture, Rect } from './picture';
 import pageTexts from './pagetexts.js';
 import { accelerated, arg, assignAccelerators, chooseLanguage, languages, tr } from './texts';
 
@@ -66,8 +66,17 @@ class Page {
     private lastFrame = 0;
     private scheduled = false;
     private tipTimer = 0;
-    // Steps since the page opened, for the tests.
+    // Steps since the page opened, frames painted while running, and when
+    // the first frame was painted, for the tests and benchmarks.
     private stepsMade = 0;
+    private framesPainted = 0;
+    private firstPaint = 0;
+    // What the canvas shows: the bodies where it drew them, and the parts
+    // changed since (the new dots); null when all of it must be drawn.
+    private shownBodies: Body[] | null = null;
+    private damage: Rect[] = [];
+    private newDots: Dot[] = [];
+    private description = '';
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -325,6 +334,7 @@ class Page {
         this.deliverDue();
         this.core.reset(CW, CH, SB, this.frame);
         this.picture.clearDots();
+        this.repaintAll();
         this.repaint();
     }
 
@@ -367,6 +377,8 @@ class Page {
         const dots = this.core.steps(n, this.frame, this.erdSpur, this.mondSpur);
         this.stepsMade += n;
         this.picture.addDots(dots);
+        for (const d of dots)
+            this.newDots.push(d);
     }
 
     // The steps that are due but wait for the next frame are made now, so
@@ -403,23 +415,56 @@ class Page {
 
     private frameTick(): void {
         this.followScreen();
-        if (this.running)
+        if (this.running) {
             this.step(this.core.dueTicks(now(), this.frameMs));
+            ++this.framesPainted;
+        }
         this.repaint();
     }
 
     private followScreen(): void {
         const ratio = Picture.ratioFor(window.devicePixelRatio || 1);
-        if (ratio !== this.picture.devicePixelRatio())
+        if (ratio !== this.picture.devicePixelRatio()) {
             this.picture.setRatio(ratio, this.core.allDots());
+            this.repaintAll();
+        }
+    }
+
+    // Everything drawn afresh at the next paint.
+    private repaintAll(): void {
+        this.shownBodies = null;
     }
 
     private repaint(): void {
-        this.picture.paint(this.core.bodies());
+        const bodies = this.core.bodies();
+        if (this.shownBodies) {
+            // Each body's old and new place, where it moved.
+            this.shownBodies.forEach((old, i) => {
+                const b = bodies[i];
+                if (old.left !== b.left || old.top !== b.top || old.visible !== b.visible || old.width !== b.width) {
+                    this.damage.push(old, b);
+                }
+            });
+            this.picture.paint(bodies, this.damage);
+            this.picture.paintDots(this.newDots);
+        } else {
+            this.picture.paint(bodies);
+        }
+        this.shownBodies = bodies;
+        this.damage = [];
+        this.newDots = [];
+        if (!this.firstPaint)
+            this.firstPaint = performance.now();
+        // Told to screen readers when it changes only: an attribute set each
+        // frame costs the page a style pass each frame.
         const running = this.running ? tr('läuft') : tr('angehalten');
         const frame = this.frame === FrameSonne ? tr('Sonne') : tr('Erde');
-        this.picture.canvas.setAttribute('aria-label', tr('Animation'));
-        this.picture.canvas.setAttribute('aria-description', arg(tr('Bezugssystem %1, Animation %2'), frame, running));
+        const description = arg(tr('Bezugssystem %1, Animation %2'), frame, running);
+        if (description !== this.description) {
+            this.description = description;
+            this.picture.canvas.setAttribute('aria-label', tr('Animation'));
+            this.picture.canvas.setAttribute('aria-description', description);
+        }
     }
 
     // --- keys -----------------------------------------------------------------
@@ -614,6 +659,7 @@ class Page {
             ratio: () => this.picture.devicePixelRatio(),
             setRatio: (r: number) => {
                 this.picture.setRatio(r, this.core.allDots());
+                this.repaintAll();
                 this.repaint();
             },
             // With ?clock=manual: the clock moves to t milliseconds and a
@@ -626,6 +672,15 @@ class Page {
             // The clock moves without a display frame.
             setNow: (t: number) => (manualNow = t),
             stepsMade: () => this.stepsMade,
+            framesPainted: () => this.framesPainted,
+            // Headless Chromium's display runs at 60 frames a second.
+            displayFrames: () => (performance.now() * 60) / 1000,
+            firstPaint: () => this.firstPaint,
+            coreStepsPerSecond: (n: number) => {
+                const t0 = performance.now();
+                this.core.steps(n, this.frame, false, false);
+                return (n * 1000) / (performance.now() - t0);
+            },
             step: (n: number) => {
                 this.step(n);
                 this.repaint();
@@ -633,6 +688,7 @@ class Page {
             layout: (cw: number, ch: number) => {
                 this.core.reset(cw, ch, SB, this.frame);
                 this.picture.clearDots();
+                this.repaintAll();
                 this.repaint();
             },
             pixels: () => this.picture.canvas.toDataURL('image/png'),

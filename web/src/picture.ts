@@ -7,6 +7,13 @@ import assets from 'selvaro-assets';
 import type { Body, Dot } from './core';
 
 export const Cream = '#fffbf0';
+
+export interface Rect {
+    left: number;
+    top: number;
+    width: number;
+    height: number;
+}
 // Image1's place, kept when the window is resized.
 const LogoLeft = 750;
 const LogoTop = 495;
@@ -86,18 +93,52 @@ export class Picture {
             this.dotsContext.drawImage(s[`dot${d.color}`], d.left * this.ratio, d.top * this.ratio);
     }
 
-    paint(bodies: Body[]): void {
+    // New dots straight onto the picture, above everything as they are: no
+    // part of it need be drawn again for them.
+    paintDots(dots: Dot[]): void {
+        const s = this.sprites[this.ratio];
+        for (const d of dots)
+            this.context.drawImage(s[`dot${d.color}`], d.left * this.ratio, d.top * this.ratio);
+    }
+
+    // The whole picture, or only the rectangles given (logical pixels): a
+    // frame at 1 ms changes the two moving bodies' places and their new
+    // dots, a small part of the canvas. Each rectangle is drawn with
+    // operations no larger than itself, as the browser redraws and composites
+    // what an operation covers: the whole canvas drawn each frame cost half
+    // as much again as a bare page's frame.
+    paint(bodies: Body[], damage?: Rect[]): void {
+        if (!damage) {
+            this.paintRect(bodies, { left: 0, top: 0, width: this.width, height: this.height });
+            return;
+        }
+        for (const d of damage)
+            this.paintRect(bodies, d);
+    }
+
+    private paintRect(bodies: Body[], d: Rect): void {
         const r = this.ratio;
         const s = this.sprites[r];
         const ctx = this.context;
+        const left = Math.max(0, d.left), top = Math.max(0, d.top);
+        const right = Math.min(this.width, d.left + d.width), bottom = Math.min(this.height, d.top + d.height);
+        if (right <= left || bottom <= top)
+            return;
         ctx.fillStyle = Cream;
-        ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+        ctx.fillRect(left * r, top * r, (right - left) * r, (bottom - top) * r);
+        // The part of an image at (x, y) that lies in the rectangle.
+        const part = (image: CanvasImageSource, x: number, y: number, w: number, h: number) => {
+            const l = Math.max(left, x), t = Math.max(top, y);
+            const w2 = Math.min(right, x + w) - l, h2 = Math.min(bottom, y + h) - t;
+            if (w2 > 0 && h2 > 0)
+                ctx.drawImage(image, (l - x) * r, (t - y) * r, w2 * r, h2 * r, l * r, t * r, w2 * r, h2 * r);
+        };
         const names = ['erde', 'sonne', 'mond'];
         bodies.forEach((b, i) => {
             if (b.visible)
-                ctx.drawImage(s[names[i]], b.left * r, b.top * r);
+                part(s[names[i]], b.left, b.top, b.width, b.height);
         });
-        ctx.drawImage(s.logo, LogoLeft * r, LogoTop * r);
-        ctx.drawImage(this.dots, 0, 0);
+        part(s.logo, LogoLeft, LogoTop, 30, 30);
+        part(this.dots, 0, 0, this.width, this.height);
     }
 }

@@ -34,7 +34,7 @@ export async function chromium() {
     const requests = [];
     const b = {
         name: 'Chromium',
-        async open(url, { offline = false, blockWasm = false, deviceScaleFactor = 1 } = {}) {
+        async open(url, { offline = false, blockWasm = false, deviceScaleFactor = 1, ready } = {}) {
             if (context)
                 await context.close();
             context = await browser.newContext({ viewport: { width: 900, height: 700 }, deviceScaleFactor, offline, acceptDownloads: true });
@@ -45,7 +45,7 @@ export async function chromium() {
             page = await context.newPage();
             page.on('pageerror', (e) => console.log(`  [page error] ${e.message}`));
             await page.goto(url);
-            await page.waitForFunction(() => document.body && (document.body.dataset.ready === 'true' || document.querySelector('.failure')), null, { timeout: 20000 });
+            await page.waitForFunction(ready || (() => document.body && (document.body.dataset.ready === 'true' || document.querySelector('.failure'))), null, { timeout: 20000 });
         },
         // fn takes its arguments as one array.
         js(fn, ...args) {
