@@ -9,9 +9,10 @@
 // A form timer: it ticks every Interval milliseconds while Enabled, and
 // changing either restarts it, so the next tick comes one full interval after
 // the change. Built on a precise Qt timer, so that 1 ms means a thousand
-// ticks a second. Below a display frame's interval the system wakes it once a
+// ticks a second. Up to a display frame's interval the system wakes it once a
 // frame, and each wake delivers every tick due by then: the screen shows no
 // more than a frame, and the process wakes no more often than that either.
+// The wakes follow the display's refresh rate when it changes while running.
 class AnimationTimer : public QObject {
     Q_OBJECT
 
@@ -62,12 +63,17 @@ private:
     void updateTimer();
     void deliver(qint64 nowNs);
     qint64 frameNs() const;
+    static int wakeMs(qint64 frameNs);
+    // Whether the system timer wakes once a frame at this frame's length.
+    bool pacedAt(qint64 frameNs) const;
 
     bool enabled_ = false;
     int interval_ = 250;
     int id_ = 0;
     // Whether the system timer wakes once a frame rather than once a tick.
     bool paced_ = false;
+    // The system timer's period while paced.
+    int wakeMs_ = 0;
     Starter starter_;
     Starter frameStarter_;
     Clock clock_;
