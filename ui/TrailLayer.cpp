@@ -87,6 +87,7 @@ void TrailLayer::reset(qreal dpr)
     // Give the buckets back too: "neu" after a long run should leave nothing
     // behind.
     std::unordered_map<std::uint64_t, QImage>().swap(tiles_);
+    std::unordered_set<std::uint64_t>().swap(lost_);
 #ifdef __GLIBC__
     // The tiles are small blocks, which the allocator keeps for the next
     // ones; after a long run, "neu" hands them back.
@@ -110,6 +111,7 @@ void TrailLayer::show(const QRect &visible, qreal dpr, const selvaro::TrailStore
     dpr_ = dpr;
     visibleDevice_ = deviceRect(visible_, dpr_);
     std::unordered_map<std::uint64_t, QImage>().swap(tiles_);
+    std::unordered_set<std::uint64_t>().swap(lost_);
     const QRect withinReach = visible_.adjusted(-Reach, -Reach, 0, 0);
     for (const selvaro::TrailDot &d : dots)
         if (withinReach.contains(d.Left, d.Top))
@@ -117,16 +119,24 @@ void TrailLayer::show(const QRect &visible, qreal dpr, const selvaro::TrailStore
     dotsDrawn_ = dots.made();
 }
 
-QImage &TrailLayer::tileAt(int tx, int ty)
+QImage *TrailLayer::tileAt(int tx, int ty)
 {
-    const auto [it, made] = tiles_.try_emplace(keyOf(tx, ty));
+    const std::uint64_t key = keyOf(tx, ty);
+    const auto [it, made] = tiles_.try_emplace(key);
     QImage &tile = it->second;
-    if (made) {
-        tile = QImage(TileSize, TileSize, QImage::Format_RGB32);
-        tile.setDevicePixelRatio(dpr_);
-        tile.fill(groundColor_);
+    if (!made)
+        return &tile;
+    if (lost_.empty() || lost_.count(key) == 0) {
+        tile = makeImage(QSize(TileSize, TileSize), QImage::Format_RGB32);
+        if (!tile.isNull()) {
+            tile.setDevicePixelRatio(dpr_);
+            tile.fill(groundColor_);
+            return &tile;
+        }
+        lost_.insert(key);
     }
-    return tile;
+    tiles_.erase(it);
+    return nullptr;
 }
 
 // A dot lies on one tile mostly, on four at most: each is looked up once,
@@ -163,9 +173,11 @@ void TrailLayer::drawDot(const selvaro::TrailDot &d)
                 if (from >= to)
                     continue;
                 if (!bits) {
-                    QImage &tile = tileAt(tx, ty);
-                    bits = tile.bits();
-                    stride = tile.bytesPerLine();
+                    QImage *tile = tileAt(tx, ty);
+                    if (!tile)
+                        break;
+                    bits = tile->bits();
+                    stride = tile->bytesPerLine();
                 }
                 auto *line = reinterpret_cast<QRgb *>(bits + (y - ty * TileSize) * stride);
                 std::fill(line + (from - tileLeft), line + (to - tileLeft), color);
@@ -176,12 +188,13 @@ void TrailLayer::drawDot(const selvaro::TrailDot &d)
 
 // Calls paint(tile, target, source) for each kept tile under the logical
 // rectangle: where its part goes, in logical pixels, and which part of the
-// tile, in device pixels.
-template<typename Paint>
-void TrailLayer::forTiles(const QRect &rect, Paint paint) const
+// tile, in device pixels; and lost(part) for each part of a cell whose tile
+// could not be made, in device pixels.
+template<typename Paint, typename Lost>
+void TrailLayer::forTiles(const QRect &rect, Paint paint, Lost lost) const
 {
     const QRect device = deviceRect(rect, dpr_);
-    if (tiles_.empty() || device.isEmpty())
+    if ((tiles_.empty() && lost_.empty()) || device.isEmpty())
         return;
     const int tx0 = tileOf(device.left()), tx1 = tileOf(device.right());
     const int ty0 = tileOf(device.top()), ty1 = tileOf(device.bottom());
@@ -191,17 +204,22 @@ void TrailLayer::forTiles(const QRect &rect, Paint paint) const
             paint(tile, QPointF(part.x() / dpr_, part.y() / dpr_), part.translated(-tx * TileSize, -ty * TileSize));
     };
     for (int ty = ty0; ty <= ty1; ++ty)
-        for (int tx = tx0; tx <= tx1; ++tx)
-            if (const auto it = tiles_.find(keyOf(tx, ty)); it != tiles_.end())
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            const std::uint64_t key = keyOf(tx, ty);
+            if (const auto it = tiles_.find(key); it != tiles_.end())
                 visit(tx, ty, it->second);
+            else if (!lost_.empty() && lost_.count(key) != 0)
+                lost(QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & device);
+        }
 }
 
 // Walks the tile grid under a rectangle of the visible part at a ratio of
 // 1, in bands of a tile's height: ground(run) for each run of cells without
-// a tile, as one rectangle, and cell(part, tile, source) for each part of a
-// cell with one, source being that part within the tile.
-template<typename Ground, typename Cell>
-void TrailLayer::forCells(const QRect &rect, Ground ground, Cell cell) const
+// a tile, as one rectangle, cell(part, tile, source) for each part of a
+// cell with one, source being that part within the tile, and lost(part) for
+// each part of a cell whose tile could not be made.
+template<typename Ground, typename Cell, typename Lost>
+void TrailLayer::forCells(const QRect &rect, Ground ground, Cell cell, Lost lost) const
 {
     for (int ty = tileOf(rect.top()); ty <= tileOf(rect.bottom()); ++ty) {
         const int top = std::max(rect.top(), ty * TileSize);
@@ -212,14 +230,19 @@ void TrailLayer::forCells(const QRect &rect, Ground ground, Cell cell) const
                 ground(QRect(QPoint(runFrom, top), QPoint(to - 1, bottom)));
         };
         for (int tx = tileOf(rect.left()); tx <= tileOf(rect.right()); ++tx) {
-            const auto it = tiles_.find(keyOf(tx, ty));
-            if (it == tiles_.end())
+            const std::uint64_t key = keyOf(tx, ty);
+            const auto it = tiles_.find(key);
+            const bool isLost = it == tiles_.end() && !lost_.empty() && lost_.count(key) != 0;
+            if (it == tiles_.end() && !isLost)
                 continue;
             const int left = std::max(rect.left(), tx * TileSize);
             const int right = std::min(rect.right(), tx * TileSize + TileSize - 1);
             groundTo(left);
             const QRect part(QPoint(left, top), QPoint(right, bottom));
-            cell(part, it->second, part.translated(-tx * TileSize, -ty * TileSize));
+            if (isLost)
+                lost(part);
+            else
+                cell(part, it->second, part.translated(-tx * TileSize, -ty * TileSize));
             runFrom = right + 1;
         }
         groundTo(rect.right() + 1);
@@ -261,7 +284,8 @@ std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
     return raster;
 }
 
-void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dotsOnly) const
+void TrailLayer::copyToRaster(QPainter &painter, const Raster &raster, const QRect &rect, bool dotsOnly,
+                              const selvaro::TrailStore &dots) const
 {
     const QRgb ground = groundColor_.rgb();
     // The raster's row y, at logical x 0.
@@ -294,10 +318,14 @@ void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dots
                     to[x] = from[x];
         }
     };
+    const auto lost = [&](const QRect &part) {
+        fillGround(part);
+        paintDeviceFromStore(painter, part, 1.0, dots);
+    };
     for (const QRect &clip : raster.clip) {
         const QRect part = (rect.translated(raster.offset) & clip).translated(-raster.offset);
         if (!part.isEmpty())
-            forCells(part, fillGround, copyCell);
+            forCells(part, fillGround, copyCell, lost);
     }
 }
 
@@ -306,7 +334,12 @@ void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dots
 // time, so that a picture of a huge client area needs no second copy of it.
 void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
 {
-    const QRect device = deviceRect(rect, dpr);
+    paintDeviceFromStore(painter, deviceRect(rect, dpr), dpr, dots);
+}
+
+void TrailLayer::paintDeviceFromStore(QPainter &painter, const QRect &device, qreal dpr,
+                                      const selvaro::TrailStore &dots) const
+{
     if (device.isEmpty() || dots.empty())
         return;
     const int bandHeight = std::max(1, (1 << 20) / device.width());
@@ -317,12 +350,28 @@ void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr,
             QPoint(int(std::ceil((band.right() + 1) / dpr)), int(std::ceil((band.bottom() + 1) / dpr))));
         const QRect withinReach = logical.adjusted(-Reach, -Reach, 0, 0);
         QImage part;
+        bool met = false;
         for (const selvaro::TrailDot &d : dots) {
             if (!withinReach.contains(d.Left, d.Top))
                 continue;
+            if (!met) {
+                met = true;
+                part = makeImage(band.size(), QImage::Format_ARGB32_Premultiplied);
+                if (part.isNull()) {
+                    // No picture to be had: each span straight through the
+                    // painter, in device pixels, slowly but without one.
+                    painter.save();
+                    painter.setRenderHint(QPainter::Antialiasing, false);
+                    painter.scale(1 / dpr, 1 / dpr);
+                } else {
+                    part.fill(Qt::transparent);
+                }
+            }
             if (part.isNull()) {
-                part = QImage(band.size(), QImage::Format_ARGB32_Premultiplied);
-                part.fill(Qt::transparent);
+                const QColor color = toColor(d.Color);
+                forSpans(d, dpr, band,
+                         [&](int y, int from, int to) { painter.fillRect(QRect(from, y, to - from, 1), color); });
+                continue;
             }
             const QRgb color = qPremultiply(toColor(d.Color).rgba());
             forSpans(d, dpr, band, [&](int y, int from, int to) {
@@ -330,10 +379,14 @@ void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr,
                 std::fill(line + (from - band.left()), line + (to - band.left()), color);
             });
         }
-        if (!part.isNull()) {
-            part.setDevicePixelRatio(dpr);
-            painter.drawImage(QPointF(band.x() / dpr, band.y() / dpr), part);
+        if (!met)
+            continue;
+        if (part.isNull()) {
+            painter.restore();
+            continue;
         }
+        part.setDevicePixelRatio(dpr);
+        painter.drawImage(QPointF(band.x() / dpr, band.y() / dpr), part);
     }
 }
 
@@ -350,7 +403,7 @@ void TrailLayer::paintParts(QPainter &painter, const QRect &rect, qreal dpr, con
         return;
     }
     const QRect inside = rect & visible_;
-    forTiles(inside, paintTile);
+    forTiles(inside, paintTile, [&](const QRect &device) { paintDeviceFromStore(painter, device, dpr, dots); });
     if (inside == rect)
         return;
     for (const QRect &outside : QRegion(rect).subtracted(QRegion(inside)))
@@ -366,13 +419,18 @@ void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, co
     // Without any tile, the painter's own fill is the fastest.
     if (dpr == 1.0 && dpr_ == 1.0 && !tiles_.empty() && visible_.contains(rect)) {
         if (raster) {
-            copyToRaster(*raster, rect, false);
+            copyToRaster(painter, *raster, rect, false, dots);
             return;
         }
+        const auto ground = [&](const QRect &run) { painter.fillRect(run, groundColor_); };
         forCells(
-            rect, [&](const QRect &run) { painter.fillRect(run, groundColor_); },
+            rect, ground,
             [&](const QRect &part, const QImage &tile, const QRect &source) {
                 painter.drawImage(part.topLeft(), tile, source);
+            },
+            [&](const QRect &part) {
+                ground(part);
+                paintDeviceFromStore(painter, part, dpr, dots);
             });
         return;
     }
@@ -389,8 +447,8 @@ void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, cons
                            const Raster *raster) const
 {
     if (raster && dpr == 1.0 && dpr_ == 1.0 && visible_.contains(rect)) {
-        if (!tiles_.empty())
-            copyToRaster(*raster, rect, true);
+        if (!tiles_.empty() || !lost_.empty())
+            copyToRaster(painter, *raster, rect, true, dots);
         return;
     }
     const QRgb ground = groundColor_.rgb();
@@ -399,7 +457,12 @@ void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, cons
         // box around the part's dots is drawn, as a body mostly lies where
         // no dot is.
         if (dotsOnly_.isNull())
-            dotsOnly_ = QImage(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+            dotsOnly_ = makeImage(QSize(TileSize, TileSize), QImage::Format_ARGB32_Premultiplied);
+        if (dotsOnly_.isNull()) {
+            const QPoint device(qRound(target.x() * dpr_), qRound(target.y() * dpr_));
+            paintDeviceFromStore(painter, QRect(device, source.size()), dpr, dots);
+            return;
+        }
         dotsOnly_.setDevicePixelRatio(dpr_);
         uchar *bits = dotsOnly_.bits();
         const qsizetype stride = dotsOnly_.bytesPerLine();
