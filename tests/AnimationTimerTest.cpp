@@ -161,6 +161,7 @@ void AnimationTimerTest::refreshRateChanges_data()
     QTest::newRow("1 ms, 144 to 60 Hz") << 1 << 144.0 << 60.0 << 0 << 17;
     QTest::newRow("1 ms, 999 to 20 Hz") << 1 << 999.0 << 20.0 << 0 << 50;
     QTest::newRow("1 ms, at 999 Hz, late wakes") << 1 << 999.0 << 999.0 << 1 << 2;
+    QTest::newRow("1 ms, at 1000 Hz, wakes 3 ms late") << 1 << 1000.0 << 1000.0 << 3 << 1;
     QTest::newRow("4 ms, 60 to 144 Hz, late wakes") << 4 << 60.0 << 144.0 << 1 << 7;
     // A frame grown shorter than the interval: a wake a tick again.
     QTest::newRow("8 ms, 60 to 144 Hz") << 8 << 60.0 << 144.0 << 0 << 8;

@@ -97,7 +97,9 @@ bool AnimationTimer::pacedAt(qint64 frameNs) const { return qint64(interval_) * 
 // timer runs at, not the frame alone: when the display's rate changes, the
 // wakes come at the old period until the first of them has restarted it
 // (measured: at 1 ms, a cap for a 144 Hz frame on wakes still 17 ms apart
-// made 354 steps a second).
+// made 354 steps a second). What a wake may make late is never less than at
+// 60 Hz, two wakes of 17 ms: at 1000 Hz, 1 ms wakes come late by 2 ms and
+// more so often that two wakes' ticks made 902 steps a second.
 void AnimationTimer::deliver(qint64 nowNs)
 {
     const int starts = starts_;
@@ -107,7 +109,7 @@ void AnimationTimer::deliver(qint64 nowNs)
     if (!paced_ && !pacedAt(frame)) {
         ticked_ = std::max(ticked_, due - 1);
     } else {
-        const qint64 wakeNs = qint64(paced_ ? wakeMs_ : wakeMs(frame)) * 1000000;
+        const qint64 wakeNs = std::max<qint64>(qint64(paced_ ? wakeMs_ : wakeMs(frame)) * 1000000, 17'000'000);
         const qint64 perWake = (wakeNs + intervalNs - 1) / intervalNs;
         if (due - ticked_ > 2 * perWake)
             ticked_ = due - std::max<qint64>(1, frame / intervalNs);
