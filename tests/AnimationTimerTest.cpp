@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How many steps the animation timer delivers at each wake, on a clock the
-// test moves by hand: late wakes, a wake per display frame below a frame's
+// test moves by hand: late wakes, a wake per display frame up to a frame's
 // interval, Stop, and what the window's clicks apply to.
 #include "AnimationTimer.h"
 #include "FormFixture.h"

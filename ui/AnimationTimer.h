@@ -42,7 +42,7 @@ public:
 
     // The timer for the first tick after a change, at the interval.
     void setStarter(Starter starter);
-    // The timer that wakes it once a frame below a frame's interval.
+    // The timer that wakes it once a frame up to a frame's interval.
     void setFrameStarter(Starter starter);
     void setClock(Clock clock);
     void setFrameRate(FrameRate rate);
