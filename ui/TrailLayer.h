@@ -99,15 +99,20 @@ private:
     // Copies the visible part's pixels under a rectangle (logical pixels, at
     // a ratio of 1) into the raster, the ground's colour where no tile lies;
     // with dotsOnly, only the dots' pixels.
-    void copyToRaster(QPainter &painter, const Raster &raster, const QRect &rect, bool dotsOnly,
-                      const selvaro::TrailStore &dots) const;
+    void copyToRaster(const Raster &raster, const QRect &rect, bool dotsOnly) const;
     void paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
     // The same over a rectangle of device pixels.
     void paintDeviceFromStore(QPainter &painter, const QRect &device, qreal dpr, const selvaro::TrailStore &dots) const;
-    template<typename Paint, typename Lost>
-    void forTiles(const QRect &rect, Paint paint, Lost lost) const;
-    template<typename Ground, typename Cell, typename Lost>
-    void forCells(const QRect &rect, Ground ground, Cell cell, Lost lost) const;
+    void paintLost(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
+    {
+        if (!lost_.empty())
+            paintLostCells(painter, rect, dpr, dots);
+    }
+    void paintLostCells(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
+    template<typename Paint>
+    void forTiles(const QRect &rect, Paint paint) const;
+    template<typename Ground, typename Cell>
+    void forCells(const QRect &rect, Ground ground, Cell cell) const;
     template<typename PaintTile>
     void paintParts(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
                     PaintTile paintTile) const;
