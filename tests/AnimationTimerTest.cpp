@@ -4,6 +4,7 @@
 // interval, Stop, and what the window's clicks apply to.
 #include "AnimationTimer.h"
 #include "FormFixture.h"
+#include "LessonMenu.h"
 #include "PictureExport.h"
 
 #include <QCoreApplication>
@@ -85,6 +86,8 @@ private slots:
     void clicksApplyToTheStepsBeforeThem_data();
     void clicksApplyToTheStepsBeforeThem();
     void everyFrameShowsTheStepsMadeOneByOne();
+    void phaseMarksOfTheStepsMadeOneByOne_data();
+    void phaseMarksOfTheStepsMadeOneByOne();
     void aWakeIsPaintedBeforeItsEventEnds_data();
     void aWakeIsPaintedBeforeItsEventEnds();
 };
@@ -249,13 +252,14 @@ void AnimationTimerTest::otherTimersPassOn()
 }
 
 // The window at 1 ms, frame "Sonne", both trails, woken once a frame: a click
-// between two wakes applies to the steps after it, and the steps that were
-// due before it are made before it acts, as they were.
+// or a command between two wakes applies to the steps after it, and the steps
+// that were due before it are made before it acts, as they were.
 void AnimationTimerTest::clicksApplyToTheStepsBeforeThem_data()
 {
     QTest::addColumn<QString>("click");
-    for (const char *click : {"Stop", "Mond-Spur", "Erd-Spur", "neu", "Erde"})
-        QTest::newRow(click) << QString(click);
+    for (const char *click : {"Stop", "Mond-Spur", "Erd-Spur", "neu", "Erde", "Spuren löschen", "Mondphasen",
+                              "Bild vergrößern", "Bild kopieren"})
+        QTest::newRow(click) << QString::fromUtf8(click);
 }
 
 void AnimationTimerTest::clicksApplyToTheStepsBeforeThem()
@@ -280,13 +284,22 @@ void AnimationTimerTest::clicksApplyToTheStepsBeforeThem()
         f->CBErdspur->click();
     else if (click == "neu")
         f->MMneu->trigger();
-    else
+    else if (click == "Erde")
         f->RGBezugssystemErde->click();
+    else if (click == QString::fromUtf8("Spuren löschen"))
+        f->MMUnterricht->MMspurenLoeschen->trigger();
+    else if (click == "Mondphasen")
+        f->MMUnterricht->MMphasen->trigger();
+    else if (click == QString::fromUtf8("Bild vergrößern"))
+        f->MMUnterricht->MMgroesser->trigger();
+    else
+        f->PictureCommands->copy();
     QCOMPARE(t.ticks, 9);
     const std::uint64_t erd = s.ErdSpurGemacht(), mond = s.MondSpurGemacht();
-    if (click == "neu") {
+    if (click == "neu" || click == QString::fromUtf8("Spuren löschen")) {
         QCOMPARE(erd, 0u);
         QCOMPARE(mond, 0u);
+        QCOMPARE(s.SpurPunkte().size(), 0u);
     } else {
         QCOMPARE(erd, 26u);
         QCOMPARE(mond, 26u);
@@ -325,6 +338,57 @@ void AnimationTimerTest::everyFrameShowsTheStepsMadeOneByOne()
         QCOMPARE(paced->scene().SpurPunkte(), oneByOne->scene().SpurPunkte());
     }
     QCOMPARE(paced->scene().SpurPunkte().made(), 2u * (1 + 16 + 17 + 16 + 30 + 16 + 3 + 16));
+}
+
+void AnimationTimerTest::phaseMarksOfTheStepsMadeOneByOne_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("times");
+    QTest::newRow("frame switches while running") << "frame" << 12;
+    QTest::newRow("Mond-Spur unchecked while steps are due") << "Mond-Spur" << 1;
+}
+
+// The phase marks of the steps that a click lets run first are those of the
+// same steps made one by one before the click: each step's marks follow the
+// frame and the Moon's trail that step had, not the controls as they are
+// once the click has changed them.
+void AnimationTimerTest::phaseMarksOfTheStepsMadeOneByOne()
+{
+    QFETCH(QString, change);
+    QFETCH(int, times);
+    FormFixture paced, oneByOne;
+    for (FormFixture *f : {&paced, &oneByOne}) {
+        f->sunWithBothTrails();
+        f->form->MMUnterricht->MMphasen->trigger();
+    }
+    const auto act = [&change](FormFixture &f) {
+        if (change == "frame")
+            (f->ItemIndex() == selvaro::FrameSonne ? f->RGBezugssystemErde : f->RGBezugssystemSonne)->click();
+        else
+            f->CBMondspur->click();
+    };
+    ManualTimer t(*paced->TimerAnimation);
+    paced->ScrollBarGeschw->setValue(1000);
+    paced->ButtonAnimStartClick(paced->ButtonAnimStart);
+    oneByOne.step(t.wakeAfter(1));
+    for (int i = 0; i < times; ++i) {
+        oneByOne.step(t.wakeAfter(16));
+        t.nowNs += 9'000'000;
+        t.ticks = 0;
+        act(paced);
+        QCOMPARE(t.ticks, 9);
+        oneByOne.step(9);
+        act(oneByOne);
+    }
+    oneByOne.step(t.wakeAfter(16));
+    const auto marks = [](FormFixture &f) {
+        QStringList all;
+        for (const PhaseMarks::Mark &m : f->MMUnterricht->phaseMarks().marks())
+            all << QString("%1 at %2,%3").arg(int(m.phase)).arg(m.centre.x(), 0, 'f', 6).arg(m.centre.y(), 0, 'f', 6);
+        return all;
+    };
+    QVERIFY(marks(oneByOne).size() >= 3);
+    QCOMPARE(marks(paced), marks(oneByOne));
 }
 
 void AnimationTimerTest::aWakeIsPaintedBeforeItsEventEnds_data()
