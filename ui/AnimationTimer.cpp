@@ -65,8 +65,7 @@ void AnimationTimer::updateTimer()
     if (enabled_ && interval_ > 0) {
         // Started before the system timer, so that its first event finds a
         // whole interval gone.
-        startedNs_ = clock_();
-        ticked_ = 0;
+        schedule_.start(clock_(), interval_);
         id_ = starter_(this, interval_);
         if (id_ == 0)
             emit refused();
@@ -103,21 +102,10 @@ bool AnimationTimer::pacedAt(qint64 frameNs) const { return qint64(interval_) * 
 void AnimationTimer::deliver(qint64 nowNs)
 {
     const int starts = starts_;
-    const qint64 intervalNs = qint64(interval_) * 1000000;
-    const qint64 due = (nowNs - startedNs_) / intervalNs;
     const qint64 frame = frameNs();
-    if (!paced_ && !pacedAt(frame)) {
-        ticked_ = std::max(ticked_, due - 1);
-    } else {
-        const qint64 wakeNs = std::max<qint64>(qint64(paced_ ? wakeMs_ : wakeMs(frame)) * 1000000, 17'000'000);
-        const qint64 perWake = (wakeNs + intervalNs - 1) / intervalNs;
-        if (due - ticked_ > 2 * perWake)
-            ticked_ = due - std::max<qint64>(1, frame / intervalNs);
-    }
-    while (starts_ == starts && ticked_ < due) {
-        ++ticked_;
+    const qint64 wakeNs = !paced_ && !pacedAt(frame) ? 0 : qint64(paced_ ? wakeMs_ : wakeMs(frame)) * 1000000;
+    for (qint64 n = schedule_.take(nowNs, frame, wakeNs); n > 0 && starts_ == starts; --n)
         emit OnTimer();
-    }
 }
 
 void AnimationTimer::timerEvent(QTimerEvent *event)
@@ -150,8 +138,7 @@ void AnimationTimer::timerEvent(QTimerEvent *event)
         // as its tick falls due rather than just before it.
         killTimer(id_);
         paced_ = false;
-        startedNs_ = clock_();
-        ticked_ = 0;
+        schedule_.start(clock_(), interval_);
         id_ = starter_(this, interval_);
     } else {
         return;

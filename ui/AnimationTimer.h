@@ -2,6 +2,8 @@
 #ifndef SELVARO_UI_ANIMATIONTIMER_H
 #define SELVARO_UI_ANIMATIONTIMER_H
 
+#include "TickSchedule.h"
+
 #include <QObject>
 
 #include <functional>
@@ -78,9 +80,8 @@ private:
     Starter frameStarter_;
     Clock clock_;
     FrameRate frameRate_;
-    // When the system timer started, and how many ticks it has delivered.
-    qint64 startedNs_ = 0;
-    qint64 ticked_ = 0;
+    // When the system timer started, and the ticks it has delivered.
+    selvaro::TickSchedule schedule_;
     int starts_ = 0;
 };
 
