@@ -7,13 +7,17 @@
 namespace selvaro {
 
 // Which ticks of a form timer a wake delivers: the timer ticks every
-// interval from its start, and a wake makes every tick due by then. Below a
-// display frame's interval the wakes come once a frame; after a stall (a
-// busy machine, a hidden page) only one frame's worth of ticks is made up,
-// so the animation goes on from where it stood rather than racing through
-// the time it lost. At or above a frame's interval a late wake makes one
-// tick, as a classic timer does. Pure arithmetic on the caller's clock, in
-// nanoseconds.
+// interval from its start, and a wake makes every tick due by then, so the
+// rate follows the interval rather than the wakes. Where each tick has a
+// wake of its own, a late wake makes one tick, as a classic timer's late
+// message does, and not a jump of the Moon. Where wakes come once a frame
+// (an interval up to a frame's), a wake makes a wake's ticks, and as many
+// again when it comes late; whatever falls behind further (a stopped
+// process, a busy machine, a hidden page) is let go, and the next wake
+// brings a frame's worth. What a wake may make late is never less than at
+// 60 Hz, so that short frames keep the speed when wakes come late. Pure
+// arithmetic on the caller's clock, in nanoseconds: the window's animation
+// timer and the web page's frames share it.
 class TickSchedule {
 public:
     // The timer starts (or restarts, after a change) at now: the first tick
@@ -27,17 +31,21 @@ public:
 
     std::int64_t intervalNs() const { return intervalNs_; }
 
-    // How many ticks are due at now, for a display frame of frameNs; they
-    // count as delivered.
-    std::int64_t take(std::int64_t nowNs, std::int64_t frameNs)
+    // How many ticks are due at now; they count as delivered. wakeNs is the
+    // period of wakes that come once a frame (frameNs long), or 0 where each
+    // tick has a wake of its own.
+    std::int64_t take(std::int64_t nowNs, std::int64_t frameNs, std::int64_t wakeNs)
     {
         const std::int64_t due = nowNs > startedNs_ ? (nowNs - startedNs_) / intervalNs_ : 0;
-        const std::int64_t perFrame = intervalNs_ < frameNs ? frameNs / intervalNs_ : 1;
-        if (intervalNs_ >= frameNs) {
+        if (wakeNs <= 0) {
             if (ticked_ < due - 1)
                 ticked_ = due - 1;
-        } else if (due - ticked_ > 2 * perFrame) {
-            ticked_ = due - perFrame;
+        } else {
+            const std::int64_t wake = wakeNs > MinimumWakeNs ? wakeNs : MinimumWakeNs;
+            const std::int64_t perWake = (wake + intervalNs_ - 1) / intervalNs_;
+            const std::int64_t perFrame = frameNs / intervalNs_;
+            if (due - ticked_ > 2 * perWake)
+                ticked_ = due - (perFrame > 1 ? perFrame : 1);
         }
         const std::int64_t n = due > ticked_ ? due - ticked_ : 0;
         ticked_ += n;
@@ -48,6 +56,9 @@ public:
     std::int64_t nextDueNs() const { return startedNs_ + (ticked_ + 1) * intervalNs_; }
 
 private:
+    // A wake at 60 Hz, in whole milliseconds.
+    static constexpr std::int64_t MinimumWakeNs = 17000000;
+
     std::int64_t startedNs_ = 0;
     std::int64_t intervalNs_ = 250000000;
     std::int64_t ticked_ = 0;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How many steps the animation timer delivers at each wake, on a clock the
-// test moves by hand: late wakes, a wake per display frame below a frame's
+// test moves by hand: late wakes, a wake per display frame up to a frame's
 // interval, Stop, and what the window's clicks apply to.
 #include "AnimationTimer.h"
 #include "FormFixture.h"
@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -27,11 +28,13 @@ struct ManualTimer {
     int ticks = 0;
     QList<int> requests;
     bool refuseFrames = false;
+    // The display's refresh rate, which the test may change while running.
+    qreal rate = 60;
 
     explicit ManualTimer(AnimationTimer &t) : timer(t)
     {
         timer.setClock([this] { return nowNs; });
-        timer.setFrameRate([] { return qreal(60); });
+        timer.setFrameRate([this] { return rate; });
         const auto starter = [this](bool frame) {
             return [this, frame](QObject *target, int interval) {
                 requests << interval;
@@ -75,6 +78,8 @@ class AnimationTimerTest : public QObject {
 private slots:
     void wakeUps_data();
     void wakeUps();
+    void refreshRateChanges_data();
+    void refreshRateChanges();
     void stopDeliversWhatWasDue();
     void refusedFrameTimer();
     void otherTimersPassOn();
@@ -140,6 +145,66 @@ void AnimationTimerTest::wakeUps()
     QCOMPARE(delivered, steps);
     QCOMPARE(t.manual.requests, requests);
     QVERIFY(t.timer.isActive());
+}
+
+void AnimationTimerTest::refreshRateChanges_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<qreal>("before");
+    QTest::addColumn<qreal>("after");
+    // Every other wake this much late, the next as much early, as Qt's
+    // precise timer keeps its phase.
+    QTest::addColumn<int>("lateMs");
+    // The system timer's period at the new rate.
+    QTest::addColumn<int>("period");
+
+    QTest::newRow("1 ms, 60 to 144 Hz") << 1 << 60.0 << 144.0 << 0 << 7;
+    QTest::newRow("1 ms, 60 to 999 Hz") << 1 << 60.0 << 999.0 << 0 << 2;
+    QTest::newRow("1 ms, 60 to 1000 Hz, late wakes") << 1 << 60.0 << 1000.0 << 1 << 1;
+    QTest::newRow("1 ms, 144 to 60 Hz") << 1 << 144.0 << 60.0 << 0 << 17;
+    QTest::newRow("1 ms, 999 to 20 Hz") << 1 << 999.0 << 20.0 << 0 << 50;
+    QTest::newRow("1 ms, at 999 Hz, late wakes") << 1 << 999.0 << 999.0 << 1 << 2;
+    QTest::newRow("1 ms, at 1000 Hz, wakes 3 ms late") << 1 << 1000.0 << 1000.0 << 3 << 1;
+    QTest::newRow("4 ms, 60 to 144 Hz, late wakes") << 4 << 60.0 << 144.0 << 1 << 7;
+    // A frame grown shorter than the interval: a wake a tick again.
+    QTest::newRow("8 ms, 60 to 144 Hz") << 8 << 60.0 << 144.0 << 0 << 8;
+    QTest::newRow("8 ms, 144 to 60 Hz") << 8 << 144.0 << 60.0 << 0 << 17;
+}
+
+// The display's rate may change while the animation runs (another mode, the
+// window on another screen): the wakes follow it, and every step due is
+// still made, at any rate from 20 to 1000 Hz.
+void AnimationTimerTest::refreshRateChanges()
+{
+    QFETCH(int, interval);
+    QFETCH(qreal, before);
+    QFETCH(qreal, after);
+    QFETCH(int, lateMs);
+    QFETCH(int, period);
+    AnimationTimer timer;
+    ManualTimer t(timer);
+    t.rate = before;
+    t.start(interval);
+    // A second at each rate, woken at the period last asked of the system.
+    const auto run = [&] {
+        const qint64 from = t.nowNs;
+        int steps = 0;
+        for (int wake = 0; t.nowNs - from < 1'000'000'000; ++wake) {
+            const int late = wake % 2 == 0 ? lateMs : -lateMs;
+            steps += t.wakeAfter(std::max(0, t.requests.last() + late));
+        }
+        const int due = int((t.nowNs - from) / 1'000'000 / interval);
+        QVERIFY2(qAbs(steps - due) <= 1, qPrintable(QStringLiteral("%1 steps, %2 due").arg(steps).arg(due)));
+    };
+    run();
+    if (QTest::currentTestFailed())
+        return;
+    t.rate = after;
+    run();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(t.requests.last(), period);
+    QVERIFY(timer.isActive());
 }
 
 // Stopped between two frames' wakes, the timer makes the steps due until

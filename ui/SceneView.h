@@ -40,6 +40,7 @@ public:
     const FramePacer &pacer() const { return *pacer_; }
     FramePacer &pacer() { return *pacer_; }
     const TrailLayer &trails() const { return layer_; }
+    TrailLayer &trails() { return layer_; }
 
     QRect image1Geometry() const { return painter_.logoGeometry(); }
     void setImage1Geometry(const QRect &geometry);

@@ -102,9 +102,12 @@ EMSCRIPTEN_KEEPALIVE void selvaro_timer_start(double nowMs, int intervalMs)
     schedule.start(nanoseconds(nowMs), intervalMs);
 }
 
+// The page wakes at each display frame: up to a frame's interval the wakes
+// are the frames themselves.
 EMSCRIPTEN_KEEPALIVE int selvaro_timer_take(double nowMs, double frameMs)
 {
-    return int(schedule.take(nanoseconds(nowMs), nanoseconds(frameMs)));
+    const std::int64_t frame = nanoseconds(frameMs);
+    return int(schedule.take(nanoseconds(nowMs), frame, schedule.intervalNs() <= frame ? frame : 0));
 }
 
 EMSCRIPTEN_KEEPALIVE double selvaro_timer_next_due() { return double(schedule.nextDueNs()) / 1e6; }
