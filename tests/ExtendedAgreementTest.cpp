@@ -8,7 +8,9 @@
 //
 // SELVARO_AGREEMENT_STEPS sets how many steps each layout runs (10^6 unless
 // it says otherwise); the expected results are checked at every mark the run
-// reaches. SELVARO_AGREEMENT_RECORD=1 prints the table anew instead.
+// reaches. MPFR's side-by-side run stops at 10^5 steps, or where
+// SELVARO_AGREEMENT_MPFR_STEPS says.
+// SELVARO_AGREEMENT_RECORD=1 prints the table anew instead.
 #include "AgreementExpected.h"
 #include "Orbit.h"
 #include "Scene.h"
@@ -43,11 +45,11 @@ namespace {
 
 constexpr int SB = 19;
 
-long stepsFromEnvironment()
+long stepsFromEnvironment(const char *name, long otherwise)
 {
-    const char *text = std::getenv("SELVARO_AGREEMENT_STEPS");
+    const char *text = std::getenv(name);
     const long n = text ? std::atol(text) : 0;
-    return n > 0 ? n : 1000000;
+    return n > 0 ? n : otherwise;
 }
 
 bool recording()
@@ -141,7 +143,11 @@ TEST_P(Agreement, SceneMatchesTheExpectedResults)
     Motion<MpfrExtended> mpfr(scene);
 #endif
 
-    const long steps = stepsFromEnvironment();
+    const long steps = stepsFromEnvironment("SELVARO_AGREEMENT_STEPS", 1000000);
+    // MPFR side by side costs most of the run (nine tenths at 10^6 steps):
+    // it stops at 10^5 unless asked for more, while the scene goes on
+    // against the expected results.
+    const long mpfrSteps = stepsFromEnvironment("SELVARO_AGREEMENT_MPFR_STEPS", std::min(steps, 100000L));
     Hash hash;
     int mark = 0;
     for (long i = 1; i <= steps; ++i) {
@@ -153,9 +159,11 @@ TEST_P(Agreement, SceneMatchesTheExpectedResults)
                 << "the x87 arithmetic and the scene differ first after step " << i << ": scene " << describe(scene);
         }
 #if SELVARO_HAVE_MPFR
-        mpfr.step(l.frame);
-        ASSERT_TRUE(mpfr.sameAs(scene)) << "MPFR and the scene differ first after step " << i << ": scene "
-                                        << describe(scene);
+        if (i <= mpfrSteps) {
+            mpfr.step(l.frame);
+            ASSERT_TRUE(mpfr.sameAs(scene)) << "MPFR and the scene differ first after step " << i << ": scene "
+                                            << describe(scene);
+        }
 #endif
         if (mark < AgreementMarks && i == agreementSteps[mark]) {
             const AgreementResult &want = l.results[mark];
@@ -184,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Extended, Agreement, testing::ValuesIn(agreementLayouts
 #if SELVARO_HAVE_MPFR
 // How far this platform's extended sine and cosine lie from the correctly
 // rounded values, over the angles the scene itself gives them in its first
-// 10^5 steps in frame "Sonne": only reported, since the scene's pixels are
+// 10^5 steps in frame "Sonne". glibc's lie within one ulp; MinGW's x87
+// fsincos lies further, which is only reported, since the scene's pixels are
 // what must agree, and the table above checks those.
 TEST(ExtendedSine, DistanceFromCorrectlyRoundedValues)
 {
@@ -228,6 +237,9 @@ TEST(ExtendedSine, DistanceFromCorrectlyRoundedValues)
         RecordProperty("differ", std::to_string(differ));
         RecordProperty("beyond_one_ulp", std::to_string(beyondOneUlp));
         RecordProperty("worst_ulp", std::to_string(static_cast<double>(worst)));
+#ifdef __GLIBC__
+        EXPECT_EQ(beyondOneUlp, 0) << "glibc's extended sine and cosine lie within one ulp";
+#endif
     }
 }
 
