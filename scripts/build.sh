@@ -6,5 +6,11 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
+# ccache, where it is installed, keeps the compiled files of earlier builds
+# (other build folders and clones included) for the next one.
+if command -v ccache >/dev/null 2>&1; then
+    set -- -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}"
+fi
 cmake -S "$top" -B "$build" -DSELVARO_BUILD_BENCH=ON "$@"
 cmake --build "$build" --parallel "$(nproc)"
