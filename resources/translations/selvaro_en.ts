@@ -536,6 +536,10 @@ Create the picture there?</translation>
         <translation>This browser cannot run Selvaro: it lacks WebAssembly.</translation>
     </message>
     <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
         <source>Selvaro konnte nicht geladen werden: die Datei selvaro_core.wasm fehlt oder ist beschädigt.</source>
         <translation>Selvaro could not be loaded: the file selvaro_core.wasm is missing or damaged.</translation>
     </message>

@@ -23,6 +23,6 @@ declare module 'selvaro-texts' {
 declare const SELVARO_WASM_BASE64: string;
 
 declare module './pagetexts.js' {
-    const texts: { endedText: string; noWasmText: string; loadFailedText: string };
+    const texts: { endedText: string; noWasmText: string; loadFailedText: string; closeText: string };
     export default texts;
 }

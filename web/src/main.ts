@@ -52,7 +52,26 @@ interface MenuItem {
     id: string;
     href?: string;
     action?: () => void;
+    shortcut?: string;
 }
+
+// The keys the page answers, as the desktop's keys window lists them.
+const Keys: [string, string][] = [
+    ['Tab, Umschalt+Tab', 'zum nächsten oder vorigen Bedienelement, das sichtbar und bedienbar ist, und wieder von vorn'],
+    ['Pfeil auf, Pfeil ab', 'das andere Bezugssystem wählen, wenn eines den Fokus hat'],
+    ['Leertaste, Eingabe', 'drückt den Knopf mit dem Fokus; nach „Start“ liegt der Fokus auf „Stop“, nach „Stop“ auf „Start“'],
+    ['Leertaste', 'setzt oder löscht das Häkchen im Kästchen mit dem Fokus'],
+    ['Pfeil links, Pfeil rechts, Pos1, Ende', 'Geschwindigkeit um einen Schritt langsamer oder schneller, ganz langsam oder ganz schnell'],
+    ['F10', 'öffnet die Menüleiste bei „Animation“; Pfeil links und rechts wechseln das Menü, Esc schließt es'],
+    ['Strg+C, Strg+S, Strg+P', 'Bild kopieren, speichern oder drucken'],
+    ['Alt+A, dann N oder B', 'Menü „Animation“: „neu“, „beenden“'],
+    ['Alt+I, dann 2, W oder S', 'Menü „Info“: Copyright, Webseite, E-Mail an den Autor'],
+    ['Alt+U', 'Menü „Unterricht“'],
+    ['F5', 'startet oder hält die Animation an, wo der Fokus auch ist'],
+    ['. (Punkt)', 'ein Schritt der Animation, solange sie angehalten ist'],
+    ['F11', 'Vollbild ein oder aus; Esc verlässt es'],
+    ['F1', 'diese Liste der Tasten'],
+];
 
 class Page {
     private frame = FrameErde;
@@ -124,6 +143,17 @@ class Page {
                     { caption: tr('support: eMail an Autor'), id: 'eMailanAutor1', href: links.mail },
                 ],
             },
+            {
+                caption: tr('Unterricht'),
+                id: 'MMUnterricht',
+                items: [
+                    { caption: tr('Start/Stop'), id: 'MMstartStop', shortcut: 'F5', action: () => this.startStop() },
+                    { caption: tr('Ein Schritt'), id: 'MMeinSchritt', shortcut: '.', action: () => this.oneStep() },
+                    { caption: tr('Vollbild'), id: 'MMvollbild', shortcut: 'F11', action: () => this.fullScreen() },
+                    { caption: tr('Spuren löschen'), id: 'MMspurenLoeschen', action: () => this.clearTrails() },
+                    { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', action: () => this.showKeys() },
+                ],
+            },
         ];
         this.menuBar = element('div', { id: 'MainMenu1', class: 'menubar', role: 'menubar' });
         const titles = assignAccelerators(menus.map((m) => m.caption));
@@ -134,10 +164,13 @@ class Page {
             menu.items.forEach((item, i) => {
                 const attributes: { [name: string]: string } = { id: item.id, class: 'menuitem', role: 'menuitem', tabindex: '-1' };
                 let e: HTMLElement;
+                const nodes = captionNodes(captions[i]);
+                if (item.shortcut)
+                    nodes.push(element('span', { class: 'shortcut' }, [item.shortcut]));
                 if (item.href) {
-                    e = element('a', { ...attributes, href: item.href, target: '_blank', rel: 'noopener noreferrer' }, captionNodes(captions[i]));
+                    e = element('a', { ...attributes, href: item.href, target: '_blank', rel: 'noopener noreferrer' }, nodes);
                 } else {
-                    e = element('button', attributes, captionNodes(captions[i]));
+                    e = element('button', attributes, nodes);
                 }
                 e.dataset.key = (accelerated(captions[i]).key || '').toUpperCase();
                 e.addEventListener('click', () => {
@@ -301,6 +334,7 @@ class Page {
     private ButtonAnimStartClick(): void {
         this.start.disabled = true;
         this.stop.disabled = false;
+        this.setEnabled('MMeinSchritt', false);
         this.running = true;
         this.core.startTimer(now(), this.interval);
         this.schedule();
@@ -311,6 +345,13 @@ class Page {
         this.running = false;
         this.stop.disabled = true;
         this.start.disabled = false;
+        this.setEnabled('MMeinSchritt', true);
+    }
+
+    private setEnabled(id: string, enabled: boolean): void {
+        const item = this.form.querySelector<HTMLButtonElement>(`#${id}`);
+        if (item)
+            item.disabled = !enabled;
     }
 
     private ScrollBarGeschwChange(): void {
@@ -467,6 +508,57 @@ class Page {
         }
     }
 
+    // --- the lesson menu ------------------------------------------------------
+
+    // What the enabled button does, without taking the focus.
+    private startStop(): void {
+        if (this.running)
+            this.ButtonAnimStopClick();
+        else
+            this.ButtonAnimStartClick();
+    }
+
+    // One step, as the timer makes it; only while stopped.
+    private oneStep(): void {
+        if (this.running)
+            return;
+        this.step(1);
+        this.repaint();
+    }
+
+    private fullScreen(): void {
+        if (document.fullscreenElement)
+            void document.exitFullscreen().catch(() => undefined);
+        else
+            void document.documentElement.requestFullscreen?.().catch(() => undefined);
+    }
+
+    // Both trails go, and nothing else: bodies, angles, frame and timer stay.
+    private clearTrails(): void {
+        this.deliverDue();
+        this.core.clearTrails();
+        this.picture.clearDots();
+        this.repaintAll();
+        this.repaint();
+    }
+
+    private showKeys(): void {
+        let dialog = document.getElementById('KeysWindow') as HTMLDialogElement | null;
+        if (!dialog) {
+            const rows = Keys.map(([key, what]) => element('tr', {}, [element('td', {}, [tr(key)]), element('td', {}, [tr(what)])]));
+            const close = element('button', { class: 'button' }, [tr(pageTexts.closeText)]);
+            dialog = element('dialog', { id: 'KeysWindow', 'aria-labelledby': 'KeysTitle' }, [
+                element('h2', { id: 'KeysTitle' }, [tr('Tasten')]),
+                element('table', {}, [element('tr', {}, [element('th', {}, [tr('Taste')]), element('th', {}, [tr('was sie tut')])]), ...rows]),
+                close,
+            ]);
+            close.addEventListener('click', () => dialog!.close());
+            this.form.append(dialog);
+        }
+        if (!dialog.open)
+            dialog.showModal();
+    }
+
     // --- keys -----------------------------------------------------------------
 
     private key(event: KeyboardEvent): void {
@@ -497,20 +589,19 @@ class Page {
             }
             return;
         }
-        if (event.key === 'F5') {
+        const lesson: { [key: string]: () => void } = {
             // Not the browser's reload: Start or Stop, whichever is enabled.
+            F5: () => this.startStop(),
+            F11: () => this.fullScreen(),
+            F1: () => this.showKeys(),
+        };
+        if (lesson[event.key] && !ctrl && !event.altKey) {
             event.preventDefault();
-            if (this.running)
-                this.ButtonAnimStopClick();
-            else
-                this.ButtonAnimStartClick();
+            lesson[event.key]();
             return;
         }
-        if (event.key === '.' && !ctrl && !(document.activeElement instanceof HTMLInputElement && document.activeElement.type === 'text')) {
-            if (!this.running) {
-                this.step(1);
-                this.repaint();
-            }
+        if (event.key === '.' && !ctrl && !event.altKey) {
+            this.oneStep();
             return;
         }
         if (ctrl && !event.altKey) {

@@ -10,6 +10,7 @@ var QT_TRANSLATE_NOOP = function (context, text) {
 module.exports = {
     endedText: QT_TRANSLATE_NOOP('WebPage', 'Selvaro ist beendet. Sie können diesen Tab jetzt schließen.'),
     noWasmText: QT_TRANSLATE_NOOP('WebPage', 'Dieser Browser kann Selvaro nicht ausführen: ihm fehlt WebAssembly.'),
+    closeText: QT_TRANSLATE_NOOP('WebPage', 'Schließen'),
     loadFailedText: QT_TRANSLATE_NOOP('WebPage',
         'Selvaro konnte nicht geladen werden: die Datei selvaro_core.wasm fehlt oder ist beschädigt.'),
 };

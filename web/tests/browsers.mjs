@@ -89,7 +89,7 @@ export async function webkit() {
     const keyOf = (k) => {
         const named = { Tab: Key.TAB, Space: Key.SPACE, ' ': Key.SPACE, Enter: Key.ENTER, Escape: Key.ESCAPE, ArrowDown: Key.ARROW_DOWN,
             ArrowUp: Key.ARROW_UP, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT, Home: Key.HOME, End: Key.END,
-            F5: Key.F5, F10: Key.F10, Period: '.' };
+            F1: Key.F1, F5: Key.F5, F10: Key.F10, F11: Key.F11, Period: '.' };
         return named[k] ?? k;
     };
     const b = {

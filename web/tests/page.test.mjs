@@ -207,6 +207,35 @@ for (const engine of engines) {
             assert.equal(await steps(b), 2 + 41);
         });
 
+        it('has the lesson menu\'s steps, trails and keys', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            await b.click('#RGBezugssystem1');
+            await b.click('#CBMondspur');
+            await b.js(() => document.getElementById('ScrollBarGeschw').focus());
+            await b.keys('End');
+            await b.js(() => window.selvaro.setNow(0));
+            await b.click('#ButtonAnimStart');
+            assert.equal(await b.js(() => document.getElementById('MMeinSchritt').disabled), true);
+            await b.js(() => window.selvaro.advance(16));
+            // "Spuren löschen" comes after the steps due before it: none of
+            // their dots is left, and the animation goes on.
+            await b.js(() => window.selvaro.setNow(25));
+            await b.keys('Alt+u');
+            assert.equal(await focused(b), 'MMstartStop');
+            await b.js(() => document.getElementById('MMspurenLoeschen').click());
+            assert.equal(await steps(b), 25);
+            assert.equal(await b.js(() => window.selvaro.allDots().length), 0);
+            await b.js(() => window.selvaro.advance(30));
+            assert.equal(await b.js(() => window.selvaro.allDots().length), 5);
+            await b.keys('F5');
+            assert.equal(await b.js(() => document.getElementById('MMeinSchritt').disabled), false);
+            await b.keys('F1');
+            assert.equal(await b.js(() => document.getElementById('KeysWindow').open), true);
+            assert.match(await b.js(() => document.getElementById('KeysWindow').textContent), /diese Liste der Tasten/);
+            await b.keys('Escape');
+            assert.equal(await b.js(() => document.getElementById('KeysWindow').open), false);
+        });
+
         it('speaks English with ?lang=en and names an unknown language', async () => {
             await b.open(`${base}/index.html?lang=en`);
             assert.equal(await b.js(() => document.getElementById('RGBezugssystemCaption').textContent), 'Frame');
