@@ -26,7 +26,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-windows-ui}
 cache=${SELVARO_WINDOWS_CACHE:-$HOME/.cache/selvaro-windows}
 toolchain=$top/cmake/x86_64-w64-mingw32.cmake
-jobs=$(nproc)
+# JOBS caps the parallel jobs on a shared machine.
+jobs=${JOBS:-$(nproc)}
 
 fail() {
     echo "selvaro: build-windows: $*" >&2
@@ -73,7 +74,7 @@ if [ ! -f "$mpfr/.complete" ]; then
     rm -rf "$cache/gmp-build" "$cache/mpfr-build"
 fi
 stage "the scene's tests under Wine, both paths"
-BUILD_DIR=$top/build-windows sh "$top/scripts/test-windows.sh" >"$cache/test-windows.log" 2>&1 ||
+JOBS=$jobs BUILD_DIR=$top/build-windows sh "$top/scripts/test-windows.sh" >"$cache/test-windows.log" 2>&1 ||
     fail "the scene's tests under Wine failed (see $cache/test-windows.log)"
 
 # --- Qt for MinGW, once ------------------------------------------------------
