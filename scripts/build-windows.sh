@@ -188,12 +188,15 @@ done
 find "$staging" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} + ||
     fail "the programs and DLLs could not be stripped"
 # Every DLL in the program's folder is imported by something in the zip, and
-# everything imported is in the zip or part of Windows (as Wine has it). The
-# plugins in the folders below are loaded by Qt, not imported.
+# everything imported is in the zip or part of Windows: a DLL of Wine's
+# system32, or an API set (api-ms-win-..., ext-ms-...), which Windows
+# resolves to its own DLLs without a file of that name. The plugins in the
+# folders below are loaded by Qt, not imported.
 system32=$WINEPREFIX/drive_c/windows/system32
 all=$(find "$staging" -name '*.exe' -o -name '*.dll')
 imported=$(for file in $all; do imports "$file"; done | sort -fu)
 for dll in $imported; do
+    case $dll in api-ms-win-* | ext-ms-*) continue ;; esac
     [ -f "$staging/$dll" ] || ls "$system32" | grep -qixF "$dll" ||
         fail "$dll is imported, but neither in the zip nor part of Windows"
 done

@@ -63,7 +63,7 @@ with_arial=$cache/wine-smoke-arial
 without_arial=$cache/wine-smoke
 prefix "$with_arial" arial
 prefix "$without_arial" none
-trap 'WINEPREFIX=$with_arial wineserver -k 2>/dev/null; WINEPREFIX=$without_arial wineserver -k 2>/dev/null; true' EXIT
+trap 'WINEPREFIX=$with_arial wineserver -k 2>/dev/null || true; WINEPREFIX=$without_arial wineserver -k 2>/dev/null || true' EXIT
 
 window() {
     xdotool search --onlyvisible --name "Animation der Selvaro" 2>/dev/null | head -n 1
@@ -82,7 +82,7 @@ run() {
     [ -n "$id" ] || { kill $pid; fail "no window from $2/selvaro.exe in $1 (see $3.log)"; }
     # The first paint after the window shows.
     sleep 2
-    import -window "$id" "ppm:$3" || { kill $pid; fail "no picture of the window"; }
+    import -window "$id" -depth 8 "ppm:$3" || { kill $pid; fail "no picture of the window"; }
     xdotool key --delay 200 Tab Return
     sleep 2
     xdotool key alt+a b
