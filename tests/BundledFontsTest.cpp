@@ -89,10 +89,11 @@ void BundledFontsTest::captionsKeepTheirWidth()
         QVERIFY(!whole);
     } else {
         QCOMPARE(family, QStringLiteral("Liberation Sans"));
-        QVERIFY2(whole, qPrintable(QStringLiteral("\"%1\" is %2 pixels wide in a label of %3")
-                                       .arg(label->text())
-                                       .arg(QFontMetrics(label->font()).horizontalAdvance(label->text()))
-                                       .arg(label->contentsRect().width())));
+        QVERIFY2(whole,
+                 qPrintable(QStringLiteral("\"%1\" is %2 pixels wide in a label of %3")
+                                .arg(label->text())
+                                .arg(QFontMetrics(label->font()).horizontalAdvance(label->text()))
+                                .arg(label->contentsRect().width())));
         // The window's other captions ask for Arial too.
         QCOMPARE(QFontInfo(f->font()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(QFontInfo(f->GBAnimation->font()).family(), QStringLiteral("Liberation Sans"));

@@ -185,8 +185,8 @@ QStringList useBundledFonts(const QString &folder)
     if (resolved == QLatin1String("Arial") || resolved == QLatin1String("Liberation Sans"))
         return {};
     QStringList families;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         const int id = QFontDatabase::addApplicationFont(file.filePath());
         if (id >= 0)
