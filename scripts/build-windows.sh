@@ -229,6 +229,7 @@ windows_text() {
         sed -e "s/@VERSION@/$version/g" -e "s/@QTVERSION@/${qt_debian%%+*}/g" -e "s/@QTDEBIAN@/$qt_debian/g" \
             -e "s/@MINGWDEBIAN@/$(package_version mingw-w64-x86-64-dev)/g" \
             -e "s/@FONTSDEBIAN@/$(package_version fonts-liberation2)/g" \
+            -e "s/@QTL10NDEBIAN@/$(package_version qt6-translations-l10n)/g" \
             -e "s/@WEBHOST@/$(sed -n 's/^SELVARO_WEB_HOST:STRING=//p' "$build/CMakeCache.txt")/g" \
             -e "s/@SUPPORT@/$(sed -n 's/^SELVARO_SUPPORT_ADDRESS:STRING=//p' "$build/CMakeCache.txt")/g" \
             -e 's/$/\r/' "$1"
