@@ -53,18 +53,20 @@ struct Spent {
     double cpu = 0;
 };
 
-// Runs the event loop for one slice, as precisely as a timer can end it;
-// the wall and CPU seconds it took.
-Spent runSlice()
+// Runs the event loop for a time, as precisely as a timer can end it; the
+// wall and CPU seconds it took.
+Spent runFor(int ms)
 {
     QEventLoop loop;
     QElapsedTimer clock;
-    QTimer::singleShot(sliceMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     const double cpu = processCpuSeconds();
     clock.start();
     loop.exec();
     return {clock.nsecsElapsed() / 1e9, processCpuSeconds() - cpu};
 }
+
+Spent runSlice() { return runFor(sliceMs); }
 
 class PaintCounter : public QObject {
 public:
@@ -251,6 +253,61 @@ void BM_PhaseMarks(benchmark::State &state)
 
 BENCHMARK(BM_PhaseMarks)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// At 1 ms, the display's refresh rate changing from 60 Hz to the argument
+// halfway through each slice: steps a second, and wake-ups a second, in the
+// second halves. The animation timer is told the rate; the window's own
+// paints keep the offscreen screen's.
+void BM_RefreshRateChange(benchmark::State &state)
+{
+    TForm1 form;
+    shared::sunWithBothTrails(form);
+    form.ScrollBarGeschw->setValue(1000);
+    qreal rate = 60;
+    form.TimerAnimation->setFrameRate([&rate] { return rate; });
+    if (!bench::showExposed(form)) {
+        state.SkipWithError("the window could not be shown");
+        return;
+    }
+    const auto steps = [&] { return std::int64_t(form.scene().SpurPunkte().made()) / 2; };
+    WakeCounter woken;
+    for (auto _ : state) {
+        Spent after;
+        std::int64_t done = 0;
+        std::int64_t wakes = 0;
+        for (int i = 0; i < slices; ++i) {
+            rate = 60;
+            form.ButtonAnimStartClick(nullptr);
+            QCoreApplication::sendPostedEvents();
+            runFor(sliceMs / 2);
+            rate = qreal(state.range(0));
+            const std::int64_t before = steps();
+            form.TimerAnimation->installEventFilter(&woken);
+            woken.wakes = 0;
+            const Spent s = runFor(sliceMs - sliceMs / 2);
+            form.TimerAnimation->removeEventFilter(&woken);
+            form.ButtonAnimStopClick(nullptr);
+            QCoreApplication::sendPostedEvents();
+            after.wall += s.wall;
+            after.cpu += s.cpu;
+            done += steps() - before;
+            wakes += woken.wakes;
+        }
+        state.SetIterationTime(after.wall);
+        state.counters["steps_per_s"] = double(done) / after.wall;
+        state.counters["wakes_per_s"] = double(wakes) / after.wall;
+        state.counters["cpu_us_per_step"] = after.cpu / double(done) * 1e6;
+    }
+}
+
+BENCHMARK(BM_RefreshRateChange)
+    ->Arg(20)
+    ->Arg(144)
+    ->Arg(999)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -274,5 +331,7 @@ int main(int argc, char **argv)
     goals.push_back(R::value("BM_AnimationTimer/1", "steps_per_s", R::atLeast(900)));
     goals.push_back(R::value("BM_PhaseMarks", "steps_ratio", R::atLeast(0.95)));
     goals.push_back(R::value("BM_PhaseMarks", "cpu_ratio", R::atMost(1.05)));
+    for (const std::string rate : {"20", "144", "999", "1000"})
+        goals.push_back(R::value("BM_RefreshRateChange/" + rate, "steps_per_s", R::atLeast(950)));
     return R::run(argc, argv, goals);
 }

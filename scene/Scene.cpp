@@ -20,6 +20,7 @@ Scene::Scene()
 
 void Scene::RGBezugssystemClick(int CW, int CH, int SB, int F)
 {
+    frame_ = F;
     winkelErde_ = StartWinkelErde;
     winkelMond_ = 0.0;
 
@@ -51,6 +52,7 @@ void Scene::MMneuClick(int CW, int CH, int SB, int F)
 {
     RGBezugssystemClick(CW, CH, SB, F);
     clearTrails();
+    schritte_ = 0;
 }
 
 void Scene::clearTrails()
@@ -60,8 +62,11 @@ void Scene::clearTrails()
     mondSpurGemacht_ = 0;
 }
 
+void Scene::TimerAnimationTimer() { TimerAnimationTimer(frame_, erdSpur_, mondSpur_); }
+
 void Scene::TimerAnimationTimer(int F, bool erdSpur, bool mondSpur)
 {
+    ++schritte_;
     const bool erdeMoves = F == FrameSonne;
     step(constants, erdeMoves, winkelErde_, winkelMond_, sonne_, erde_, abstandErde_, mond_, abstandMond_);
     if (erdeMoves && erdSpur) {

@@ -27,21 +27,38 @@ public:
     Scene();
 
     // Lays the bodies out for frame F in a client area of CW x CH whose bottom
-    // SB pixels belong to the status bar, and restarts both angles. Trails are
-    // left as they are. Any frame other than 0 and 1 leaves the Earth and the
-    // Sun's visibility alone.
+    // SB pixels belong to the status bar, and restarts both angles; the steps
+    // after it are made in frame F. Trails are left as they are. Any frame
+    // other than 0 and 1 leaves the Earth and the Sun's visibility alone.
     void RGBezugssystemClick(int CW, int CH, int SB, int F);
 
-    // The layout followed by emptying both trails, the Earth's first.
+    // The layout followed by emptying both trails, the Earth's first, and
+    // restarting the count of steps.
     void MMneuClick(int CW, int CH, int SB, int F);
 
     // Empties both trails and nothing else: the bodies, the angles and the
     // radii stay as they are.
     void clearTrails();
 
+    // Whether the steps leave a dot behind the Earth and the Moon. Whoever
+    // drives the scene sets them when the user changes them: a step applies
+    // the flags as they are when it is made.
+    void setErdSpur(bool on) { erdSpur_ = on; }
+    void setMondSpur(bool on) { mondSpur_ = on; }
+
+    // One animation step in the scene's own frame, with its own trail flags.
+    void TimerAnimationTimer();
     // One animation step: the Earth one degree, the Moon twelve degrees
     // further, with a trail dot at each moved body whose trail is on.
     void TimerAnimationTimer(int F, bool erdSpur, bool mondSpur);
+
+    // The frame of the last layout, and the trail flags: what the next step
+    // applies, and what the last one applied.
+    int Frame() const { return frame_; }
+    bool ErdSpur() const { return erdSpur_; }
+    bool MondSpur() const { return mondSpur_; }
+    // The steps made since the last "neu".
+    std::uint64_t Schritte() const { return schritte_; }
 
     const Body &Sonne() const { return sonne_; }
     const Body &Erde() const { return erde_; }
@@ -72,6 +89,10 @@ private:
     TrailStore spurPunkte_;
     std::uint64_t erdSpurGemacht_ = 0;
     std::uint64_t mondSpurGemacht_ = 0;
+    int frame_ = FrameErde;
+    bool erdSpur_ = false;
+    bool mondSpur_ = false;
+    std::uint64_t schritte_ = 0;
 };
 
 } // namespace selvaro

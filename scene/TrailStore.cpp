@@ -96,7 +96,10 @@ void TrailStore::add(const TrailDot &dot)
 
     const std::uint32_t i = size_;
     if ((i & (BlockSize - 1)) == 0)
-        blocks_.push_back(std::make_unique_for_overwrite<Entry[]>(BlockSize));
+        // Left uninitialised, as each entry is written when it is taken; a plain
+        // new[] rather than make_unique_for_overwrite, which the WebAssembly
+        // build's C++ library lacks.
+        blocks_.emplace_back(new Entry[BlockSize]);
     entry(i).dot = dot;
     append(i);
     ++size_;

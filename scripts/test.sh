@@ -5,6 +5,6 @@
 # -DSELVARO_SANITIZE=ON (with BUILD_DIR set to a folder of its own).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/deps.sh" desktop-file-utils appstream xvfb xauth xdotool
+"$top/scripts/deps.sh" desktop-file-utils appstream xvfb xauth xdotool openbox
 "$top/scripts/build.sh" "$@"
 ctest --test-dir "${BUILD_DIR:-$top/build}" --output-on-failure --label-exclude long --parallel "$(nproc)"

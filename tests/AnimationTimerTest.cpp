@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How many steps the animation timer delivers at each wake, on a clock the
-// test moves by hand: late wakes, a wake per display frame below a frame's
+// test moves by hand: late wakes, a wake per display frame up to a frame's
 // interval, Stop, and what the window's clicks apply to.
 #include "AnimationTimer.h"
 #include "FormFixture.h"
+#include "LessonMenu.h"
 #include "PictureExport.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -26,11 +28,13 @@ struct ManualTimer {
     int ticks = 0;
     QList<int> requests;
     bool refuseFrames = false;
+    // The display's refresh rate, which the test may change while running.
+    qreal rate = 60;
 
     explicit ManualTimer(AnimationTimer &t) : timer(t)
     {
         timer.setClock([this] { return nowNs; });
-        timer.setFrameRate([] { return qreal(60); });
+        timer.setFrameRate([this] { return rate; });
         const auto starter = [this](bool frame) {
             return [this, frame](QObject *target, int interval) {
                 requests << interval;
@@ -74,12 +78,16 @@ class AnimationTimerTest : public QObject {
 private slots:
     void wakeUps_data();
     void wakeUps();
+    void refreshRateChanges_data();
+    void refreshRateChanges();
     void stopDeliversWhatWasDue();
     void refusedFrameTimer();
     void otherTimersPassOn();
     void clicksApplyToTheStepsBeforeThem_data();
     void clicksApplyToTheStepsBeforeThem();
     void everyFrameShowsTheStepsMadeOneByOne();
+    void phaseMarksOfTheStepsMadeOneByOne_data();
+    void phaseMarksOfTheStepsMadeOneByOne();
     void aWakeIsPaintedBeforeItsEventEnds_data();
     void aWakeIsPaintedBeforeItsEventEnds();
 };
@@ -139,6 +147,66 @@ void AnimationTimerTest::wakeUps()
     QVERIFY(t.timer.isActive());
 }
 
+void AnimationTimerTest::refreshRateChanges_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<qreal>("before");
+    QTest::addColumn<qreal>("after");
+    // Every other wake this much late, the next as much early, as Qt's
+    // precise timer keeps its phase.
+    QTest::addColumn<int>("lateMs");
+    // The system timer's period at the new rate.
+    QTest::addColumn<int>("period");
+
+    QTest::newRow("1 ms, 60 to 144 Hz") << 1 << 60.0 << 144.0 << 0 << 7;
+    QTest::newRow("1 ms, 60 to 999 Hz") << 1 << 60.0 << 999.0 << 0 << 2;
+    QTest::newRow("1 ms, 60 to 1000 Hz, late wakes") << 1 << 60.0 << 1000.0 << 1 << 1;
+    QTest::newRow("1 ms, 144 to 60 Hz") << 1 << 144.0 << 60.0 << 0 << 17;
+    QTest::newRow("1 ms, 999 to 20 Hz") << 1 << 999.0 << 20.0 << 0 << 50;
+    QTest::newRow("1 ms, at 999 Hz, late wakes") << 1 << 999.0 << 999.0 << 1 << 2;
+    QTest::newRow("1 ms, at 1000 Hz, wakes 3 ms late") << 1 << 1000.0 << 1000.0 << 3 << 1;
+    QTest::newRow("4 ms, 60 to 144 Hz, late wakes") << 4 << 60.0 << 144.0 << 1 << 7;
+    // A frame grown shorter than the interval: a wake a tick again.
+    QTest::newRow("8 ms, 60 to 144 Hz") << 8 << 60.0 << 144.0 << 0 << 8;
+    QTest::newRow("8 ms, 144 to 60 Hz") << 8 << 144.0 << 60.0 << 0 << 17;
+}
+
+// The display's rate may change while the animation runs (another mode, the
+// window on another screen): the wakes follow it, and every step due is
+// still made, at any rate from 20 to 1000 Hz.
+void AnimationTimerTest::refreshRateChanges()
+{
+    QFETCH(int, interval);
+    QFETCH(qreal, before);
+    QFETCH(qreal, after);
+    QFETCH(int, lateMs);
+    QFETCH(int, period);
+    AnimationTimer timer;
+    ManualTimer t(timer);
+    t.rate = before;
+    t.start(interval);
+    // A second at each rate, woken at the period last asked of the system.
+    const auto run = [&] {
+        const qint64 from = t.nowNs;
+        int steps = 0;
+        for (int wake = 0; t.nowNs - from < 1'000'000'000; ++wake) {
+            const int late = wake % 2 == 0 ? lateMs : -lateMs;
+            steps += t.wakeAfter(std::max(0, t.requests.last() + late));
+        }
+        const int due = int((t.nowNs - from) / 1'000'000 / interval);
+        QVERIFY2(qAbs(steps - due) <= 1, qPrintable(QStringLiteral("%1 steps, %2 due").arg(steps).arg(due)));
+    };
+    run();
+    if (QTest::currentTestFailed())
+        return;
+    t.rate = after;
+    run();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(t.requests.last(), period);
+    QVERIFY(timer.isActive());
+}
+
 // Stopped between two frames' wakes, the timer makes the steps due until
 // then, and none after.
 void AnimationTimerTest::stopDeliversWhatWasDue()
@@ -184,13 +252,14 @@ void AnimationTimerTest::otherTimersPassOn()
 }
 
 // The window at 1 ms, frame "Sonne", both trails, woken once a frame: a click
-// between two wakes applies to the steps after it, and the steps that were
-// due before it are made before it acts, as they were.
+// or a command between two wakes applies to the steps after it, and the steps
+// that were due before it are made before it acts, as they were.
 void AnimationTimerTest::clicksApplyToTheStepsBeforeThem_data()
 {
     QTest::addColumn<QString>("click");
-    for (const char *click : {"Stop", "Mond-Spur", "Erd-Spur", "neu", "Erde"})
-        QTest::newRow(click) << QString(click);
+    for (const char *click : {"Stop", "Mond-Spur", "Erd-Spur", "neu", "Erde", "Spuren löschen", "Mondphasen",
+                              "Bild vergrößern", "Bild kopieren"})
+        QTest::newRow(click) << QString::fromUtf8(click);
 }
 
 void AnimationTimerTest::clicksApplyToTheStepsBeforeThem()
@@ -215,13 +284,22 @@ void AnimationTimerTest::clicksApplyToTheStepsBeforeThem()
         f->CBErdspur->click();
     else if (click == "neu")
         f->MMneu->trigger();
-    else
+    else if (click == "Erde")
         f->RGBezugssystemErde->click();
+    else if (click == QString::fromUtf8("Spuren löschen"))
+        f->MMUnterricht->MMspurenLoeschen->trigger();
+    else if (click == "Mondphasen")
+        f->MMUnterricht->MMphasen->trigger();
+    else if (click == QString::fromUtf8("Bild vergrößern"))
+        f->MMUnterricht->MMgroesser->trigger();
+    else
+        f->PictureCommands->copy();
     QCOMPARE(t.ticks, 9);
     const std::uint64_t erd = s.ErdSpurGemacht(), mond = s.MondSpurGemacht();
-    if (click == "neu") {
+    if (click == "neu" || click == QString::fromUtf8("Spuren löschen")) {
         QCOMPARE(erd, 0u);
         QCOMPARE(mond, 0u);
+        QCOMPARE(s.SpurPunkte().size(), 0u);
     } else {
         QCOMPARE(erd, 26u);
         QCOMPARE(mond, 26u);
@@ -260,6 +338,57 @@ void AnimationTimerTest::everyFrameShowsTheStepsMadeOneByOne()
         QCOMPARE(paced->scene().SpurPunkte(), oneByOne->scene().SpurPunkte());
     }
     QCOMPARE(paced->scene().SpurPunkte().made(), 2u * (1 + 16 + 17 + 16 + 30 + 16 + 3 + 16));
+}
+
+void AnimationTimerTest::phaseMarksOfTheStepsMadeOneByOne_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("times");
+    QTest::newRow("frame switches while running") << "frame" << 12;
+    QTest::newRow("Mond-Spur unchecked while steps are due") << "Mond-Spur" << 1;
+}
+
+// The phase marks of the steps that a click lets run first are those of the
+// same steps made one by one before the click: each step's marks follow the
+// frame and the Moon's trail that step had, not the controls as they are
+// once the click has changed them.
+void AnimationTimerTest::phaseMarksOfTheStepsMadeOneByOne()
+{
+    QFETCH(QString, change);
+    QFETCH(int, times);
+    FormFixture paced, oneByOne;
+    for (FormFixture *f : {&paced, &oneByOne}) {
+        f->sunWithBothTrails();
+        f->form->MMUnterricht->MMphasen->trigger();
+    }
+    const auto act = [&change](FormFixture &f) {
+        if (change == "frame")
+            (f->ItemIndex() == selvaro::FrameSonne ? f->RGBezugssystemErde : f->RGBezugssystemSonne)->click();
+        else
+            f->CBMondspur->click();
+    };
+    ManualTimer t(*paced->TimerAnimation);
+    paced->ScrollBarGeschw->setValue(1000);
+    paced->ButtonAnimStartClick(paced->ButtonAnimStart);
+    oneByOne.step(t.wakeAfter(1));
+    for (int i = 0; i < times; ++i) {
+        oneByOne.step(t.wakeAfter(16));
+        t.nowNs += 9'000'000;
+        t.ticks = 0;
+        act(paced);
+        QCOMPARE(t.ticks, 9);
+        oneByOne.step(9);
+        act(oneByOne);
+    }
+    oneByOne.step(t.wakeAfter(16));
+    const auto marks = [](FormFixture &f) {
+        QStringList all;
+        for (const PhaseMarks::Mark &m : f->MMUnterricht->phaseMarks().marks())
+            all << QString("%1 at %2,%3").arg(int(m.phase)).arg(m.centre.x(), 0, 'f', 6).arg(m.centre.y(), 0, 'f', 6);
+        return all;
+    };
+    QVERIFY(marks(oneByOne).size() >= 3);
+    QCOMPARE(marks(paced), marks(oneByOne));
 }
 
 void AnimationTimerTest::aWakeIsPaintedBeforeItsEventEnds_data()

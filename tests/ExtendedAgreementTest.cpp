@@ -19,11 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -56,7 +56,15 @@ bool recording()
     return text && std::string(text) == "1";
 }
 
-std::uint64_t bitsOf(double d) { return std::bit_cast<std::uint64_t>(d); }
+// memcpy rather than std::bit_cast, which the WebAssembly build's C++
+// library lacks.
+std::uint64_t bitsOf(double d)
+{
+    std::uint64_t bits;
+    static_assert(sizeof bits == sizeof d);
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
 
 // The moving part of a scene, stepped in the arithmetic X by the scene's own
 // step.

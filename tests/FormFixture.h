@@ -2,6 +2,7 @@
 #ifndef SELVARO_TESTS_FORMFIXTURE_H
 #define SELVARO_TESTS_FORMFIXTURE_H
 
+#include "PictureExport.h"
 #include "Shared.h"
 #include "Startup.h"
 #include "TrailDots.h"
@@ -51,20 +52,29 @@ struct FormFixture {
     QList<QUrl> opened;
     QList<int> timerRequests;
     bool refuseTimers = false;
+    // Whatever this machine has: "Drucken …" opens the print dialog.
+    bool printersAvailable = true;
 
-    FormFixture()
+    // The application as the program sets it up, once.
+    static void initialize()
     {
         static bool initialized = false;
         if (!initialized) {
             selvaro::initializeApplication(*qApp);
             initialized = true;
         }
+    }
+
+    FormFixture()
+    {
+        initialize();
         form = std::make_unique<TForm1>();
         form->desktopOpener().setOpener([this](const QUrl &address) { opened << address; });
         form->TimerAnimation->setStarter([this](QObject *target, int interval) {
             timerRequests << interval;
             return refuseTimers ? 0 : target->startTimer(interval, Qt::PreciseTimer);
         });
+        form->PictureCommands->setPrinterCheck([this] { return printersAvailable; });
     }
 
     TForm1 *operator->() const { return form.get(); }

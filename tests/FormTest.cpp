@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTest>
 
 class FormTest : public QObject {
@@ -27,7 +29,12 @@ private slots:
     void controls();
     void speedBarRange();
     void startState();
+    void clientAreaUnderEachStyle_data();
+    void clientAreaUnderEachStyle();
     void fonts();
+    void menuFont_data();
+    void menuFont();
+    void speedCaptionAtTheTop();
     void hints();
     void accelerators_data();
     void accelerators();
@@ -166,6 +173,49 @@ void FormTest::startState()
     QCOMPARE(f->Mond().Left, 390);
 }
 
+void FormTest::clientAreaUnderEachStyle_data()
+{
+    QTest::addColumn<QString>("style");
+    for (const QString &key : QStyleFactory::keys())
+        QTest::newRow(qPrintable(key.toLower())) << key;
+}
+
+// Every style sizes the menu bar in its own way; below it the client area is
+// the designed one all the same, and so are the layout and the steps.
+void FormTest::clientAreaUnderEachStyle()
+{
+    QFETCH(QString, style);
+    const auto baseName = [] { return qobject_cast<QProxyStyle *>(QApplication::style())->baseStyle()->name(); };
+    FormFixture::initialize();
+    const QString before = baseName();
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(new ToolTipStyle(QStyleFactory::create(before))); });
+    QApplication::setStyle(new ToolTipStyle(QStyleFactory::create(style)));
+    QCOMPARE(baseName(), style.toLower());
+
+    FormFixture f;
+    QCOMPARE(f->ClientWidth(), 792);
+    QCOMPARE(f->ClientHeight(), 554);
+    QVERIFY(f.shown());
+    QCOMPARE(f->pos(), QPoint(108, 166));
+    const int menu = f->menuBar()->height();
+    QCOMPARE(f->menuBar()->geometry(), QRect(0, 0, 792, menu));
+    QCOMPARE(f->centralWidget()->geometry(), QRect(0, menu, 792, 554));
+    QCOMPARE(f->size(), QSize(792, 554 + menu));
+    QCOMPARE(f->ClientWidth(), 792);
+    QCOMPARE(f->ClientHeight(), 554);
+    QCOMPARE(f->StatusBar->geometry(), QRect(0, 535, 792, 19));
+
+    QCOMPARE(SceneView::rectOf(f->Erde()), QRect(381, 252, 30, 30));
+    QCOMPARE(SceneView::rectOf(f->Mond()), QRect(390, 59, 12, 12));
+    f->RGBezugssystemSonne->click();
+    QCOMPARE(SceneView::rectOf(f->Sonne()), QRect(358, 230, 75, 75));
+    QCOMPARE(SceneView::rectOf(f->Erde()), QRect(381, 68, 30, 30));
+    QCOMPARE(SceneView::rectOf(f->Mond()), QRect(390, 22, 12, 12));
+    f.step(30);
+    QCOMPARE(QPoint(f->Erde().Left, f->Erde().Top), QPoint(288, 93));
+    QCOMPARE(QPoint(f->Mond().Left, f->Mond().Top), QPoint(269, 54));
+}
+
 void FormTest::fonts()
 {
     FormFixture f;
@@ -178,6 +228,91 @@ void FormTest::fonts()
     // Arial itself, or the metric-compatible face that stands in for it.
     const QString family = QFontInfo(f->font()).family();
     QVERIFY2(family == "Arial" || family == "Liberation Sans", qPrintable(family));
+}
+
+void FormTest::menuFont_data()
+{
+    // The platform's theme may name a menu font of its own; without one, the
+    // menu font is the application's, which may change while the program
+    // runs.
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("themeMenuFont");
+    QTest::addColumn<bool>("whileOpen");
+    QTest::newRow("application's font") << QString() << false << false;
+    QTest::newRow("application's font changed while open") << "DejaVu Serif" << false << true;
+    QTest::newRow("theme's menu font") << "DejaVu Serif" << true << false;
+}
+
+// The bar and every menu, the lesson menu and the picture's own among them,
+// are drawn in the platform's menu font; the panels keep the window's.
+void FormTest::menuFont()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, themeMenuFont);
+    QFETCH(bool, whileOpen);
+    FormFixture::initialize();
+    const QFont application = QApplication::font();
+    const QFont menu = QApplication::font("QMenu");
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(application);
+        QApplication::setFont(menu, "QMenu");
+    });
+    const auto setFont = [&] {
+        QFont font(family);
+        font.setPixelSize(11);
+        if (themeMenuFont)
+            QApplication::setFont(font, "QMenu");
+        else
+            QApplication::setFont(font);
+    };
+    if (!family.isEmpty() && !whileOpen)
+        setFont();
+
+    FormFixture f;
+    QVERIFY(f.shown());
+    if (!family.isEmpty() && whileOpen) {
+        setFont();
+        // Qt tells the widgets from the event loop.
+        QCoreApplication::processEvents();
+    }
+    const QFontInfo menuFont(QApplication::font("QMenu"));
+    if (!family.isEmpty())
+        QCOMPARE(menuFont.family(), family);
+    QList<QWidget *> menus{f->MainMenu1};
+    for (QMenu *m : f->findChildren<QMenu *>())
+        menus << m;
+    QVERIFY(menus.size() >= 5);
+    for (QWidget *m : menus) {
+        const QFontInfo info(m->font());
+        QVERIFY2(info.family() == menuFont.family() && info.pixelSize() == menuFont.pixelSize(),
+                 qPrintable(QString("%1: %2 %3px").arg(m->objectName(), info.family()).arg(info.pixelSize())));
+    }
+    QCOMPARE(QFontInfo(f->ButtonAnimStart->font()).pixelSize(), 16);
+    QCOMPARE(QFontInfo(f->RGBezugssystem->font()).pixelSize(), 16);
+    QCOMPARE(QFontInfo(f->LabelGeschw->font()).pixelSize(), 13);
+    if (!whileOpen)
+        QCOMPARE(f->centralWidget()->size(), QSize(792, 554));
+}
+
+// The speed bar's caption stands at the top of its box, as a classic label
+// draws it: "Geschwindigkeit" in Arial 13 px from row 3 to row 14.
+void FormTest::speedCaptionAtTheTop()
+{
+    FormFixture f;
+    QVERIFY(f.shown());
+    const QImage image = f->LabelGeschw->grab().toImage();
+    QCOMPARE(image.size(), QSize(95, 16));
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+    QCOMPARE(first, 3);
+    QCOMPARE(last, 14);
 }
 
 void FormTest::hints()

@@ -2,6 +2,7 @@
 // The window's language: German by default whatever the system's locale,
 // Qt's own dialogs German with it, English only when asked for, with every
 // text of every window translated; and a missing Qt translation.
+#include "CommandLine.h"
 #include "FormFixture.h"
 #include "LessonMenu.h"
 #include "PathWindow.h"
@@ -10,17 +11,23 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
+#include <QProcess>
+#include <QSet>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cstdio>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -101,6 +108,52 @@ QStringList saveDialogButtons()
     return seen;
 }
 
+// A message of a translation file: its context, source text and comment.
+using MessageKey = std::tuple<QString, QString, QString>;
+
+// The messages of a .ts file, each with whether its translation is finished:
+// there, not empty, and marked neither unfinished nor obsolete.
+QMap<MessageKey, bool> readTs(const QString &path)
+{
+    QMap<MessageKey, bool> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader xml(&file);
+    QString context, source, comment;
+    bool inMessage = false, finished = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement()) {
+            if (xml.name() == u"message") {
+                messages.insert({context, source, comment}, finished);
+                inMessage = false;
+            }
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        const QStringView name = xml.name();
+        if (name == u"name" && !inMessage) {
+            context = xml.readElementText();
+        } else if (name == u"message") {
+            inMessage = true;
+            source.clear();
+            comment.clear();
+            finished = false;
+        } else if (name == u"source") {
+            source = xml.readElementText();
+        } else if (name == u"comment") {
+            comment = xml.readElementText();
+        } else if (name == u"translation") {
+            const QStringView type = xml.attributes().value(QLatin1String("type"));
+            const bool marked = type == u"unfinished" || type == u"obsolete" || type == u"vanished";
+            finished = !xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().isEmpty() && !marked;
+        }
+    }
+    return xml.hasError() ? QMap<MessageKey, bool>() : messages;
+}
+
 } // namespace
 
 class LanguageTest : public QObject {
@@ -110,6 +163,7 @@ private slots:
     void germanWhateverTheLocale();
     void englishOnRequestTranslatesEverything();
     void missingQtTranslation();
+    void everySourceTextHasAnEnglishTranslation();
     void cleanup() { selvaro::installLanguage(*qApp, QStringLiteral("de")); }
 };
 
@@ -118,7 +172,8 @@ private slots:
 void LanguageTest::germanWhateverTheLocale()
 {
     QCOMPARE(QLocale::system().language(), QLocale::English);
-    QCOMPARE(selvaro::installTranslations(*qApp), QStringLiteral("de"));
+    QCOMPARE(selvaro::installTranslations(*qApp, selvaro::CommandLine(qApp->arguments()).language()),
+             QStringLiteral("de"));
     FormFixture f;
     QCOMPARE(f->windowTitle(), QStringLiteral("Animation der Selvaro"));
     QCOMPARE(f->MMUnterricht->title(), QStringLiteral("&Unterricht"));
@@ -175,6 +230,45 @@ void LanguageTest::missingQtTranslation()
     QCOMPARE(f->windowTitle(), QStringLiteral("Animation der Selvaro"));
     const QStringList buttons = saveDialogButtons();
     QVERIFY2(buttons.contains(QStringLiteral("Save")), qPrintable(buttons.join(u',')));
+}
+
+// lupdate, run on the program's sources as they are now, finds every text
+// that goes through tr() or translate(); each must have a finished English
+// translation in the translation file that is built into the program.
+void LanguageTest::everySourceTextHasAnEnglishTranslation()
+{
+#ifndef SELVARO_LUPDATE
+    QSKIP("no lupdate for this platform");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString scanned = dir.filePath(QStringLiteral("scanned_en.ts"));
+    QProcess lupdate;
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    // Every folder of the program's own code, whole, so that no file is
+    // left out that a list of sources might forget.
+    QStringList arguments;
+    for (const char *folder : {"ui", "scene", "tools", "web/src"})
+        arguments << QStringLiteral(SELVARO_SOURCE_DIR "/") + QLatin1String(folder);
+    arguments << QStringLiteral("-no-obsolete") << QStringLiteral("-locations") << QStringLiteral("none")
+              << QStringLiteral("-ts") << scanned;
+    lupdate.start(QStringLiteral(SELVARO_LUPDATE), arguments);
+    QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
+    QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
+             lupdate.readAll().constData());
+
+    const QMap<MessageKey, bool> found = readTs(scanned);
+    const QMap<MessageKey, bool> translated
+        = readTs(QStringLiteral(SELVARO_SOURCE_DIR "/resources/translations/selvaro_en.ts"));
+    // A scan that found nothing, or a file that could not be read, proves nothing.
+    QVERIFY2(found.size() > 50, qPrintable(QString::number(found.size())));
+    QVERIFY(!translated.isEmpty());
+    QStringList missing;
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        if (!translated.value(it.key()))
+            missing << std::get<0>(it.key()) + QLatin1String(": ") + std::get<1>(it.key());
+    QVERIFY2(missing.isEmpty(), qPrintable(QLatin1String("no English for\n") + missing.join(u'\n')));
+#endif
 }
 
 QTEST_MAIN(LanguageTest)

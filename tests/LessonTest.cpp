@@ -7,6 +7,7 @@
 #include "LessonMenu.h"
 #include "Translations.h"
 
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -79,6 +80,7 @@ private slots:
     void counterInTheStatusBar();
     void speedInWords_data();
     void speedInWords();
+    void speedWordsHaveOneFormPerNumber();
     void clearingTheTrailsLeavesTheRest();
     void fullScreenAndBack();
     void keysWindowListsEveryShortcut();
@@ -176,6 +178,7 @@ void LessonTest::f5AfterARefusedTimer()
     QVERIFY(!f->ButtonAnimStart->isEnabled());
     QVERIFY(f->ButtonAnimStop->isEnabled());
     QVERIFY(!f->TimerAnimation->isActive());
+    QVERIFY(!f->MMUnterricht->MMeinSchritt->isEnabled());
     QApplication::setActiveWindow(f.form.get());
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
     f->CBMondspur->setFocus();
@@ -248,17 +251,29 @@ void LessonTest::periodMakesOneStep()
     QVERIFY(traildots::all(g->scene().SpurPunkte()) == traildots::all(f->scene().SpurPunkte()));
 }
 
+// While the animation runs, "Ein Schritt" is disabled, as its key is
+// ignored; stopped, by Stop or F5, it is there again.
 void LessonTest::periodIsIgnoredWhileRunning()
 {
     FormFixture f;
     QVERIFY(f.activate());
+    QAction *einSchritt = f->MMUnterricht->MMeinSchritt;
+    QVERIFY(einSchritt->isEnabled());
     f->ScrollBarGeschw->setValue(1); // a step a second: none comes during the test
     f->ButtonAnimStart->click();
+    QVERIFY(!einSchritt->isEnabled());
     const double winkel = f->scene().WinkelErde();
     for (int i = 0; i < 200; ++i)
         press(Qt::Key_Period);
     QCOMPARE(f->scene().WinkelErde(), winkel);
     QCOMPARE(topLeft(f->Mond()), QPoint(390, 59));
+    f->ButtonAnimStop->click();
+    QVERIFY(einSchritt->isEnabled());
+    press(Qt::Key_F5);
+    QVERIFY(running(*f.form));
+    QVERIFY(!einSchritt->isEnabled());
+    press(Qt::Key_F5);
+    QVERIFY(einSchritt->isEnabled());
 }
 
 // Switched on, the status bar counts the steps since "neu" in the model's
@@ -281,6 +296,8 @@ void LessonTest::counterInTheStatusBar()
     QCOMPARE(f->MMUnterricht->steps(), std::uint64_t(390));
     f->ScrollBarGeschw->setValue(1000);
     QTRY_VERIFY(f->StatusBar->currentMessage().endsWith(QStringLiteral("· 1.000 Schritte/s (1 Schritt je 1 ms)")));
+    f->ScrollBarGeschw->setValue(2);
+    QTRY_VERIFY(f->StatusBar->currentMessage().endsWith(QStringLiteral("· 1 Schritt/s (1 Schritt je 999 ms)")));
     f->MMneu->trigger();
     QTRY_VERIFY(f->StatusBar->currentMessage().startsWith(QStringLiteral("0 Tage seit")));
     f->MMUnterricht->MMzaehler->trigger();
@@ -297,6 +314,8 @@ void LessonTest::speedInWords_data()
     QTest::addColumn<QString>("words");
     QTest::newRow("start") << 250 << "4 Schritte/s (1 Schritt je 250 ms)";
     QTest::newRow("slowest") << 1000 << "1 Schritt/s (1 Schritt je 1.000 ms)";
+    QTest::newRow("next to slowest") << 999 << "1 Schritt/s (1 Schritt je 999 ms)";
+    QTest::newRow("nearly two") << 501 << "2 Schritte/s (1 Schritt je 501 ms)";
     QTest::newRow("fastest") << 1 << "1.000 Schritte/s (1 Schritt je 1 ms)";
     QTest::newRow("between") << 600 << "1,7 Schritte/s (1 Schritt je 600 ms)";
     QTest::newRow("many") << 3 << "333 Schritte/s (1 Schritt je 3 ms)";
@@ -307,6 +326,23 @@ void LessonTest::speedInWords()
     QFETCH(int, interval);
     QFETCH(QString, words);
     QCOMPARE(LessonMenu::speedText(interval), words);
+}
+
+// Two speeds whose steps a second read the same are put in the same words:
+// no "1,0 Schritte/s" beside "1 Schritt/s".
+void LessonTest::speedWordsHaveOneFormPerNumber()
+{
+    const QLocale locale = selvaro::programLocale();
+    QMap<double, QString> words;
+    for (int interval = 1; interval <= 1000; ++interval) {
+        const QString perSecond = LessonMenu::speedText(interval).section(QStringLiteral(" ("), 0, 0);
+        bool ok = false;
+        const double number = locale.toDouble(perSecond.section(u' ', 0, 0), &ok);
+        QVERIFY2(ok, qPrintable(perSecond));
+        QVERIFY2(words.value(number, perSecond) == perSecond,
+                 qPrintable(QStringLiteral("%1 ms: %2 beside %3").arg(interval).arg(perSecond, words.value(number))));
+        words.insert(number, perSecond);
+    }
 }
 
 // "Spuren löschen" takes both trails off the scene and the picture, and

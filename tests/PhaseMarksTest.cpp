@@ -51,6 +51,18 @@ QImage picture(QWidget *view)
     return image;
 }
 
+// What the window shows once its pending frame is painted.
+QImage onScreen(TForm1 &form)
+{
+    QElapsedTimer late;
+    late.start();
+    while (form.ClientArea->pacer().framePending() && late.elapsed() < 2000)
+        QTest::qWait(5);
+    QCoreApplication::processEvents();
+    const QPixmap shot = form.screen()->grabWindow(form.winId());
+    return shot.toImage().copy(QRect(form.ClientArea->mapTo(&form, QPoint(0, 0)), form.ClientArea->size()));
+}
+
 } // namespace
 
 class PhaseMarksTest : public QObject {
@@ -61,6 +73,7 @@ private slots:
     void places();
     void marksChangeNoDotAndNoBody();
     void followTheScene();
+    void legendSaysWhenTheTrailIsOff();
 };
 
 void PhaseMarksTest::places_data()
@@ -165,6 +178,36 @@ void PhaseMarksTest::followTheScene()
     f->CBMondspur->setChecked(false);
     f.step(60);
     QCOMPARE(marks.size(), std::size_t(0));
+}
+
+// Without the Moon's trail no marks come, and the legend says so below its
+// four phases; with the trail on, the legend is the plain one again.
+void PhaseMarksTest::legendSaysWhenTheTrailIsOff()
+{
+    FormFixture f;
+    QVERIFY(f.activate());
+    f->CBMondspur->setChecked(true);
+    f->MMUnterricht->MMphasen->trigger();
+    const QImage plain = onScreen(*f.form);
+    const QRect legend = f->MMUnterricht->legendRect().toAlignedRect();
+    const QRect below(legend.left(), legend.bottom() + 1, legend.width(), 20);
+
+    f->CBMondspur->setChecked(false);
+    const QImage noted = onScreen(*f.form);
+    int dark = 0;
+    for (int y = below.top(); y <= below.bottom(); ++y)
+        for (int x = below.left(); x <= below.right(); ++x)
+            dark += QColor(noted.pixel(x, y)).lightness() < 100;
+    QVERIFY2(dark > 30, qPrintable(QString::number(dark)));
+
+    f->CBMondspur->setChecked(true);
+    QCOMPARE(onScreen(*f.form), plain);
+
+    // Switched on while the trail is off, the legend has the note at once.
+    FormFixture g;
+    QVERIFY(g.activate());
+    g->MMUnterricht->MMphasen->trigger();
+    QCOMPARE(onScreen(*g.form), noted);
 }
 
 QTEST_MAIN(PhaseMarksTest)

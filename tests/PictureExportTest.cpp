@@ -5,6 +5,8 @@
 #include "Color.h"
 #include "ExpectedPicture.h"
 #include "FormFixture.h"
+#include "LessonMenu.h"
+#include "PhaseMarks.h"
 #include "SceneView.h"
 #include "SvgWriter.h"
 
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -36,12 +39,17 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <malloc.h>
 #endif
 
 namespace {
@@ -147,6 +155,66 @@ void whileOpen(Handle handle, int timeoutMs = 5000)
     poll->start(5);
 }
 
+#ifdef Q_OS_UNIX
+// For the cases that need POSIX files or limits.
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Saves the picture, or prints it into a PDF file, from the event loop, as
+// the menu does; returns whether it succeeded, and the message box it
+// showed (title and text) in box.
+bool saveOrPrint(PictureExport &commands, const ScenePicture &picture, const QString &path, bool printed,
+                 QStringList *box)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    bool done = true;
+    QTimer::singleShot(0, [&] { done = printed ? commands.printOn(picture, &printer) : commands.save(picture, path); });
+    *box = FormFixture::takeMessageBox();
+    return done;
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// Lowers the address space limit until the next event reaches the
+// application: long enough for a picture to be made, but not for the
+// message box that follows, which starts threads.
+struct AddressSpaceLimit : QObject {
+    rlimit was{};
+    bool active = false;
+    explicit AddressSpaceLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_AS, &was);
+        rlimit tight = was;
+        tight.rlim_cur = bytes;
+        qApp->installEventFilter(this);
+        active = setrlimit(RLIMIT_AS, &tight) == 0;
+    }
+    ~AddressSpaceLimit() override { lift(); }
+    void lift()
+    {
+        if (active)
+            setrlimit(RLIMIT_AS, &was);
+        active = false;
+    }
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        lift();
+        return false;
+    }
+};
+#endif
+
 } // namespace
 
 class PictureExportTest : public QObject {
@@ -157,9 +225,16 @@ private slots:
     void pngIsTheWindowsPicture();
     void svgAgreesWithPng();
     void svgWriterKeepsTheShapes();
+    void phaseMarksInEveryPicture_data();
+    void phaseMarksInEveryPicture();
     void svgGrowsWithDistinctDots();
     void failedWriteLeavesFolder_data();
     void failedWriteLeavesFolder();
+    void specialFileIsKept_data();
+    void specialFileIsKept();
+    void folderRefusesNewFile_data();
+    void folderRefusesNewFile();
+    void copyWithoutMemory();
     void saveFromTheMenu();
     void saveDialogAsksAboutTheFileWritten_data();
     void saveDialogAsksAboutTheFileWritten();
@@ -168,6 +243,8 @@ private slots:
     void printFitsThePage_data();
     void printFitsThePage();
     void printsToPdf();
+    void noPrinter_data();
+    void noPrinter();
     void contextMenu();
     void menuOnlyOverThePicture();
 
@@ -302,6 +379,70 @@ void PictureExportTest::svgAgreesWithPng()
         }
     }
     QVERIFY(rims >= 6);
+}
+
+void PictureExportTest::phaseMarksInEveryPicture_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    QTest::newRow("100%") << 1.0;
+    QTest::newRow("200%") << 2.0;
+}
+
+// The phase marks and their legend lie over the saved SVG and the printed
+// page as over the PNG: drawn from the same pictures at the same device
+// pixels, they show the same pixels wherever the picture below them does
+// (it does not where a dot's edge is smoothed in the vector form). The page
+// is painted as the printer's is, at the PNG's size.
+void PictureExportTest::phaseMarksInEveryPicture()
+{
+#ifndef SELVARO_RENDER_SVG
+    QSKIP("no Qt Svg to render the picture back");
+#endif
+    QFETCH(qreal, zoom);
+    FormFixture f;
+    QVERIFY(f.shown());
+    f.sunWithBothTrails();
+    f->MMUnterricht->setZoom(zoom);
+    f->MMUnterricht->MMphasen->trigger();
+    f.step(100);
+    QVERIFY(f->MMUnterricht->phaseMarks().marks().size() >= 12);
+    // The PNG, the SVG rendered back and the page.
+    const auto outputs = [](const ScenePicture &picture) {
+        const QImage png = rgb(picture.image());
+        QImage page(png.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        picture.paintFitted(p, QRectF(QPointF(0, 0), png.size()));
+        p.end();
+        return std::array<QImage, 3>{png, renderSvg(svgOf(picture), png.size()), page};
+    };
+    const std::array<QImage, 3> marked = outputs(f->PictureCommands->picture());
+    f->MMUnterricht->MMphasen->trigger();
+    const std::array<QImage, 3> bare = outputs(f->PictureCommands->picture());
+
+    const char *names[] = {"PNG", "SVG", "page"};
+    int covered = 0, compared = 0;
+    for (int y = 0; y < marked[0].height(); ++y) {
+        for (int x = 0; x < marked[0].width(); ++x) {
+            if (marked[0].pixel(x, y) == bare[0].pixel(x, y))
+                continue;
+            ++covered;
+            for (int i = 1; i < 3; ++i) {
+                if (bare[i].pixel(x, y) != bare[0].pixel(x, y))
+                    continue;
+                ++compared;
+                if (marked[i].pixel(x, y) != marked[0].pixel(x, y))
+                    QFAIL(qPrintable(
+                        QString("at %1,%2 the PNG shows %3, the %4 %5")
+                            .arg(x)
+                            .arg(y)
+                            .arg(marked[0].pixelColor(x, y).name(), names[i], marked[i].pixelColor(x, y).name())));
+            }
+        }
+    }
+    // The legend alone covers 130 x 80 pixels at 100%.
+    QVERIFY2(covered > 10000 * zoom * zoom && compared > 2 * covered * 9 / 10,
+             qPrintable(QString("%1 pixels under marks and legend, %2 compared").arg(covered).arg(compared)));
 }
 
 // What a painter draws into the writer comes out as the same shapes: a
@@ -493,6 +634,165 @@ void PictureExportTest::failedWriteLeavesFolder()
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("das alte Bild\n"));
     }
+}
+
+void PictureExportTest::specialFileIsKept_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<bool>("link");
+    for (const bool printed : {false, true})
+        for (const bool link : {false, true})
+            QTest::addRow("%s, %s", link ? "link to a FIFO" : "FIFO", printed ? "printed" : "saved") << printed << link;
+}
+
+// A name that is, or leads to, something other than a regular file (here a
+// FIFO) is not replaced by a new file: the message names it and says what it
+// is, and the folder is as it was.
+void PictureExportTest::specialFileIsKept()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs are POSIX only");
+#else
+    QFETCH(bool, printed);
+    QFETCH(bool, link);
+    FormFixture f;
+    f.sunWithBothTrails();
+    f.step(10);
+    QTemporaryDir folder(dir_.filePath(QStringLiteral("special-XXXXXX")));
+    const QString fifo = folder.filePath(printed ? QStringLiteral("Rohr.pdf") : QStringLiteral("Rohr.png"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QString name = fifo;
+    if (link) {
+        name = folder.filePath(printed ? QStringLiteral("Verweis.pdf") : QStringLiteral("Verweis.png"));
+        QVERIFY(QFile::link(QStringLiteral("Rohr") + fifo.right(4), name));
+    }
+    const QStringList before = listing(folder.path());
+
+    QStringList box;
+    QVERIFY(!saveOrPrint(*f->PictureCommands, f->PictureCommands->picture(), name, printed, &box));
+    QCOMPARE(box.value(0), QString("Selvaro"));
+    const QString cause = box.value(1).section(QStringLiteral("\n\n"), 1);
+    QVERIFY2(cause.contains(QDir::toNativeSeparators(fifo)) && cause.contains(QStringLiteral("FIFO")),
+             qPrintable(box.value(1)));
+    struct stat st {};
+    QCOMPARE(lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QCOMPARE(listing(folder.path()), before);
+#endif
+}
+
+void PictureExportTest::folderRefusesNewFile_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("saved") << false;
+    QTest::newRow("printed") << true;
+}
+
+// The file may be written while its folder takes no new file: the picture is
+// written beside it under another name first, so the folder is what refuses,
+// and the message says so.
+void PictureExportTest::folderRefusesNewFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("a folder's permissions are POSIX ones here");
+#else
+    QFETCH(bool, printed);
+    FormFixture f;
+    f.sunWithBothTrails();
+    f.step(10);
+    QTemporaryDir top(dir_.filePath(QStringLiteral("refusing-XXXXXX")));
+    const QString folder = top.filePath(QStringLiteral("Nur lesen"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = QDir(folder).filePath(printed ? QStringLiteral("Bild.pdf") : QStringLiteral("Bild.png"));
+    QVERIFY(writeFile(path, "das alte Bild\n"));
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(folder, readOnly));
+    const auto writable = qScopeGuard([&] { QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner); });
+    if (writeFile(QDir(folder).filePath(QStringLiteral("Probe")), "")) {
+        QFile::remove(QDir(folder).filePath(QStringLiteral("Probe")));
+        QSKIP("permissions do not stop this user (root); ctest runs this case again in a user namespace, where "
+              "they do");
+    }
+
+    QStringList box;
+    QVERIFY(!saveOrPrint(*f->PictureCommands, f->PictureCommands->picture(), path, printed, &box));
+    // The file is named as what was to be written, the folder as the cause.
+    QVERIFY2(box.value(1).section(QStringLiteral("\n\n"), 0, 0).contains(QDir::toNativeSeparators(path)),
+             qPrintable(box.value(1)));
+    const QString cause = box.value(1).section(QStringLiteral("\n\n"), 1);
+    QVERIFY2(cause.contains(QDir::toNativeSeparators(folder)) && !cause.contains(QDir::toNativeSeparators(path)),
+             qPrintable(box.value(1)));
+    QCOMPARE(contentOf(path), QByteArray("das alte Bild\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(path).fileName()});
+#endif
+}
+
+// Where the memory for the picture cannot be had (Linux's address space
+// limit, as `ulimit -v` sets it, makes its allocation fail), copying says so
+// as saving does, and leaves the clipboard as it was.
+void PictureExportTest::copyWithoutMemory()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("needs Linux's address space limit");
+#elif defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer ends the program where an allocation fails, instead of returning none");
+#else
+    FormFixture f;
+    QVERIFY(f.shown());
+    f.sunWithBothTrails();
+    f.step(10);
+    // A picture of some 13 MB or more, far beyond the little else that is
+    // allocated while it is made. Of that size malloc would, after a large
+    // block was freed, take it from memory it already holds, which no limit
+    // stops: with a fixed threshold it maps every large block anew.
+    f->resize(2400, 1500);
+    QCoreApplication::processEvents();
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    const QSize deviceSize = f->PictureCommands->picture().image().size();
+    const qint64 bytes = qint64(deviceSize.width()) * deviceSize.height() * 4;
+    QVERIFY2(bytes > 10'000'000, qPrintable(QString::number(bytes)));
+    const auto addressSpace = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+            return qint64(0);
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return qint64(0);
+    };
+    QVERIFY(addressSpace() > 0);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+    std::optional<ScenePicture> shot;
+    bool enforced = false;
+    QTimer::singleShot(0, [&] {
+        AddressSpaceLimit limit(rlim_t(addressSpace() + bytes / 2));
+        // An emulator may not keep the limit: the picture is then made.
+        shot.emplace(f->PictureCommands->picture());
+        enforced = shot->image().isNull();
+        if (enforced)
+            f->PictureCommands->copy();
+    });
+    const QStringList copied = FormFixture::takeMessageBox();
+    if (!enforced)
+        QSKIP("the address space limit is not kept here");
+    QCOMPARE(copied.value(0), QString("Selvaro"));
+    QVERIFY2(copied.value(1).startsWith(QStringLiteral("Das Bild konnte nicht kopiert werden")),
+             qPrintable(copied.value(1)));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
+
+    // Saved as a PNG, the same picture fails for the same reason.
+    QTemporaryDir folder(dir_.filePath(QStringLiteral("memory-XXXXXX")));
+    QStringList saved;
+    QVERIFY(!saveOrPrint(*f->PictureCommands, *shot, folder.filePath(QStringLiteral("Bild.png")), false, &saved));
+    const QString reason = saved.value(1).section(QStringLiteral("\n\n"), 1);
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(copied.value(1).section(QStringLiteral("\n\n"), 1), reason);
+    QVERIFY(QDir(folder.path()).isEmpty());
+#endif
 }
 
 // "Bild speichern …" proposes the frame and the day as the name, and saves
@@ -795,6 +1095,59 @@ void PictureExportTest::printsToPdf()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
     QVERIFY(file.size() > 10000);
+}
+
+void PictureExportTest::noPrinter_data()
+{
+    // The button pressed in the message, and the dialog that then opens.
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("saved instead") << QString::fromUtf8("Bild speichern …") << "QFileDialog";
+#ifndef Q_OS_WIN
+    // Qt's own print dialog prints into a PDF file; Windows' has no such
+    // choice.
+    QTest::newRow("printed to a PDF file") << QString::fromUtf8("Als PDF drucken …") << "QPrintDialog";
+#endif
+    QTest::newRow("cancelled") << QString() << "";
+}
+
+// Without any printer, "Drucken …" says so and points to "Bild speichern …".
+void PictureExportTest::noPrinter()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, opens);
+    FormFixture f;
+    QVERIFY(f.activate());
+    f.printersAvailable = false;
+    QStringList message;
+    QString opened;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && message.isEmpty()) {
+            message << box->windowTitle() << box->text() << box->informativeText();
+            QAbstractButton *pressed = box->button(QMessageBox::Cancel);
+            for (QAbstractButton *b : box->buttons())
+                if (!choice.isEmpty() && b->text().remove(QLatin1Char('&')) == choice)
+                    pressed = b;
+            if (pressed)
+                pressed->click();
+            else
+                box->reject();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && !qobject_cast<QMessageBox *>(modal)) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    f->PictureCommands->printWithDialog();
+    poll.stop();
+
+    QCOMPARE(message.value(0), QString("Selvaro"));
+    const QString said = message.join(QLatin1Char(' '));
+    QVERIFY2(said.contains(QStringLiteral("kein Drucker")) && said.contains(QString::fromUtf8("„Bild speichern …“")),
+             qPrintable(said));
+    QCOMPARE(opened, opens);
 }
 
 // The three commands with their captions (accelerators by the form's rule)

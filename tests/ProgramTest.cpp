@@ -122,12 +122,21 @@ void ProgramTest::ends_data()
     const QString version = QStringLiteral("^selvaro " SELVARO_VERSION "\n$");
     const QStringList noDesktop{QStringLiteral("-DISPLAY"), QStringLiteral("-WAYLAND_DISPLAY"),
                                 QStringLiteral("-QT_QPA_PLATFORM")};
+    // The X server that ctest gives this test, where there is one.
+    const QStringList x11{QStringLiteral("-QT_QPA_PLATFORM")};
+    // --help lists the program's own options only, --help-all Qt's too, each
+    // once.
+    const QString help = QStringLiteral("^(?![\\s\\S]*--(display|style|platform) )"
+                                        "Aufruf: \\S*selvaro \\[Optionen\\]\n(.*\n)*  -v, --version .*\n");
+    QString helpAll = QStringLiteral("^(?![\\s\\S]*--display [\\s\\S]*--display )");
+    for (const char *option : {"language <de\\|en>", "platform <", "style <", "display <", "name <", "reverse "})
+        helpAll += QStringLiteral("(?=[\\s\\S]*\n  --%1)").arg(QLatin1String(option));
+    helpAll += QStringLiteral("Aufruf: \\S*selvaro \\[Optionen\\]\n");
 
     QTest::newRow("--version") << QStringList{"--version"} << offscreen << 0 << version << QStringList{};
     QTest::newRow("-v") << QStringList{"-v"} << offscreen << 0 << version << QStringList{};
-    QTest::newRow("--help") << QStringList{"--help"} << offscreen << 0
-                            << "^Aufruf: \\S*selvaro \\[Optionen\\]\n(.*\n)*  -v, --version .*\n"
-                            << QStringList{};
+    QTest::newRow("--help") << QStringList{"--help"} << offscreen << 0 << help << QStringList{};
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << offscreen << 0 << helpAll << QStringList{};
     QTest::newRow("Qt's own options before --version")
         << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "--version"} << QStringList{} << 0
         << version << QStringList{};
@@ -137,11 +146,56 @@ void ProgramTest::ends_data()
     QTest::newRow("X11's own options before --version, without a desktop")
         << QStringList{"-display", ":4323", "-name", "x", "-visual", "3", "-nograb", "--version"} << noDesktop << 0
         << version << QStringList{};
-    QTest::newRow("--help without a desktop")
-        << QStringList{"--help"} << noDesktop << 0 << "^Aufruf: \\S*selvaro \\[Optionen\\]\n(.*\n)*  -v, --version .*\n"
-        << QStringList{};
+    QTest::newRow("--help without a desktop") << QStringList{"--help"} << noDesktop << 0 << help << QStringList{};
+    QTest::newRow("--help-all without a desktop")
+        << QStringList{"--help-all"} << noDesktop << 0 << helpAll << QStringList{};
+    // Help and version answer where they are options, after options with
+    // their values too.
+    QTest::newRow("--language en --version") << QStringList{"--language", "en", "--version"} << x11 << 0 << version
+                                             << QStringList{};
+    QTest::newRow("-name x -h") << QStringList{"-name", "x", "-h"} << x11 << 0 << help << QStringList{};
+
+    // An option without its value: at the end, or before a word that is an
+    // option itself, which is never taken as a value. One line names the
+    // option as typed and its value, and the program ends with status 2,
+    // whatever else the line asks for and whether or not there is a desktop.
+    const auto missing = [](const char *option, const char *value) {
+        return QStringList{QStringLiteral("^selvaro: Der Option „%1“ fehlt ihr Wert <%2>\\.$")
+                               .arg(QRegularExpression::escape(QLatin1String(option)),
+                                    QRegularExpression::escape(QLatin1String(value)))};
+    };
+    const QStringList language = missing("--language", "de|en");
+    const struct {
+        const char *name;
+        QStringList args;
+        QStringList env;
+        QStringList err;
+    } missingValues[] = {
+        {"--language", {"--language"}, x11, language},
+        {"--language without a desktop", {"--language"}, noDesktop, language},
+        {"--version --language", {"--version", "--language"}, x11, language},
+        {"--help --language", {"--help", "--language"}, noDesktop, language},
+        {"--language --version", {"--language", "--version"}, x11, language},
+        {"--language -h", {"--language", "-h"}, x11, language},
+        {"--language --help-all", {"--language", "--help-all"}, noDesktop, language},
+        {"--language --", {"--language", "--"}, x11, language},
+        {"--language en --language -v", {"--language", "en", "--language", "-v"}, x11, language},
+        {"-display", {"-display"}, x11, missing("-display", "display")},
+        {"-display without a desktop", {"-display"}, noDesktop, missing("-display", "display")},
+        {"-display --version", {"-display", "--version"}, noDesktop, missing("-display", "display")},
+        {"-name --help", {"-name", "--help"}, x11, missing("-name", "name")},
+        {"--style -platform offscreen", {"--style", "-platform", "offscreen"}, x11, missing("--style", "style")},
+        {"-platform", {"-platform"}, x11, missing("-platform", "platformName[:options]")},
+        {"in English", {"--language", "en", "-display"}, x11,
+         {"^selvaro: option “-display” is missing its value <display>\\.$"}},
+    };
+    for (const auto &row : missingValues)
+        QTest::addRow("missing value: %s", row.name) << row.args << row.env << 2 << "^$" << row.err;
     QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << "^$"
                                     << QStringList{"^selvaro: Unbekannte Option 'bogus'\\.$"};
+    QTest::newRow("value for an option without one")
+        << QStringList{"--version=1"} << offscreen << 1 << "^$"
+        << QStringList{"^selvaro: Wert unerwartet nach '--version'\\.$"};
 
     // With no display at all, the one line of the no_display test.
     QTest::newRow("no desktop") << QStringList{} << noDesktop << 1 << "^$"
@@ -360,8 +414,19 @@ void ProgramTest::dialogTroubles()
     QVERIFY2(!window.isEmpty(), noWindow(program).constData());
 
     keys(window, {trouble == Trouble::PrintDialogDestroyed ? "ctrl+p" : "ctrl+s"});
-    const QString dialog = newWindowOf(pid, {window});
+    QString dialog = newWindowOf(pid, {window});
     QVERIFY2(!dialog.isEmpty(), "no dialog opened");
+    const auto nameOf = [](const QString &id) {
+        return QString::fromLatin1(helper(QStringLiteral("xdotool"), {"getwindowname", id}).trimmed());
+    };
+    if (trouble == Trouble::PrintDialogDestroyed && nameOf(dialog) == QStringLiteral("Selvaro")) {
+        // No printer here: the message says so, and its default button
+        // opens the print dialog for a PDF file.
+        const QString box = dialog;
+        keys(box, {"Return"});
+        dialog = newWindowOf(pid, {window, box});
+        QVERIFY2(!dialog.isEmpty(), "no print dialog opened");
+    }
     if (limited) {
         // Saved under the proposed name, in the home.
         keys(dialog, {"Return"});
@@ -369,8 +434,7 @@ void ProgramTest::dialogTroubles()
         QVERIFY2(!box.isEmpty(), "no message box opened");
         QCOMPARE(program.state(), QProcess::Running);
         QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
-        QCOMPARE(QString::fromLatin1(helper(QStringLiteral("xdotool"), {"getwindowname", box}).trimmed()),
-                 QStringLiteral("Selvaro"));
+        QCOMPARE(nameOf(box), QStringLiteral("Selvaro"));
         if (trouble == Trouble::MessageBoxDestroyed)
             helper(QStringLiteral("xdotool"), {"windowclose", box});
         else

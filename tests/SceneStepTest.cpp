@@ -223,4 +223,39 @@ TEST(SceneTrails, ResetEmptiesBothTrailsAndLaysOut)
     EXPECT_EQ(s.Mond().Top, 22);
 }
 
+// The scene's own step applies what it was last told: the frame of its last
+// layout and the trail flags as last set, whoever drives it; it counts its
+// steps until the next "neu", which clearing the trails does not restart.
+TEST(SceneState, StepsApplyTheFrameAndTrailsSetBeforeThem)
+{
+    Scene own, given;
+    own.MMneuClick(CW, CH, SB, FrameSonne);
+    given.MMneuClick(CW, CH, SB, FrameSonne);
+    own.setErdSpur(true);
+    own.setMondSpur(true);
+    for (int i = 0; i < 50; ++i) {
+        if (i == 20)
+            own.setErdSpur(false);
+        if (i == 35) {
+            own.RGBezugssystemClick(CW, CH, SB, FrameErde);
+            given.RGBezugssystemClick(CW, CH, SB, FrameErde);
+        }
+        own.TimerAnimationTimer();
+        given.TimerAnimationTimer(i < 35 ? FrameSonne : FrameErde, i < 20, true);
+    }
+    EXPECT_EQ(own.Frame(), FrameErde);
+    EXPECT_FALSE(own.ErdSpur());
+    EXPECT_TRUE(own.MondSpur());
+    EXPECT_EQ(own.SpurPunkte(), given.SpurPunkte());
+    EXPECT_EQ(own.Mond(), given.Mond());
+    EXPECT_EQ(own.WinkelMond(), given.WinkelMond());
+    EXPECT_EQ(own.Schritte(), 50u);
+
+    own.clearTrails();
+    EXPECT_EQ(own.Schritte(), 50u);
+    own.MMneuClick(CW, CH, SB, FrameSonne);
+    EXPECT_EQ(own.Schritte(), 0u);
+    EXPECT_EQ(own.Frame(), FrameSonne);
+}
+
 } // namespace

@@ -76,6 +76,8 @@ private slots:
     void redrawKeepsTheOrderAcrossBothTrails();
     void randomRuns_data();
     void randomRuns();
+    void picturesThatCannotBeMade_data();
+    void picturesThatCannotBeMade();
 };
 
 // In a low client area the Earth circles close about the Sun and the Moon
@@ -176,6 +178,72 @@ void StackingTest::randomRuns()
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after action %1: ").arg(action) + difference));
         }
     }
+}
+
+void StackingTest::picturesThatCannotBeMade_data()
+{
+    // The trail layer's pictures made before it is refused any, and of
+    // those after, one in how many is made (0: none).
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("oneIn");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("four, then none") << 4 << 0;
+    QTest::newRow("one in three") << 0 << 3;
+}
+
+// Where memory runs out, a tile or a picture to paint through cannot be
+// made: the dots there are still shown, painted from the store, and the
+// window's picture is that of a window whose every picture was made, through
+// steps, a new size and its layout, "neu", and at another pixel ratio.
+void StackingTest::picturesThatCannotBeMade()
+{
+    QFETCH(int, first);
+    QFETCH(int, oneIn);
+    FormFixture limited, full;
+    int asked = 0;
+    limited->ClientArea->trails().setImageMaker([&](const QSize &size, QImage::Format format) {
+        const int n = asked++;
+        if (n < first || (oneIn > 0 && (n - first) % oneIn == oneIn - 1))
+            return QImage(size, format);
+        return QImage();
+    });
+    for (FormFixture *f : {&limited, &full}) {
+        (*f)->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->form.get()));
+        f->sunWithBothTrails();
+    }
+    const qreal dpr = full->devicePixelRatioF();
+    const qreal other = dpr == 2 ? 1 : 2;
+    const auto same = [&](const char *when) {
+        QCoreApplication::processEvents();
+        for (qreal ratio : {dpr, other}) {
+            const QImage want = rendered(full->ClientArea, ratio);
+            if (rendered(limited->ClientArea, ratio) != want)
+                return QStringLiteral("%1, at ratio %2").arg(when).arg(ratio);
+        }
+        return QString();
+    };
+    const auto both = [&](auto action) {
+        action(limited);
+        action(full);
+    };
+    both([](FormFixture &f) { f.step(400); });
+    QCOMPARE(same("after a year"), QString());
+    both([](FormFixture &f) {
+        f->resize(500, 400);
+        QCoreApplication::processEvents();
+        f->RGBezugssystemClick(f->RGBezugssystem);
+        f.step(100);
+    });
+    QCOMPARE(same("after a new size"), QString());
+    both([](FormFixture &f) {
+        f->MMneu->trigger();
+        f.step(60);
+    });
+    QCOMPARE(same("after neu"), QString());
+    QVERIFY(asked > first);
+    if (first == 0 && oneIn == 0)
+        QCOMPARE(limited->ClientArea->trails().rasterBytes(), std::size_t(0));
 }
 
 QTEST_MAIN(StackingTest)

@@ -6,6 +6,10 @@
 #include "LessonMenu.h"
 #include "ScenePicture.h"
 
+#include <QLabel>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -46,6 +50,8 @@ private slots:
     void zoomStaysInItsBounds();
     void savedPictureKeepsTheZoom();
     void layoutAfterZoomFillsTheWindow();
+    void panelsAndStatusBarStayAtEveryZoom_data();
+    void panelsAndStatusBarStayAtEveryZoom();
 };
 
 void ZoomTest::zoomIsAPixelRatio_data()
@@ -74,7 +80,7 @@ void ZoomTest::zoomIsAPixelRatio()
         press(presses > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(f->ClientArea->zoom(), zoom);
     QCoreApplication::processEvents();
-    // The client area grows with the picture, but never below the window.
+    // The client area keeps its size: the zoomed picture is cut at its edge.
     const QSize zoomed = f->ClientArea->size();
     const QSize common = atRatio.size().boundedTo(zoomed);
     QVERIFY(common.width() >= std::min(atRatio.width(), 780) && common.height() >= std::min(atRatio.height(), 500));
@@ -160,6 +166,52 @@ void ZoomTest::layoutAfterZoomFillsTheWindow()
     QCOMPARE(f->ClientWidth(), f->ClientScroll->viewport()->width() / 2);
     QCOMPARE(f->ClientHeight(), f->ClientScroll->viewport()->height() / 2);
     QCOMPARE(f->Erde().Left, (f->ClientWidth() - 30) / 2);
+}
+
+void ZoomTest::panelsAndStatusBarStayAtEveryZoom_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    for (const qreal zoom : LessonMenu::zooms())
+        QTest::addRow("%d%%", int(zoom * 100)) << zoom;
+}
+
+// At the designed size with the counter on, no zoom brings scroll bars, nor
+// after "neu": the panels and the status bar stay where they are at 100 %,
+// the status bar wholly in view with the counter in it, not cut short.
+void ZoomTest::panelsAndStatusBarStayAtEveryZoom()
+{
+    QFETCH(qreal, zoom);
+    FormFixture f;
+    QVERIFY(f.activate());
+    f->MMUnterricht->MMzaehler->trigger();
+    f.step(390);
+    const auto placeOf = [&f](QWidget *w) { return QRect(w->mapTo(f.form.get(), QPoint(0, 0)), w->size()); };
+    const QList<QWidget *> fixed{f->StatusBar, f->RGBezugssystem, f->GBAnimation};
+    QList<QRect> unzoomed;
+    for (QWidget *w : fixed)
+        unzoomed << placeOf(w);
+    QCOMPARE(unzoomed[0], QRect(QPoint(0, 535) + f->ClientScroll->mapTo(f.form.get(), QPoint(0, 0)), QSize(792, 19)));
+
+    const auto check = [&](const char *when, const QString &count) {
+        QTRY_VERIFY(f->StatusBar->currentMessage().startsWith(count));
+        QVERIFY2(!f->ClientScroll->horizontalScrollBar()->isVisible(), when);
+        QVERIFY2(!f->ClientScroll->verticalScrollBar()->isVisible(), when);
+        for (qsizetype i = 0; i < fixed.size(); ++i)
+            QVERIFY2(placeOf(fixed[i]) == unzoomed[i], qPrintable(fixed[i]->objectName() + QLatin1Char(' ') + when));
+        QCOMPARE(f->StatusBar->visibleRegion(), QRegion(f->StatusBar->rect()));
+        // The message is shown in full, in the bar's own label.
+        const QString message = f->StatusBar->currentMessage();
+        QVERIFY(!message.isEmpty());
+        const int room = f->StatusBar->width() - 2 * f->StatusBar->style()->pixelMetric(QStyle::PM_SizeGripSize);
+        QVERIFY2(f->StatusBar->fontMetrics().horizontalAdvance(message) <= room, qPrintable(message));
+    };
+    f->MMUnterricht->setZoom(zoom);
+    QCOMPARE(f->ClientArea->zoom(), zoom);
+    check("zoomed", QStringLiteral("390 Tage"));
+    if (QTest::currentTestFailed())
+        return;
+    f->MMneu->trigger();
+    check("after neu", QStringLiteral("0 Tage"));
 }
 
 QTEST_MAIN(ZoomTest)

@@ -65,8 +65,7 @@ void AnimationTimer::updateTimer()
     if (enabled_ && interval_ > 0) {
         // Started before the system timer, so that its first event finds a
         // whole interval gone.
-        startedNs_ = clock_();
-        ticked_ = 0;
+        schedule_.start(clock_(), interval_);
         id_ = starter_(this, interval_);
         if (id_ == 0)
             emit refused();
@@ -79,28 +78,34 @@ void AnimationTimer::deliverDue()
         deliver(clock_());
 }
 
+// The system timer's period while it wakes once a frame: a frame rounded up
+// to whole milliseconds, so that each wake finds a frame gone, and the frame
+// pacer paints at once, without a wake of its own.
+int AnimationTimer::wakeMs(qint64 frameNs) { return int(std::max<qint64>(1, (frameNs + 999999) / 1000000)); }
+
+bool AnimationTimer::pacedAt(qint64 frameNs) const { return qint64(interval_) * 1000000 <= frameNs; }
+
 // Each wake delivers the ticks that the clock says are due, so the rate
 // follows the interval rather than the wake-ups: Qt waits in whole
 // milliseconds and drops a tick whenever one comes more than an interval
-// late. At a frame or longer a late tick is one step, as a form timer gives,
-// and not a jump of the Moon. Below a frame, a wake delivers a frame's ticks;
-// whatever falls behind more than a frame further (a stopped process, a busy
-// or suspended machine) is let go, and the next wake brings a frame's worth.
+// late. Above a frame a late tick is one step, as a form timer gives, and not
+// a jump of the Moon. Up to a frame, a wake delivers a wake's ticks, and as
+// many again when it comes late; whatever falls behind further (a stopped
+// process, a busy or suspended machine) is let go, and the next wake brings
+// a frame's worth. The ticks a wake may make follow the period the system
+// timer runs at, not the frame alone: when the display's rate changes, the
+// wakes come at the old period until the first of them has restarted it
+// (measured: at 1 ms, a cap for a 144 Hz frame on wakes still 17 ms apart
+// made 354 steps a second). What a wake may make late is never less than at
+// 60 Hz, two wakes of 17 ms: at 1000 Hz, 1 ms wakes come late by 2 ms and
+// more so often that two wakes' ticks made 902 steps a second.
 void AnimationTimer::deliver(qint64 nowNs)
 {
     const int starts = starts_;
-    const qint64 intervalNs = qint64(interval_) * 1000000;
-    const qint64 due = (nowNs - startedNs_) / intervalNs;
     const qint64 frame = frameNs();
-    const qint64 perFrame = std::max<qint64>(1, frame / intervalNs);
-    if (intervalNs >= frame)
-        ticked_ = std::max(ticked_, due - 1);
-    else if (due - ticked_ > 2 * perFrame)
-        ticked_ = due - perFrame;
-    while (starts_ == starts && ticked_ < due) {
-        ++ticked_;
+    const qint64 wakeNs = !paced_ && !pacedAt(frame) ? 0 : qint64(paced_ ? wakeMs_ : wakeMs(frame)) * 1000000;
+    for (qint64 n = schedule_.take(nowNs, frame, wakeNs); n > 0 && starts_ == starts; --n)
         emit OnTimer();
-    }
 }
 
 void AnimationTimer::timerEvent(QTimerEvent *event)
@@ -113,16 +118,31 @@ void AnimationTimer::timerEvent(QTimerEvent *event)
     emit wakeBegins();
     deliver(clock_());
     emit wakeEnds();
+    if (starts_ != starts)
+        return;
     // Measured at 1 ms, frame "Sonne", both trails: a wake per tick cost
-    // twice the CPU of a bare 1 ms timer; a wake per frame, below one.
+    // twice the CPU of a bare 1 ms timer; a wake per frame, below one. The
+    // display's rate is asked at every wake, as it may change while running
+    // (another mode, the window on another screen).
     const qint64 frame = frameNs();
-    if (starts_ == starts && !paced_ && qint64(interval_) * 1000000 < frame) {
+    if (pacedAt(frame)) {
+        const int period = wakeMs(frame);
+        if (paced_ && period == wakeMs_)
+            return;
         killTimer(id_);
         paced_ = true;
-        // Rounded up to whole milliseconds, so that each wake finds a frame
-        // gone, and the frame pacer paints at once, without a wake of its own.
-        id_ = frameStarter_(this, int(std::max<qint64>(1, (frame + 999999) / 1000000)));
-        if (id_ == 0)
-            emit refused();
+        wakeMs_ = period;
+        id_ = frameStarter_(this, period);
+    } else if (paced_) {
+        // A tick a wake again, counted from now, so that each wake comes
+        // as its tick falls due rather than just before it.
+        killTimer(id_);
+        paced_ = false;
+        schedule_.start(clock_(), interval_);
+        id_ = starter_(this, interval_);
+    } else {
+        return;
     }
+    if (id_ == 0)
+        emit refused();
 }

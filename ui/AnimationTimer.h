@@ -2,6 +2,8 @@
 #ifndef SELVARO_UI_ANIMATIONTIMER_H
 #define SELVARO_UI_ANIMATIONTIMER_H
 
+#include "TickSchedule.h"
+
 #include <QObject>
 
 #include <functional>
@@ -9,9 +11,10 @@
 // A form timer: it ticks every Interval milliseconds while Enabled, and
 // changing either restarts it, so the next tick comes one full interval after
 // the change. Built on a precise Qt timer, so that 1 ms means a thousand
-// ticks a second. Below a display frame's interval the system wakes it once a
+// ticks a second. Up to a display frame's interval the system wakes it once a
 // frame, and each wake delivers every tick due by then: the screen shows no
 // more than a frame, and the process wakes no more often than that either.
+// The wakes follow the display's refresh rate when it changes while running.
 class AnimationTimer : public QObject {
     Q_OBJECT
 
@@ -41,7 +44,7 @@ public:
 
     // The timer for the first tick after a change, at the interval.
     void setStarter(Starter starter);
-    // The timer that wakes it once a frame below a frame's interval.
+    // The timer that wakes it once a frame up to a frame's interval.
     void setFrameStarter(Starter starter);
     void setClock(Clock clock);
     void setFrameRate(FrameRate rate);
@@ -62,19 +65,23 @@ private:
     void updateTimer();
     void deliver(qint64 nowNs);
     qint64 frameNs() const;
+    static int wakeMs(qint64 frameNs);
+    // Whether the system timer wakes once a frame at this frame's length.
+    bool pacedAt(qint64 frameNs) const;
 
     bool enabled_ = false;
     int interval_ = 250;
     int id_ = 0;
     // Whether the system timer wakes once a frame rather than once a tick.
     bool paced_ = false;
+    // The system timer's period while paced.
+    int wakeMs_ = 0;
     Starter starter_;
     Starter frameStarter_;
     Clock clock_;
     FrameRate frameRate_;
-    // When the system timer started, and how many ticks it has delivered.
-    qint64 startedNs_ = 0;
-    qint64 ticked_ = 0;
+    // When the system timer started, and the ticks it has delivered.
+    selvaro::TickSchedule schedule_;
     int starts_ = 0;
 };
 

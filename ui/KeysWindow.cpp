@@ -49,7 +49,6 @@ QList<QPair<QString, QString>> KeysWindow::keys()
          tr("Geschwindigkeit um einen Schritt langsamer oder schneller, ganz langsam oder ganz schnell")},
         {tr("F10"),
          tr("öffnet die Menüleiste bei „Animation“; Pfeil links und rechts wechseln das Menü, Esc schließt es")},
-        {tr("Menütaste"), tr("öffnet das Menü des Bildes, wenn das Bild den Fokus hat")},
         {tr("Strg+C, Strg+S, Strg+P"), tr("Bild kopieren, speichern oder drucken")},
         {tr("Alt+A, dann N oder B"), tr("Menü „Animation“: „neu“, „beenden“")},
         {tr("Alt+I, dann 2, W oder S"), tr("Menü „Info“: Copyright, Webseite, E-Mail an den Autor")},

@@ -7,6 +7,7 @@
 #include "USelvaro.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -63,12 +64,14 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
         if (MMzaehler->isChecked() && !counterUpdate_.isActive())
             counterUpdate_.start(0);
     };
+    // The step's marks follow the frame and the Moon's trail that the step
+    // had: a click makes the steps due before it first, with the controls
+    // already changed.
     connect(form_, &TForm1::stepped, this, [this, counterChanged] {
-        ++steps_;
         counterChanged();
         if (MMphasen->isChecked()) {
-            if (form_->CBMondspur->isChecked()) {
-                const QRectF area = marks_.stepped(form_->scene(), form_->ItemIndex());
+            if (form_->scene().MondSpur()) {
+                const QRectF area = marks_.stepped(form_->scene());
                 if (!area.isEmpty())
                     form_->ClientArea->overlayChanged(area.toAlignedRect());
             } else {
@@ -77,7 +80,6 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
         }
     });
     connect(form_, &TForm1::reset, this, [this, counterChanged] {
-        steps_ = 0;
         counterChanged();
         marks_.clear();
         marks_.start(form_->scene());
@@ -90,8 +92,20 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
             form_->ClientArea->update();
     });
     connect(form_->ScrollBarGeschw, &QScrollBar::valueChanged, this, counterChanged);
+    connect(form_->CBMondspur, &QCheckBox::toggled, this, [this] {
+        if (!MMphasen->isChecked())
+            return;
+        // The legend with its note is larger than the one without.
+        const QPointF topRight(form_->ClientWidth() - 10, 10);
+        const QRectF both = PhaseMarks::legendRect(topRight, trailOffNote()) | PhaseMarks::legendRect(topRight);
+        form_->ClientArea->overlayChanged(both.toAlignedRect());
+    });
 
     form_->installEventFilter(this);
+    // One step is there exactly while Start is: stopped, and not while a
+    // refused timer leaves the buttons as a start does.
+    form_->ButtonAnimStart->installEventFilter(this);
+    MMeinSchritt->setEnabled(form_->ButtonAnimStart->isEnabled());
 }
 
 // Exactly what the enabled button does, with the focus left where it is
@@ -146,7 +160,7 @@ void LessonMenu::showCounter()
 {
     counterUpdate_.stop();
     if (MMzaehler->isChecked())
-        form_->StatusBar->showMessage(counterText(steps_, form_->TimerAnimation->Interval()));
+        form_->StatusBar->showMessage(counterText(steps(), form_->TimerAnimation->Interval()));
     else
         form_->StatusBar->clearMessage();
 }
@@ -176,25 +190,52 @@ QString LessonMenu::speedText(int intervalMs)
 {
     const QLocale locale = selvaro::programLocale();
     const double rate = 1000.0 / std::max(intervalMs, 1);
-    // Whole steps a second where they are whole or many, else one decimal.
-    const bool whole = rate >= 10 || rate == std::round(rate);
-    const QString rateText = locale.toString(rate, 'f', whole ? 0 : 1);
-    const QString perSecond = rate == 1 ? tr("1 Schritt/s") : tr("%1 Schritte/s").arg(rateText);
+    // Whole steps a second from 10 on, one decimal below; a rate that reads
+    // whole at that precision (999 ms: 1.001) is written as the whole one,
+    // so that one number always comes in the same words.
+    const double shown = rate >= 10 ? std::round(rate) : std::round(rate * 10) / 10;
+    const QString rateText = locale.toString(shown, 'f', shown == std::round(shown) ? 0 : 1);
+    const QString perSecond = shown == 1 ? tr("1 Schritt/s") : tr("%1 Schritte/s").arg(rateText);
     return tr("%1 (1 Schritt je %2 ms)").arg(perSecond, locale.toString(intervalMs));
 }
 
 void LessonMenu::showPhases(bool on)
 {
+    // The steps due before the click are made as they were, with or without.
+    form_->catchUp();
     marks_.clear();
     marks_.start(form_->scene());
-    if (on)
-        form_->ClientArea->setOverlay(
-            [this](QPainter &p, const QRegion &region) { marks_.paint(p, legendRect(), region); });
-    else
-        form_->ClientArea->setOverlay({});
+    if (on) {
+        const auto live = [this](QPainter &p, const QRegion &region, qreal dpr) {
+            marks_.paint(p, legendRect(), legendNote(), region, dpr);
+        };
+        // A picture taken away keeps the marks and the legend as they are
+        // when it is taken.
+        const auto copy = [this]() -> SceneView::Overlay {
+            return [marks = marks_, legend = legendRect(), note = legendNote()](
+                       QPainter &p, const QRegion &region, qreal dpr) { marks.paint(p, legend, note, region, dpr); };
+        };
+        form_->ClientArea->setOverlay(live, copy);
+    } else {
+        form_->ClientArea->setOverlay({}, {});
+    }
 }
 
-QRectF LessonMenu::legendRect() const { return PhaseMarks::legendRect(QPointF(form_->ClientWidth() - 10, 10)); }
+std::uint64_t LessonMenu::steps() const { return form_->scene().Schritte(); }
+
+QRectF LessonMenu::legendRect() const
+{
+    return PhaseMarks::legendRect(QPointF(form_->ClientWidth() - 10, 10), legendNote());
+}
+
+// The marks follow the Moon's trail: without it the legend alone would show,
+// with no word of why nothing is marked.
+QString LessonMenu::legendNote() const
+{
+    return form_->CBMondspur->isChecked() ? QString() : trailOffNote();
+}
+
+QString LessonMenu::trailOffNote() { return tr("keine Marken:\n„Mond-Spur“ ist aus"); }
 
 PathWindow *LessonMenu::pathWindow() const { return path_; }
 
@@ -218,12 +259,20 @@ void showOnce(QPointer<Window> &window, QWidget *owner)
 
 } // namespace
 
-void LessonMenu::openPathWindow() { showOnce(path_, form_); }
+void LessonMenu::openPathWindow()
+{
+    showOnce(path_, form_);
+    // F1 lists the keys while this window is the active one, too; a widget
+    // holds an action once, however often it is added.
+    path_->addAction(MMtasten);
+}
 
 void LessonMenu::openKeysWindow() { showOnce(keys_, form_); }
 
 bool LessonMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == form_->ButtonAnimStart && event->type() == QEvent::EnabledChange)
+        MMeinSchritt->setEnabled(form_->ButtonAnimStart->isEnabled());
     if (watched == form_) {
         if (event->type() == QEvent::Close) {
             // The lesson's windows belong to the main window: they go with it.

@@ -47,11 +47,14 @@ public:
     void setZoom(qreal zoom);
 
     const PhaseMarks &phaseMarks() const { return marks_; }
-    // Where the legend of the phase marks lies, in the scene's pixels.
+    // Where the legend of the phase marks lies, in the scene's pixels, and
+    // the note below its phases: why no marks come while the Moon's trail
+    // is off, empty while it is on.
     QRectF legendRect() const;
+    QString legendNote() const;
 
     // Steps made since the last "neu".
-    std::uint64_t steps() const { return steps_; }
+    std::uint64_t steps() const;
 
     // The counter's text for that many steps at that timer interval.
     static QString counterText(std::uint64_t steps, int intervalMs);
@@ -73,10 +76,10 @@ private:
     void openKeysWindow();
 
     void showPhases(bool on);
+    static QString trailOffNote();
 
     TForm1 *form_;
     PhaseMarks marks_;
-    std::uint64_t steps_ = 0;
     QPointer<PathWindow> path_;
     QPointer<KeysWindow> keys_;
     QShortcut *leaveFullScreen_ = nullptr;

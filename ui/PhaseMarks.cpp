@@ -4,11 +4,14 @@
 #include "Scene.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -35,8 +38,9 @@ void PhaseMarks::clear()
     places_.clear();
 }
 
-QRectF PhaseMarks::stepped(const selvaro::Scene &scene, int F)
+QRectF PhaseMarks::stepped(const selvaro::Scene &scene)
 {
+    const int F = scene.Frame();
     QRectF area;
     if (!started_) {
         start(scene);
@@ -138,41 +142,103 @@ const QImage &PhaseMarks::markImage(Phase phase, qreal scale) const
     return images_[phase];
 }
 
-void PhaseMarks::paint(QPainter &p, const QRectF &legend, const QRegion &region) const
+const QImage &PhaseMarks::legendImage(const QSizeF &size, const QString &note, qreal scale) const
+{
+    if (scale != legendScale_ || note != legendNote_ || legend_.isNull() || legend_.size() != (size * scale).toSize()) {
+        legendScale_ = scale;
+        legendNote_ = note;
+        legend_ = QImage((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        legend_.setDevicePixelRatio(scale);
+        legend_.fill(Qt::transparent);
+        QPainter lp(&legend_);
+        paintLegend(lp, QRectF(QPointF(0, 0), size), note);
+    }
+    return legend_;
+}
+
+namespace {
+
+// On the pixel nearest the corner, where a raster puts a picture by itself:
+// a vector file or a page rendered back at the picture's size then shows the
+// very pixels the window does. The pixels are the device's where it has the
+// picture's resolution (a window below a menu bar of 34.5 device pixels is
+// offset by half of one), else the picture's own, counted from its corner.
+void drawOnPixel(QPainter &p, const QPointF &corner, const QImage &image, qreal dpr)
+{
+    const QTransform grid = p.deviceTransform().m11() == dpr ? p.deviceTransform() : QTransform::fromScale(dpr, dpr);
+    const QPointF at = grid.map(corner);
+    p.drawImage(grid.inverted().map(QPointF(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5))), image);
+}
+
+} // namespace
+
+void PhaseMarks::paint(QPainter &p, const QRectF &legend, const QString &note, const QRegion &region, qreal dpr) const
 {
     const QRect reach = region.boundingRect();
-    const qreal scale = p.deviceTransform().m11();
     for (const Mark &m : marks_) {
         const QRectF r = rectOf(m);
         if (reach.intersects(r.toAlignedRect()) && region.intersects(r.toAlignedRect()))
-            p.drawImage(r.topLeft(), markImage(m.phase, scale));
+            drawOnPixel(p, r.topLeft(), markImage(m.phase, dpr), dpr);
     }
     if (region.intersects(legend.toAlignedRect()))
-        paintLegend(p, legend);
+        drawOnPixel(p, legend.topLeft(), legendImage(legend.size(), note, dpr), dpr);
 }
 
-QRectF PhaseMarks::legendRect(const QPointF &topRight)
+namespace {
+
+constexpr double LegendWidth = 130;
+constexpr double LineHeight = 18;
+constexpr double TextLeft = 24;
+constexpr double NoteMargin = 7;
+constexpr double NoteTop = 4 * LineHeight + 4;
+
+QFont legendFont()
 {
-    const QSizeF size(130, 4 * 18 + 8);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    return font;
+}
+
+// The note's lines are its own, not wrapped: the legend is as wide as the
+// widest of them, but no narrower than without the note. In one line the
+// note had made the legend as wide as the window shows at 400 %.
+constexpr int NoteFlags = Qt::AlignLeft | Qt::AlignTop;
+
+QRectF noteRect(const QRectF &legend, const QString &note)
+{
+    const QPointF at(legend.left() + NoteMargin, legend.top() + NoteTop);
+    return QFontMetricsF(legendFont()).boundingRect(QRectF(at, QSizeF(0, 0)), NoteFlags, note);
+}
+
+} // namespace
+
+QRectF PhaseMarks::legendRect(const QPointF &topRight, const QString &note)
+{
+    QSizeF size(LegendWidth, 4 * LineHeight + 8);
+    if (!note.isEmpty()) {
+        const QRectF lines = noteRect(QRectF(), note);
+        size = QSizeF(std::max(size.width(), std::ceil(lines.width()) + 2 * NoteMargin),
+                      std::ceil(lines.bottom()) + NoteMargin);
+    }
     return QRectF(topRight - QPointF(size.width(), 0), size);
 }
 
-void PhaseMarks::paintLegend(QPainter &p, const QRectF &rect)
+void PhaseMarks::paintLegend(QPainter &p, const QRectF &rect, const QString &note)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::gray, 1));
     p.setBrush(QColor(255, 255, 255, 220));
     p.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    p.setFont(font);
+    p.setFont(legendFont());
     const Phase order[] = {Neumond, ErstesViertel, Vollmond, LetztesViertel};
     for (int i = 0; i < 4; ++i) {
-        const QPointF centre(rect.left() + 12, rect.top() + 13 + 18 * i);
+        const QPointF centre(rect.left() + 12, rect.top() + 13 + LineHeight * i);
         paintMark(p, order[i], centre);
         p.setPen(Qt::black);
-        p.drawText(QPointF(rect.left() + 24, centre.y() + 5), name(order[i]));
+        p.drawText(QPointF(rect.left() + TextLeft, centre.y() + 5), name(order[i]));
     }
+    if (!note.isEmpty())
+        p.drawText(noteRect(rect, note), NoteFlags, note);
     p.restore();
 }

@@ -38,9 +38,10 @@ public:
 
     // The scene as it is now is where the next step starts from.
     void start(const selvaro::Scene &scene);
-    // After a step in frame F: the marks of every phase the step passed.
-    // Returns the area they cover, empty when none was new.
-    QRectF stepped(const selvaro::Scene &scene, int F);
+    // After a step: the marks of every phase the step passed, in the frame
+    // the step was made in. Returns the area they cover, empty when none was
+    // new.
+    QRectF stepped(const selvaro::Scene &scene);
     void clear();
 
     const std::vector<Mark> &marks() const { return marks_; }
@@ -49,20 +50,28 @@ public:
     static QRectF rectOf(const Mark &mark);
     // The marks and the legend that lie in the region (logical pixels):
     // a frame's damage is a few small rectangles, and text is slow to draw.
-    void paint(QPainter &p, const QRectF &legend, const QRegion &region) const;
+    // Each is a picture of dpr device pixels to a logical one, placed on a
+    // whole one of them, so the window, a vector file and a page show the
+    // same pixels of it.
+    void paint(QPainter &p, const QRectF &legend, const QString &note, const QRegion &region, qreal dpr) const;
     static void paintMark(QPainter &p, Phase phase, const QPointF &centre);
-    // The legend's size in logical pixels.
-    static QRectF legendRect(const QPointF &topRight);
-    static void paintLegend(QPainter &p, const QRectF &rect);
+    // Where the legend lies in logical pixels, with the note's lines below
+    // the phases unless the note is empty.
+    static QRectF legendRect(const QPointF &topRight, const QString &note = QString());
+    static void paintLegend(QPainter &p, const QRectF &rect, const QString &note = QString());
 
 private:
     // Each phase's mark drawn once per scale, as the window needs it: drawn
     // as shapes at every frame the marks cost 10% more CPU a step at 1 ms
     // (timer_bench).
     const QImage &markImage(Phase phase, qreal scale) const;
+    const QImage &legendImage(const QSizeF &size, const QString &note, qreal scale) const;
 
     mutable std::array<QImage, 4> images_;
     mutable qreal imageScale_ = 0;
+    mutable QImage legend_;
+    mutable qreal legendScale_ = 0;
+    mutable QString legendNote_;
     bool started_ = false;
     double winkelErde_ = 0;
     double winkelMond_ = 0;

@@ -20,8 +20,14 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -115,17 +121,54 @@ QString xmlText(const QString &text)
     return kept;
 }
 
+// What a name stands for when it is there but is not a regular file, in a
+// sentence that says it will not be replaced; empty otherwise.
+QString notAFile(const QFileInfo &at)
+{
+    if (!at.exists() || at.isFile())
+        return {};
+    const QString name = QDir::toNativeSeparators(at.absoluteFilePath());
+    if (at.isDir())
+        return PictureExport::tr("„%1“ ist ein Ordner, keine Datei; er wird nicht ersetzt.").arg(name);
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(at.absoluteFilePath()).constData(), &st) == 0) {
+        if (S_ISFIFO(st.st_mode))
+            return PictureExport::tr("„%1“ ist eine benannte Pipe (FIFO), keine gewöhnliche Datei; sie wird nicht "
+                                     "ersetzt.")
+                .arg(name);
+        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            return PictureExport::tr("„%1“ ist ein Gerät, keine gewöhnliche Datei; es wird nicht ersetzt.").arg(name);
+        if (S_ISSOCK(st.st_mode))
+            return PictureExport::tr("„%1“ ist ein Socket, keine gewöhnliche Datei; er wird nicht ersetzt.").arg(name);
+    }
+#endif
+    return PictureExport::tr("„%1“ ist keine gewöhnliche Datei; sie wird nicht ersetzt.").arg(name);
+}
+
 // Written beside the target under another name and renamed at the end, so
 // a failure leaves no half-written file, and an older file of that name
 // stays whole until the new one is. QSaveFile misses a write cut short
 // without an error (a full disk, a file size limit), and so does its commit
 // when the last buffered bytes fail: the count and the flush are checked
-// here.
+// here. A rename would put a regular file in the place of a device, a FIFO
+// or a socket that a link leads to, so those are never written.
 bool writeWhole(const QByteArray &data, const QString &fileName, QString *error)
 {
-    QSaveFile file(fileName);
+    const QFileInfo at(followLinks(fileName));
+    if (const QString refused = notAFile(at); !refused.isEmpty()) {
+        *error = refused;
+        return false;
+    }
+    QSaveFile file(at.absoluteFilePath());
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+        // Apart from a file it may not write, QSaveFile fails only on the
+        // temporary file, which its folder refused.
+        *error = at.exists() && !at.isWritable()
+            ? file.errorString()
+            : PictureExport::tr("Im Ordner „%1“ kann keine neue Datei angelegt werden (%2). Das Bild wird dort "
+                                "zuerst unter einem anderen Namen geschrieben und erst fertig umbenannt.")
+                  .arg(QDir::toNativeSeparators(at.absolutePath()), file.errorString());
         return false;
     }
     if (file.write(data) != data.size() || !file.flush())
@@ -138,6 +181,17 @@ bool writeWhole(const QByteArray &data, const QString &fileName, QString *error)
     return false;
 }
 
+// Why a picture whose raster could not be made is neither copied nor saved
+// as a PNG.
+QString noMemoryFor(const ScenePicture &shot)
+{
+    const QSize pixels = shot.imageSize();
+    return PictureExport::tr("Für das Bild mit %1 × %2 Pixeln (%3 MB) ist nicht genug Speicher frei.")
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(qRound(double(pixels.width()) * pixels.height() * 4 / 1e6));
+}
+
 } // namespace
 
 PictureExport::PictureExport(SceneView *view, std::function<QString()> frameName, QObject *parent)
@@ -147,7 +201,8 @@ PictureExport::PictureExport(SceneView *view, std::function<QString()> frameName
       menu_(new QMenu(view->window())),
       copy_(new QAction(tr("Bild kopieren"), this)),
       save_(new QAction(tr("Bild speichern …"), this)),
-      print_(new QAction(tr("Drucken …"), this))
+      print_(new QAction(tr("Drucken …"), this)),
+      anyPrinter_([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); })
 {
     // The menu belongs to the window: the client area's children are its
     // panels, which it lays out and counts in its extent.
@@ -211,6 +266,11 @@ QWidget *PictureExport::dialogParent() const { return view_->window(); }
 void PictureExport::copy()
 {
     const ScenePicture shot = picture();
+    if (shot.image().isNull()) {
+        QMessageBox::warning(dialogParent(), QStringLiteral("Selvaro"),
+                             tr("Das Bild konnte nicht kopiert werden.\n\n%1").arg(noMemoryFor(shot)));
+        return;
+    }
     QGuiApplication::clipboard()->setImage(shot.image());
     tellScaledDown(shot);
 }
@@ -224,9 +284,10 @@ void PictureExport::tellScaledDown(const ScenePicture &shot) const
                                      .arg(qRound(ScenePicture::MaxPixels / 1e6)));
 }
 
-void PictureExport::saveAs()
+void PictureExport::saveAs() { askAndSave(picture()); }
+
+void PictureExport::askAndSave(const ScenePicture &shot)
 {
-    const ScenePicture shot = picture();
     tellScaledDown(shot);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -258,6 +319,10 @@ bool PictureExport::write(const ScenePicture &shot, const QString &fileName, QSt
     encoded.open(QIODevice::WriteOnly);
     const QFileInfo info(fileName);
     const bool asSvg = svg.value_or(info.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0);
+    if (!asSvg && shot.image().isNull()) {
+        *error = noMemoryFor(shot);
+        return false;
+    }
     // The generator writes the title into the document as it gets it.
     if (!(asSvg ? shot.writeSvg(&encoded, xmlText(info.completeBaseName())) : shot.image().save(&encoded, "PNG"))) {
         *error = tr("Das Bild konnte nicht umgewandelt werden.");
@@ -269,12 +334,39 @@ bool PictureExport::write(const ScenePicture &shot, const QString &fileName, QSt
 void PictureExport::printWithDialog()
 {
     const ScenePicture shot = picture();
+    if (!anyPrinter_() && !printWithoutPrinter(shot))
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QFileInfo(defaultFileName(QDate::currentDate())).completeBaseName());
     QPrintDialog dialog(&printer, dialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
     printOn(shot, &printer);
+}
+
+// Without a printer, Windows' own print dialog does not open at all, and
+// Qt's, used everywhere else, offers only a PDF file: either way the
+// message comes first, with the ways that are left.
+bool PictureExport::printWithoutPrinter(const ScenePicture &shot)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Selvaro"), tr("Es ist kein Drucker eingerichtet."),
+                    QMessageBox::Cancel, dialogParent());
+#ifdef Q_OS_WIN
+    const bool pdfOffered = false;
+#else
+    const bool pdfOffered = true;
+#endif
+    box.setInformativeText(pdfOffered ? tr("Mit „Bild speichern …“ lässt sich das Bild als PNG- oder SVG-Datei "
+                                           "sichern; als PDF-Datei gibt es der Druckdialog aus.")
+                                      : tr("Mit „Bild speichern …“ lässt sich das Bild als PNG- oder SVG-Datei "
+                                           "sichern."));
+    QPushButton *save = box.addButton(tr("Bild speichern …"), QMessageBox::ActionRole);
+    QPushButton *pdf = pdfOffered ? box.addButton(tr("Als PDF drucken …"), QMessageBox::AcceptRole) : nullptr;
+    box.setDefaultButton(pdf ? pdf : save);
+    box.exec();
+    if (box.clickedButton() == save)
+        askAndSave(shot);
+    return pdf && box.clickedButton() == pdf;
 }
 
 bool PictureExport::printOn(const ScenePicture &shot, QPrinter *printer)

@@ -52,11 +52,19 @@ public:
     bool printOn(const ScenePicture &picture, QPrinter *printer);
     static bool print(const ScenePicture &picture, QPrinter *printer, QString *error);
 
+    // Whether any printer is set up: the system's list unless a test says
+    // otherwise.
+    void setPrinterCheck(std::function<bool()> anyPrinter) { anyPrinter_ = std::move(anyPrinter); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *dialogParent() const;
+    void askAndSave(const ScenePicture &shot);
+    // Tells that no printer is there and offers the other ways; true when
+    // the print dialog is to open all the same, for a PDF file.
+    bool printWithoutPrinter(const ScenePicture &shot);
     void tellScaledDown(const ScenePicture &shot) const;
 
     SceneView *view_;
@@ -65,6 +73,7 @@ private:
     QAction *copy_;
     QAction *save_;
     QAction *print_;
+    std::function<bool()> anyPrinter_;
 };
 
 #endif

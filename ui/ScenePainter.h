@@ -12,15 +12,19 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // Draws the client area's picture in its stacking order, for the window and
-// for the copied, saved and printed picture alike: the ground with the trail
-// dots, the Earth, the Sun and the Moon, each with its outline, the logo, and
-// the dots again over the bodies and the logo, which lie below them.
+// for the copied, saved and printed picture alike: the ground, the Earth, the
+// Sun and the Moon, each with its outline, the logo, the trail dots, and what
+// lies over the picture (the phase marks and their legend).
 class ScenePainter {
 public:
     using Bodies = std::array<selvaro::Body, 3>;
+    // Paints over the picture, in the scene's logical pixels, what lies in
+    // the region, for a picture of the given device pixels to a logical one.
+    using Overlay = std::function<void(QPainter &, const QRegion &, qreal dpr)>;
 
     QRect logoGeometry() const { return logoGeometry_; }
     void setLogoGeometry(const QRect &geometry);
@@ -32,13 +36,20 @@ public:
 
     static QRect rectOf(const selvaro::Body &body) { return {body.Left, body.Top, body.Width, body.Height}; }
 
+    // How the dots come onto the picture: the window's trail layer lays them
+    // with the ground, and then only those over the bodies and the logo need
+    // drawing again; a picture of shapes draws each dot once, after the
+    // bodies and the logo.
+    enum class Dots { WithTheGround, AfterTheBodies };
+
     // The region in logical pixels, on a device of the given pixel ratio,
-    // with the painter clipped to it. ground(rect) paints the ground with
-    // every dot on it, dotsOver(rect) only the dots, above what is there;
-    // each rectangle lies within one of the region's.
+    // with the painter clipped to it. ground(rect) paints the ground (with
+    // every dot on it, Dots::WithTheGround), dots(rect) the dots above what
+    // is there; each rectangle lies within one of the region's. The overlay,
+    // if any, comes last, for a picture of overlayDpr.
     template<typename Ground, typename DotsOver>
-    void paint(QPainter &p, const QRegion &region, const Bodies &bodies, qreal dpr, Ground ground,
-               DotsOver dotsOver) const
+    void paint(QPainter &p, const QRegion &region, const Bodies &bodies, qreal dpr, Ground ground, Dots how,
+               DotsOver dots, const Overlay &overlay, qreal overlayDpr) const
     {
         // A frame's damage comes as many small rectangles: the ground is laid
         // rectangle by rectangle, each body and the logo once, clipped.
@@ -47,12 +58,18 @@ public:
         paintBodies(p, region, bodies, dpr);
         const bool logo = paintLogo(p, region, dpr);
         for (const QRect &rect : region) {
+            if (how == Dots::AfterTheBodies) {
+                dots(rect);
+                continue;
+            }
             for (const selvaro::Body &b : bodies)
                 if (b.Visible && rect.intersects(rectOf(b)))
-                    dotsOver(rect & rectOf(b));
+                    dots(rect & rectOf(b));
             if (logo && rect.intersects(logoGeometry_))
-                dotsOver(rect & logoGeometry_);
+                dots(rect & logoGeometry_);
         }
+        if (overlay)
+            overlay(p, region, overlayDpr);
     }
 
 private:

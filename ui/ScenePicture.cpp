@@ -17,13 +17,19 @@
 using selvaro::toQColor;
 using selvaro::TrailDot;
 
+// The steps due by now are made first: the picture is the scene's at the
+// moment it is taken, even between two of the timer's wakes.
 ScenePicture::ScenePicture(SceneView &view)
-    : size_(view.size()),
-      zoom_(view.zoom()),
-      painter_(view.painter()),
-      bodies_(view.bodies()),
-      dots_(view.scene() ? view.scene()->SpurPunkte() : selvaro::TrailStore())
 {
+    view.catchUp();
+    size_ = view.size();
+    zoom_ = view.zoom();
+    painter_ = view.painter();
+    bodies_ = view.bodies();
+    if (view.scene())
+        dots_ = view.scene()->SpurPunkte();
+    overlay_ = view.overlayNow();
+
     // The window's own painting, without its child controls.
     qreal dpr = view.devicePixelRatioF();
     const double pixels = double(size_.width()) * size_.height() * dpr * dpr;
@@ -31,7 +37,10 @@ ScenePicture::ScenePicture(SceneView &view)
         dpr *= std::sqrt(MaxPixels / pixels);
         scaledDown_ = true;
     }
-    image_ = QImage((QSizeF(size_) * dpr).toSize(), QImage::Format_RGB32);
+    imageSize_ = (QSizeF(size_) * dpr).toSize();
+    image_ = QImage(imageSize_, QImage::Format_RGB32);
+    if (image_.isNull())
+        return;
     image_.setDevicePixelRatio(dpr);
     image_.fill(toQColor(selvaro::clCream));
     view.render(&image_, QPoint(), QRegion(), QWidget::DrawWindowBackground);
@@ -44,25 +53,29 @@ void ScenePicture::paint(QPainter &p) const
     p.save();
     p.scale(zoom_, zoom_);
     const QRect all(QPoint(0, 0), (QSizeF(size_) / zoom_).toSize());
-    painter_.paint(
-        p, QRegion(all), bodies_, 1.0, [&](const QRect &rect) { p.fillRect(rect, toQColor(selvaro::clCream)); },
-        [](const QRect &) {});
-
-    // Dots outside the picture cannot be seen in it and would only make the
-    // file larger.
-    p.setPen(Qt::NoPen);
     selvaro::TColor brush = 0;
     bool brushSet = false;
-    for (const TrailDot &d : dots_) {
-        if (!all.intersects(QRect(d.Left, d.Top, TrailDot::Size, TrailDot::Size)))
-            continue;
-        if (!brushSet || d.Color != brush) {
-            p.setBrush(toQColor(d.Color));
-            brush = d.Color;
-            brushSet = true;
-        }
-        p.drawEllipse(QRectF(d.Left, d.Top, TrailDot::Size, TrailDot::Size));
-    }
+    painter_.paint(
+        p, QRegion(all), bodies_, 1.0, [&](const QRect &rect) { p.fillRect(rect, toQColor(selvaro::clCream)); },
+        ScenePainter::Dots::AfterTheBodies,
+        [&](const QRect &rect) {
+            // Dots outside the picture cannot be seen in it and would only
+            // make the file larger.
+            p.setPen(Qt::NoPen);
+            for (const TrailDot &d : dots_) {
+                if (!rect.intersects(QRect(d.Left, d.Top, TrailDot::Size, TrailDot::Size)))
+                    continue;
+                if (!brushSet || d.Color != brush) {
+                    p.setBrush(toQColor(d.Color));
+                    brush = d.Color;
+                    brushSet = true;
+                }
+                p.drawEllipse(QRectF(d.Left, d.Top, TrailDot::Size, TrailDot::Size));
+            }
+        },
+        // Its pictures at least as fine as the window's, so that rendered
+        // at the PNG's size a vector file shows the PNG's pixels of them.
+        overlay_, std::max(image_.devicePixelRatio() * zoom_, p.deviceTransform().m11()));
     p.restore();
 }
 
@@ -73,6 +86,8 @@ void ScenePicture::paintFitted(QPainter &p, const QRectF &area) const
     const qreal scale = std::min(area.width() / size_.width(), area.height() / size_.height());
     const QSizeF fitted = QSizeF(size_) * scale;
     p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2));
     p.scale(scale, scale);
     p.setClipRect(QRect(QPoint(0, 0), size_));

@@ -25,17 +25,22 @@ public:
     // In logical pixels.
     QSize size() const { return size_; }
     // As the window paints it, at the window's pixel ratio, or scaled down
-    // to at most MaxPixels device pixels.
+    // to at most MaxPixels device pixels; null where the memory for it
+    // could not be had.
     const QImage &image() const { return image_; }
+    // In device pixels, whether or not it could be made.
+    QSize imageSize() const { return imageSize_; }
     bool scaledDown() const { return scaledDown_; }
     // Some 160 MB, held while a dialog is open: a huge layout's picture at
     // full size took gigabytes and half a minute.
     static constexpr double MaxPixels = 40e6;
 
-    // The ground, the bodies as circles with their outlines, the logo and
-    // every dot, in the window's order, in logical pixels, each dot once.
+    // The ground, the bodies as circles with their outlines, the logo, every
+    // dot and the phase marks with their legend, in the window's order, in
+    // logical pixels, each dot once.
     void paint(QPainter &painter) const;
-    // The same, as large as fits the area, its proportions kept, centred.
+    // The same, as large as fits the area, its proportions kept, centred,
+    // smoothed as a printed page is.
     void paintFitted(QPainter &painter, const QRectF &area) const;
     // As an SVG document titled with the text as it stands; false when it
     // could not be written.
@@ -46,11 +51,13 @@ private:
     // The window's zoom: the picture in its logical pixels is the scene's
     // scaled by it.
     qreal zoom_ = 1.0;
+    QSize imageSize_;
     QImage image_;
     bool scaledDown_ = false;
     ScenePainter painter_;
     ScenePainter::Bodies bodies_;
     selvaro::TrailStore dots_;
+    ScenePainter::Overlay overlay_;
 };
 
 #endif

@@ -46,21 +46,33 @@ void SceneView::setImage1Picture(const QString &path)
     update(zoomed(painter_.logoGeometry()));
 }
 
+void SceneView::setCatchUp(std::function<void()> catchUp) { catchUp_ = std::move(catchUp); }
+
+void SceneView::catchUp() const
+{
+    if (catchUp_)
+        catchUp_();
+}
+
 void SceneView::setZoom(qreal zoom)
 {
     if (zoom == zoom_)
         return;
+    catchUp();
     zoom_ = zoom;
     updateExtent();
     pacer_->clear();
     update();
 }
 
-void SceneView::setOverlay(Overlay overlay)
+void SceneView::setOverlay(Overlay overlay, std::function<Overlay()> copy)
 {
     overlay_ = std::move(overlay);
+    overlayCopy_ = std::move(copy);
     update();
 }
+
+SceneView::Overlay SceneView::overlayNow() const { return overlay_ && overlayCopy_ ? overlayCopy_() : Overlay(); }
 
 void SceneView::overlayChanged(const QRect &rect)
 {
@@ -152,14 +164,20 @@ void SceneView::paintEvent(QPaintEvent *event)
     const TrailLayer::Raster *pixels = raster ? &*raster : nullptr;
     painter_.paint(
         p, region, bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots, pixels); },
-        [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots, pixels); });
-    if (overlay_)
-        overlay_(p, region);
+        ScenePainter::Dots::WithTheGround, [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots, pixels); },
+        overlay_, dpr);
 }
 
 QSize SceneView::extent() const { return layout_->minimumSize(); }
 
-// A step adds only the bodies and the dots; the panels stand still.
+// A step adds only the bodies and the dots; the panels stand still. Zoomed
+// in, the extent stays the scene's own: grown with the picture, it brought
+// scroll bars at the first zoom step (the logo at 750,495 reaches past the
+// window at 125 %), and the status bar, docked to the scrolled area, left
+// the view. The zoomed picture is cut at the edge instead, and "neu" lays
+// the scene out for the part that it shows. Zoomed out, the picture takes
+// less room, and so does its extent, or a scene laid out for the larger
+// part that the window then shows would bring scroll bars of its own.
 void SceneView::updateExtent()
 {
     QRect scene = painter_.logoGeometry() | layer_.bounds();
@@ -167,5 +185,5 @@ void SceneView::updateExtent()
         for (const Body &b : bodies_)
             if (b.Visible)
                 scene |= rectOf(b);
-    layout_->setSceneExtent(zoomed(scene));
+    layout_->setSceneExtent(zoom_ < 1.0 ? zoomed(scene) : scene);
 }

@@ -40,6 +40,7 @@ public:
     const FramePacer &pacer() const { return *pacer_; }
     FramePacer &pacer() { return *pacer_; }
     const TrailLayer &trails() const { return layer_; }
+    TrailLayer &trails() { return layer_; }
 
     QRect image1Geometry() const { return painter_.logoGeometry(); }
     void setImage1Geometry(const QRect &geometry);
@@ -53,10 +54,18 @@ public:
 
     // Painted over the picture, in the scene's logical pixels, over the
     // region given; none by default. What it paints is its own: told where
-    // it changed, the view repaints that with the next frame.
-    using Overlay = std::function<void(QPainter &, const QRegion &)>;
-    void setOverlay(Overlay overlay);
+    // it changed, the view repaints that with the next frame. A picture taken
+    // away keeps the copy that copy() makes of it as it is at that moment,
+    // while the window's goes on changing.
+    using Overlay = ScenePainter::Overlay;
+    void setOverlay(Overlay overlay, std::function<Overlay()> copy);
     void overlayChanged(const QRect &rect);
+    Overlay overlayNow() const;
+
+    // What makes the scene's due steps before a change, run before the zoom
+    // changes and before a picture is taken: see TForm1::catchUp().
+    void setCatchUp(std::function<void()> catchUp);
+    void catchUp() const;
 
     // After a layout: everything may have moved.
     void sceneLaidOut();
@@ -66,7 +75,8 @@ public:
     void sceneStepped();
 
     // The farthest right and bottom edge of the visible undocked controls,
-    // bodies, logo and dots, plus the status bar's height.
+    // bodies, logo and dots, plus the status bar's height; zoomed out, the
+    // bodies, logo and dots where the smaller picture has them.
     QSize extent() const;
 
     static QRect rectOf(const selvaro::Body &body) { return ScenePainter::rectOf(body); }
@@ -89,6 +99,8 @@ private:
     ClientAreaLayout *layout_;
     qreal zoom_ = 1.0;
     Overlay overlay_;
+    std::function<Overlay()> overlayCopy_;
+    std::function<void()> catchUp_;
 };
 
 #endif

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Startup.h"
 
+#include "CommandLine.h"
 #include "Settings.h"
 #include "ToolTipStyle.h"
 #include "Translations.h"
@@ -8,7 +9,6 @@
 #include "WindowGoneFilter.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -18,7 +18,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace selvaro {
@@ -44,30 +43,13 @@ bool usableFactor(QStringView text)
     return ok && std::isfinite(factor) && factor >= 0.1 && factor <= 10;
 }
 
-// Qt takes its own options with one dash or two.
-bool isOption(const char *arg, const char *name)
-{
-    if (arg[0] == '-' && arg[1] == '-')
-        ++arg;
-    return std::strcmp(arg, name) == 0;
-}
-
-bool hasOption(int argc, char **argv, std::initializer_list<const char *> names)
-{
-    for (int i = 1; i < argc; ++i)
-        for (const char *name : names)
-            if (isOption(argv[i], name))
-                return true;
-    return false;
-}
-
 // No platform named, and neither an X11 nor a Wayland display to be found:
 // Qt would abort, with a list of plugins and the advice to reinstall. Any
 // other failure of the platform is Qt's to explain.
-bool noDesktop(int argc, char **argv)
+bool noDesktop(const CommandLine &commandLine)
 {
     return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !hasOption(argc, argv, {"-platform", "-display"});
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !commandLine.namesPlatform();
 }
 
 } // namespace
@@ -86,45 +68,30 @@ void useImagesWithoutSharedMemory()
 
 int runProgram(int &argc, char **argv, const std::function<void(TForm1 &)> &beforeShow)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments += QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine(arguments);
     ignoreUnusableScaleFactors();
     useImagesWithoutSharedMemory();
-    // Help and version show no window, so they need no desktop: they run on
-    // the platform without a screen (the last -platform given is the one
-    // Qt takes), which has none of the X11 platform's own options.
-    std::vector<char *> args{argv[0]};
-    char platformOption[] = "-platform";
-    char minimal[] = "minimal";
-    if (hasOption(argc, argv, {"-h", "-help", "-?", "-help-all", "-v", "-version"})) {
-        for (int i = 1; i < argc; ++i) {
-            if (isOption(argv[i], "-display") || isOption(argv[i], "-name") || isOption(argv[i], "-visual"))
-                ++i;
-            else if (!isOption(argv[i], "-nograb") && !isOption(argv[i], "-dograb") && !isOption(argv[i], "-sync"))
-                args.push_back(argv[i]);
-        }
-        args.push_back(platformOption);
-        args.push_back(minimal);
-    } else if (noDesktop(argc, argv)) {
+    if (commandLine.showsWindow() && noDesktop(commandLine)) {
         printLine(noDisplayMessage());
         return FailureStatus;
-    } else {
-        args.assign(argv, argv + argc);
     }
-    int count = int(args.size());
-    args.push_back(nullptr);
+    // Help, version and a line that cannot be used show no window, so they
+    // need no desktop: they run on the platform without a screen, whatever
+    // the line and the environment name.
+    char platformOption[] = "-platform";
+    char minimal[] = "minimal";
+    std::vector<char *> withoutWindow{argv[0], platformOption, minimal, nullptr};
+    int withoutWindowCount = 3;
+    const bool window = commandLine.showsWindow();
 
-    QApplication app(count, args.data());
+    QApplication app(window ? argc : withoutWindowCount, window ? argv : withoutWindow.data());
     initializeApplication(app);
-    installTranslations(app);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("selvaro",
-                                    "Animation der Selvaro: die Bewegung des Mondes um die Erde "
-                                    "und mit ihr um die Sonne."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOption(languageOption());
-    parser.process(app);
+    installTranslations(app, commandLine.language());
+    if (!window)
+        return commandLine.answer();
     useBundledFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts")));
 
     TForm1 Form1;

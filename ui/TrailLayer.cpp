@@ -87,6 +87,7 @@ void TrailLayer::reset(qreal dpr)
     // Give the buckets back too: "neu" after a long run should leave nothing
     // behind.
     std::unordered_map<std::uint64_t, QImage>().swap(tiles_);
+    std::unordered_set<std::uint64_t>().swap(lost_);
 #ifdef __GLIBC__
     // The tiles are small blocks, which the allocator keeps for the next
     // ones; after a long run, "neu" hands them back.
@@ -110,6 +111,7 @@ void TrailLayer::show(const QRect &visible, qreal dpr, const selvaro::TrailStore
     dpr_ = dpr;
     visibleDevice_ = deviceRect(visible_, dpr_);
     std::unordered_map<std::uint64_t, QImage>().swap(tiles_);
+    std::unordered_set<std::uint64_t>().swap(lost_);
     const QRect withinReach = visible_.adjusted(-Reach, -Reach, 0, 0);
     for (const selvaro::TrailDot &d : dots)
         if (withinReach.contains(d.Left, d.Top))
@@ -117,16 +119,24 @@ void TrailLayer::show(const QRect &visible, qreal dpr, const selvaro::TrailStore
     dotsDrawn_ = dots.made();
 }
 
-QImage &TrailLayer::tileAt(int tx, int ty)
+QImage *TrailLayer::tileAt(int tx, int ty)
 {
-    const auto [it, made] = tiles_.try_emplace(keyOf(tx, ty));
+    const std::uint64_t key = keyOf(tx, ty);
+    const auto [it, made] = tiles_.try_emplace(key);
     QImage &tile = it->second;
-    if (made) {
-        tile = QImage(TileSize, TileSize, QImage::Format_RGB32);
-        tile.setDevicePixelRatio(dpr_);
-        tile.fill(groundColor_);
+    if (!made)
+        return &tile;
+    if (lost_.empty() || lost_.count(key) == 0) {
+        tile = makeImage(QSize(TileSize, TileSize), QImage::Format_RGB32);
+        if (!tile.isNull()) {
+            tile.setDevicePixelRatio(dpr_);
+            tile.fill(groundColor_);
+            return &tile;
+        }
+        lost_.insert(key);
     }
-    return tile;
+    tiles_.erase(it);
+    return nullptr;
 }
 
 // A dot lies on one tile mostly, on four at most: each is looked up once,
@@ -163,9 +173,11 @@ void TrailLayer::drawDot(const selvaro::TrailDot &d)
                 if (from >= to)
                     continue;
                 if (!bits) {
-                    QImage &tile = tileAt(tx, ty);
-                    bits = tile.bits();
-                    stride = tile.bytesPerLine();
+                    QImage *tile = tileAt(tx, ty);
+                    if (!tile)
+                        break;
+                    bits = tile->bits();
+                    stride = tile->bytesPerLine();
                 }
                 auto *line = reinterpret_cast<QRgb *>(bits + (y - ty * TileSize) * stride);
                 std::fill(line + (from - tileLeft), line + (to - tileLeft), color);
@@ -306,7 +318,12 @@ void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dots
 // time, so that a picture of a huge client area needs no second copy of it.
 void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
 {
-    const QRect device = deviceRect(rect, dpr);
+    paintDeviceFromStore(painter, deviceRect(rect, dpr), dpr, dots);
+}
+
+void TrailLayer::paintDeviceFromStore(QPainter &painter, const QRect &device, qreal dpr,
+                                      const selvaro::TrailStore &dots) const
+{
     if (device.isEmpty() || dots.empty())
         return;
     const int bandHeight = std::max(1, (1 << 20) / device.width());
@@ -317,12 +334,28 @@ void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr,
             QPoint(int(std::ceil((band.right() + 1) / dpr)), int(std::ceil((band.bottom() + 1) / dpr))));
         const QRect withinReach = logical.adjusted(-Reach, -Reach, 0, 0);
         QImage part;
+        bool met = false;
         for (const selvaro::TrailDot &d : dots) {
             if (!withinReach.contains(d.Left, d.Top))
                 continue;
+            if (!met) {
+                met = true;
+                part = makeImage(band.size(), QImage::Format_ARGB32_Premultiplied);
+                if (part.isNull()) {
+                    // No picture to be had: each span straight through the
+                    // painter, in device pixels, slowly but without one.
+                    painter.save();
+                    painter.setRenderHint(QPainter::Antialiasing, false);
+                    painter.scale(1 / dpr, 1 / dpr);
+                } else {
+                    part.fill(Qt::transparent);
+                }
+            }
             if (part.isNull()) {
-                part = QImage(band.size(), QImage::Format_ARGB32_Premultiplied);
-                part.fill(Qt::transparent);
+                const QColor color = toColor(d.Color);
+                forSpans(d, dpr, band,
+                         [&](int y, int from, int to) { painter.fillRect(QRect(from, y, to - from, 1), color); });
+                continue;
             }
             const QRgb color = qPremultiply(toColor(d.Color).rgba());
             forSpans(d, dpr, band, [&](int y, int from, int to) {
@@ -330,10 +363,30 @@ void TrailLayer::paintFromStore(QPainter &painter, const QRect &rect, qreal dpr,
                 std::fill(line + (from - band.left()), line + (to - band.left()), color);
             });
         }
-        if (!part.isNull()) {
-            part.setDevicePixelRatio(dpr);
-            painter.drawImage(QPointF(band.x() / dpr, band.y() / dpr), part);
+        if (!met)
+            continue;
+        if (part.isNull()) {
+            painter.restore();
+            continue;
         }
+        part.setDevicePixelRatio(dpr);
+        painter.drawImage(QPointF(band.x() / dpr, band.y() / dpr), part);
+    }
+}
+
+// The cells whose tile could not be made, under a rectangle of the visible
+// part: their dots from the store, over the ground the walk over the tiles
+// left there. Apart from that walk, so that it stays as it was (measured with
+// callgrind: a callback for them inside the walk cost a step's paint 18%
+// more instructions, its pixel loops compiled less tightly).
+void TrailLayer::paintLostCells(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
+{
+    const QRect device = deviceRect(rect, dpr_);
+    for (const std::uint64_t key : lost_) {
+        const int tx = int(std::int32_t(std::uint32_t(key >> 32))), ty = int(std::int32_t(std::uint32_t(key)));
+        const QRect part = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & device;
+        if (!part.isEmpty())
+            paintDeviceFromStore(painter, part, dpr, dots);
     }
 }
 
@@ -351,6 +404,7 @@ void TrailLayer::paintParts(QPainter &painter, const QRect &rect, qreal dpr, con
     }
     const QRect inside = rect & visible_;
     forTiles(inside, paintTile);
+    paintLost(painter, inside, dpr, dots);
     if (inside == rect)
         return;
     for (const QRect &outside : QRegion(rect).subtracted(QRegion(inside)))
@@ -365,15 +419,15 @@ void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, co
     // pixels lie on tiles, and filling them first cost a pass over them.
     // Without any tile, the painter's own fill is the fastest.
     if (dpr == 1.0 && dpr_ == 1.0 && !tiles_.empty() && visible_.contains(rect)) {
-        if (raster) {
+        if (raster)
             copyToRaster(*raster, rect, false);
-            return;
-        }
-        forCells(
-            rect, [&](const QRect &run) { painter.fillRect(run, groundColor_); },
-            [&](const QRect &part, const QImage &tile, const QRect &source) {
-                painter.drawImage(part.topLeft(), tile, source);
-            });
+        else
+            forCells(
+                rect, [&](const QRect &run) { painter.fillRect(run, groundColor_); },
+                [&](const QRect &part, const QImage &tile, const QRect &source) {
+                    painter.drawImage(part.topLeft(), tile, source);
+                });
+        paintLost(painter, rect, dpr, dots);
         return;
     }
     painter.fillRect(rect, groundColor_);
@@ -391,6 +445,7 @@ void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, cons
     if (raster && dpr == 1.0 && dpr_ == 1.0 && visible_.contains(rect)) {
         if (!tiles_.empty())
             copyToRaster(*raster, rect, true);
+        paintLost(painter, rect, dpr, dots);
         return;
     }
     const QRgb ground = groundColor_.rgb();
@@ -399,7 +454,12 @@ void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, cons
         // box around the part's dots is drawn, as a body mostly lies where
         // no dot is.
         if (dotsOnly_.isNull())
-            dotsOnly_ = QImage(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+            dotsOnly_ = makeImage(QSize(TileSize, TileSize), QImage::Format_ARGB32_Premultiplied);
+        if (dotsOnly_.isNull()) {
+            const QPoint device(qRound(target.x() * dpr_), qRound(target.y() * dpr_));
+            paintDeviceFromStore(painter, QRect(device, source.size()), dpr, dots);
+            return;
+        }
         dotsOnly_.setDevicePixelRatio(dpr_);
         uchar *bits = dotsOnly_.bits();
         const qsizetype stride = dotsOnly_.bytesPerLine();

@@ -11,8 +11,11 @@
 #include <QVarLengthArray>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -41,6 +44,12 @@ public:
     QRect bounds() const { return bounds_; }
     // The bytes its tiles take.
     std::size_t rasterBytes() const;
+
+    // Makes the layer's pictures: its tiles, and those it paints through.
+    // Where memory runs out, QImage gives a null picture; a test can refuse
+    // pictures the same way.
+    using ImageMaker = std::function<QImage(const QSize &size, QImage::Format format)>;
+    void setImageMaker(ImageMaker maker) { imageMaker_ = std::move(maker); }
 
     // The part of the client area to keep drawn (logical pixels), at the
     // pixel ratio; drawn anew from the store when either changes.
@@ -84,13 +93,22 @@ private:
         return QColor(selvaro::redOf(c), selvaro::greenOf(c), selvaro::blueOf(c));
     }
     static std::uint64_t keyOf(int tx, int ty) { return (std::uint64_t(std::uint32_t(tx)) << 32) | std::uint32_t(ty); }
-    QImage &tileAt(int tx, int ty);
+    // The tile, made if need be; none where it cannot be made.
+    QImage *tileAt(int tx, int ty);
     void drawDot(const selvaro::TrailDot &dot);
     // Copies the visible part's pixels under a rectangle (logical pixels, at
     // a ratio of 1) into the raster, the ground's colour where no tile lies;
     // with dotsOnly, only the dots' pixels.
     void copyToRaster(const Raster &raster, const QRect &rect, bool dotsOnly) const;
     void paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
+    // The same over a rectangle of device pixels.
+    void paintDeviceFromStore(QPainter &painter, const QRect &device, qreal dpr, const selvaro::TrailStore &dots) const;
+    void paintLost(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
+    {
+        if (!lost_.empty())
+            paintLostCells(painter, rect, dpr, dots);
+    }
+    void paintLostCells(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
     template<typename Paint>
     void forTiles(const QRect &rect, Paint paint) const;
     template<typename Ground, typename Cell>
@@ -99,12 +117,22 @@ private:
     void paintParts(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
                     PaintTile paintTile) const;
 
+    QImage makeImage(const QSize &size, QImage::Format format) const
+    {
+        return imageMaker_ ? imageMaker_(size, format) : QImage(size, format);
+    }
+
     QColor groundColor_;
+    ImageMaker imageMaker_;
     qreal dpr_ = 1.0;
     // The visible part, in logical and in device pixels.
     QRect visible_;
     QRect visibleDevice_;
     std::unordered_map<std::uint64_t, QImage> tiles_;
+    // The cells of the visible part whose tile could not be made: their
+    // dots are painted from the store, and they get no tile until the
+    // layer is drawn anew, as a tile made later would lack the dots before.
+    std::unordered_set<std::uint64_t> lost_;
     QRect bounds_;
     std::uint64_t dotsDrawn_ = 0;
     // Where paintDots takes a tile's dots off its ground.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Translations.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -62,17 +61,9 @@ QCommandLineOption languageOption()
         QStringLiteral("de|en"));
 }
 
-QString installTranslations(QCoreApplication &app)
+QString installTranslations(QCoreApplication &app, const QString &asked)
 {
-    // Only --language is read here; the program's own parser reads the
-    // whole command line afterwards, with its help already in the language
-    // chosen.
-    QCommandLineParser parser;
-    const QCommandLineOption option = languageOption();
-    parser.addOption(option);
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    parser.parse(app.arguments());
-    QString language = parser.isSet(option) ? parser.values(option).constLast() : German;
+    QString language = asked.isNull() ? German : asked;
     if (!languages().contains(language)) {
         printLine(QCoreApplication::translate("selvaro",
                                               "selvaro: Sprache „%1“ gibt es nicht; es gibt %2. Weiter auf Deutsch.")

@@ -18,14 +18,14 @@ QStringList languages();
 // --language de|en, for the program's command line.
 QCommandLineOption languageOption();
 
-// Loads the language asked for by --language in the application's arguments
-// (German when none is asked for; never the system's locale): Qt's own
-// texts from Qt's translation of that language and the program's from its
-// own. An unknown language is reported in one line and German is used; a
-// missing Qt translation is reported in one line and leaves Qt's texts in
-// English. Must run after the application object exists and before any
-// window is made. Returns the language used.
-QString installTranslations(QCoreApplication &app);
+// Loads the language asked for on the command line (German when none is
+// asked for, a null string; never the system's locale): Qt's own texts from
+// Qt's translation of that language and the program's from its own. An
+// unknown language is reported in one line and German is used; a missing Qt
+// translation is reported in one line and leaves Qt's texts in English.
+// Must run after the application object exists and before any window is
+// made. Returns the language used.
+QString installTranslations(QCoreApplication &app, const QString &asked);
 
 // Loads the given language (one of languages(); any other is German), with
 // Qt's translations from qtTranslations (Qt's own folder when empty).

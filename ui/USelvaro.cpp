@@ -84,6 +84,39 @@ private:
     QMenuBar *bar_;
 };
 
+// The menu bar would inherit the window's Arial, while its menus, windows of
+// their own, take the platform's menu font. The bar is drawn in its menus'
+// font, as the system draws a window's menu, and follows that font when it
+// changes.
+class MenuBarFont : public QObject {
+public:
+    MenuBarFont(QMenuBar *bar, QMenu *menu) : QObject(bar), bar_(bar), menu_(menu)
+    {
+        apply();
+        menu_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            apply();
+        return false;
+    }
+
+private:
+    // Every property is set, so that none of the window's shows through.
+    void apply()
+    {
+        QFont font = menu_->font();
+        font.setResolveMask(QFont::AllPropertiesResolved);
+        bar_->setFont(font);
+    }
+
+    QMenuBar *bar_;
+    QMenu *menu_;
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
@@ -134,15 +167,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     connect(ButtonAnimStop, &QPushButton::clicked, this,
             [this] { pressHandingOverFocus(ButtonAnimStop, ButtonAnimStart, &TForm1::ButtonAnimStopClick); });
     // Steps that were due before a box changed are made as it was.
-    applied_.erdSpur = CBErdspur->isChecked();
-    applied_.mondSpur = CBMondspur->isChecked();
+    scene_.setErdSpur(CBErdspur->isChecked());
+    scene_.setMondSpur(CBMondspur->isChecked());
     connect(CBErdspur, &QCheckBox::toggled, this, [this](bool on) {
-        TimerAnimation->deliverDue();
-        applied_.erdSpur = on;
+        catchUp();
+        scene_.setErdSpur(on);
     });
     connect(CBMondspur, &QCheckBox::toggled, this, [this](bool on) {
-        TimerAnimation->deliverDue();
-        applied_.mondSpur = on;
+        catchUp();
+        scene_.setMondSpur(on);
     });
     connect(ScrollBarGeschw, &QScrollBar::valueChanged, this, [this] { ScrollBarGeschwChange(ScrollBarGeschw); });
     connect(MMneu, &QAction::triggered, this, [this] { MMneuClick(MMneu); });
@@ -166,6 +199,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     move(108, 166);
     fitClientArea(DesignClientWidth, DesignClientHeight);
     ClientArea->setScene(&scene_);
+    ClientArea->setCatchUp([this] { catchUp(); });
     fitToScreen();
     PictureCommands = new PictureExport(
         ClientArea, [this] { return frameName(); }, this);
@@ -189,6 +223,7 @@ void TForm1::applyFonts()
     LabelGeschw->setFont(small);
     CBMondspur->setFont(small);
     CBErdspur->setFont(small);
+    new MenuBarFont(MainMenu1, MMAnimation);
 }
 
 void TForm1::assignAccelerators()
@@ -208,11 +243,19 @@ void TForm1::assignAccelerators()
 }
 
 // Sizes the window so that the part below the menu bar is width x height,
-// and lays it out at once, before it is first shown.
+// and lays it out at once, before it is first shown. The bar's height is the
+// one the window's layout gives it, known once it is laid out: the bar's own
+// size hint is a pixel short of it under the Windows style, for one.
 void TForm1::fitClientArea(int width, int height)
 {
-    resize(width, height + MainMenu1->sizeHint().height());
+    const QSize client(width, height);
+    resize(client + QSize(0, MainMenu1->sizeHint().height()));
     layout()->activate();
+    if (centralWidget()->size() != client) {
+        resize(size() + client - centralWidget()->size());
+        layout()->invalidate();
+        layout()->activate();
+    }
     QEvent request(QEvent::LayoutRequest);
     QApplication::sendEvent(ClientScroll, &request);
 }
@@ -341,10 +384,11 @@ void TForm1::describeClientArea()
     ClientArea->setAccessibleDescription(tr("Bezugssystem %1, Animation %2").arg(frame, state));
 }
 
+void TForm1::catchUp() { TimerAnimation->deliverDue(); }
+
 void TForm1::MMneuClick(QObject *)
 {
-    TimerAnimation->deliverDue();
-    applied_.frame = ItemIndex();
+    catchUp();
     scene_.MMneuClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneReset();
@@ -353,6 +397,7 @@ void TForm1::MMneuClick(QObject *)
 
 void TForm1::clearTrails()
 {
+    catchUp();
     scene_.clearTrails();
     ClientArea->sceneReset();
     emit trailsCleared();
@@ -360,8 +405,7 @@ void TForm1::clearTrails()
 
 void TForm1::RGBezugssystemClick(QObject *)
 {
-    TimerAnimation->deliverDue();
-    applied_.frame = ItemIndex();
+    catchUp();
     scene_.RGBezugssystemClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneLaidOut();
@@ -382,16 +426,21 @@ void TForm1::MMbeendenClick(QObject *) { close(); }
 
 void TForm1::TimerAnimationTimer(QObject *)
 {
-    scene_.TimerAnimationTimer(applied_.frame, applied_.erdSpur, applied_.mondSpur);
+    scene_.TimerAnimationTimer();
     if (!inWake_)
         ClientArea->sceneStepped();
     emit stepped();
 }
 
-void TForm1::ScrollBarGeschwChange(QObject *) { TimerAnimation->setInterval(1001 - ScrollBarGeschw->value()); }
+void TForm1::ScrollBarGeschwChange(QObject *)
+{
+    catchUp();
+    TimerAnimation->setInterval(1001 - ScrollBarGeschw->value());
+}
 
 void TForm1::ButtonAnimStartClick(QObject *)
 {
+    catchUp();
     ButtonAnimStart->setEnabled(false);
     ButtonAnimStop->setEnabled(true);
     TimerAnimation->setEnabled(true);
@@ -400,6 +449,7 @@ void TForm1::ButtonAnimStartClick(QObject *)
 
 void TForm1::ButtonAnimStopClick(QObject *)
 {
+    catchUp();
     TimerAnimation->setEnabled(false);
     ButtonAnimStop->setEnabled(false);
     ButtonAnimStart->setEnabled(true);

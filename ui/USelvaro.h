@@ -69,6 +69,13 @@ public:
     // Removes both trails and nothing else.
     void clearTrails();
 
+    // Makes the steps that were due before a change the user makes, so that
+    // the change applies to the steps after it only: at 1 ms a frame's steps
+    // wait for the frame's wake. Every change goes through it first: Start,
+    // Stop, the speed, a trail box, the frame, "neu", "Spuren löschen", the
+    // zoom and the picture's commands.
+    void catchUp();
+
 signals:
     // After each animation step, each reset, each layout of a frame switch,
     // and when the trails were cleared.
@@ -93,13 +100,6 @@ private:
     void showFrame();
 
     selvaro::Scene scene_;
-    // The frame and the trail boxes as the steps apply them: a change takes
-    // effect after the steps that were due before it.
-    struct {
-        int frame = 0;
-        bool erdSpur = false;
-        bool mondSpur = false;
-    } applied_;
     // Within one wake of the timer, which may make a frame's steps at once,
     // the client area learns of them once, at the wake's end.
     bool inWake_ = false;

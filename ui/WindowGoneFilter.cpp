@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
@@ -31,6 +32,25 @@ void endAsCancelled(QWidget *window)
     }
 }
 
+// The program's own windows, the main window and the dialogs the user works
+// in. Not Qt's passing ones (tool tips, menus, popups), whose native windows
+// Qt itself destroys and makes afresh as they come and go: a tip closed on
+// that vanished as it showed.
+bool endsWithItsNativeWindow(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && window->isVisible();
+}
+
+// The native window the widget has now. The widget's own id can be one that
+// Qt has since replaced: a tip label gets a new native window as it shows,
+// and the old one's end comes under the id the widget still holds.
+WId nativeWindow(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle && handle->handle() ? handle->winId() : 0;
+}
+
 } // namespace
 
 WindowGoneFilter::WindowGoneFilter() { QCoreApplication::instance()->installNativeEventFilter(this); }
@@ -51,7 +71,7 @@ bool WindowGoneFilter::nativeEventFilter(const QByteArray &eventType, void *mess
         return false;
     const auto *destroyed = static_cast<const xcb_destroy_notify_event_t *>(message);
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->internalWinId() != destroyed->window || !window->isVisible())
+        if (!endsWithItsNativeWindow(window) || nativeWindow(window) != destroyed->window)
             continue;
         // Not from inside the platform's event handling, which is still
         // about the window.

@@ -8,7 +8,8 @@
 // (xdotool windowclose, a crashed window manager) as the user would: the
 // main window closes, which ends the program instead of animating on with
 // nothing to show it; a dialog or message box ends as cancelled, so the
-// window it blocked takes clicks and keys again.
+// window it blocked takes clicks and keys again. Qt's own passing windows,
+// tool tips and menus, are left to Qt.
 class WindowGoneFilter : public QAbstractNativeEventFilter {
 public:
     WindowGoneFilter();

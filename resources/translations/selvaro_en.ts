@@ -64,14 +64,6 @@
         <translation>opens the menu bar at “Motion”; Left and Right go to the other menu, Escape closes it</translation>
     </message>
     <message>
-        <source>Menütaste</source>
-        <translation>Menu key</translation>
-    </message>
-    <message>
-        <source>öffnet das Menü des Bildes, wenn das Bild den Fokus hat</source>
-        <translation>opens the picture&apos;s menu, when the picture has the focus</translation>
-    </message>
-    <message>
         <source>Strg+C, Strg+S, Strg+P</source>
         <translation>Ctrl+C, Ctrl+S, Ctrl+P</translation>
     </message>
@@ -234,6 +226,12 @@
         <source>Bild in Originalgröße</source>
         <translation>Picture at its own size</translation>
     </message>
+    <message>
+        <source>keine Marken:
+„Mond-Spur“ ist aus</source>
+        <translation>no marks:
+“Moon&apos;s trail” is off</translation>
+    </message>
 </context>
 <context>
     <name>PathWindow</name>
@@ -334,8 +332,106 @@
         <translation>The file could not be written completely. Is the disk full?</translation>
     </message>
     <message>
-        <source>Das Bild konnte nicht gedruckt werden.</source>
-        <translation>The picture could not be printed.</translation>
+        <source>„%1“ ist ein Ordner, keine Datei; er wird nicht ersetzt.</source>
+        <translation>“%1” is a folder, not a file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist eine benannte Pipe (FIFO), keine gewöhnliche Datei; sie wird nicht ersetzt.</source>
+        <translation>“%1” is a named pipe (FIFO), not a regular file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist ein Gerät, keine gewöhnliche Datei; es wird nicht ersetzt.</source>
+        <translation>“%1” is a device, not a regular file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist ein Socket, keine gewöhnliche Datei; er wird nicht ersetzt.</source>
+        <translation>“%1” is a socket, not a regular file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gewöhnliche Datei; sie wird nicht ersetzt.</source>
+        <translation>“%1” is not a regular file; it is not replaced.</translation>
+    </message>
+    <message>
+        <source>Im Ordner „%1“ kann keine neue Datei angelegt werden (%2). Das Bild wird dort zuerst unter einem anderen Namen geschrieben und erst fertig umbenannt.</source>
+        <translation>No new file can be made in the folder “%1” (%2). The picture is first written there under another name, and renamed only when complete.</translation>
+    </message>
+    <message>
+        <source>Für das Bild mit %1 × %2 Pixeln (%3 MB) ist nicht genug Speicher frei.</source>
+        <translation>There is not enough free memory for the picture of %1 × %2 pixels (%3 MB).</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht kopiert werden.
+
+%1</source>
+        <translation>The picture could not be copied.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Es ist kein Drucker eingerichtet.</source>
+        <translation>No printer is set up.</translation>
+    </message>
+    <message>
+        <source>Mit „Bild speichern …“ lässt sich das Bild als PNG- oder SVG-Datei sichern; als PDF-Datei gibt es der Druckdialog aus.</source>
+        <translation>“Save picture …” keeps the picture in a PNG or SVG file; the print dialog puts it out as a PDF file.</translation>
+    </message>
+    <message>
+        <source>Mit „Bild speichern …“ lässt sich das Bild als PNG- oder SVG-Datei sichern.</source>
+        <translation>“Save picture …” keeps the picture in a PNG or SVG file.</translation>
+    </message>
+    <message>
+        <source>Als PDF drucken …</source>
+        <translation>Print as PDF …</translation>
+    </message>
+    <message>
+        <source>„%1“ ist ein Verweis auf die Datei
+%2
+Soll diese Datei ersetzt werden?</source>
+        <translation>“%1” is a link to the file
+%2
+Replace that file?</translation>
+    </message>
+    <message>
+        <source>„%1“ ist ein Verweis auf
+%2
+Das Bild dort neu anlegen?</source>
+        <translation>“%1” is a link to
+%2
+Create the picture there?</translation>
+    </message>
+    <message>
+        <source>Das Bild ist größer als %1 Megapixel und wurde dafür verkleinert. Als SVG gespeichert behält es alle Einzelheiten.</source>
+        <translation>The picture is larger than %1 megapixels and was made smaller for it. Saved as SVG, it keeps every detail.</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht gedruckt werden.
+
+%1</source>
+        <translation>The picture could not be printed.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht gedruckt werden:
+%1
+
+%2</source>
+        <translation>The picture could not be printed:
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Die Seite konnte nicht angelegt werden.</source>
+        <translation>The page could not be made.</translation>
+    </message>
+    <message>
+        <source>Der Drucker nimmt keinen Auftrag an.</source>
+        <translation>The printer accepts no job.</translation>
+    </message>
+    <message>
+        <source>Der Auftrag konnte nicht abgeschlossen werden.</source>
+        <translation>The job could not be finished.</translation>
     </message>
 </context>
 <context>
@@ -430,22 +526,29 @@
     </message>
 </context>
 <context>
+    <name>WebPage</name>
+    <message>
+        <source>Selvaro ist beendet. Sie können diesen Tab jetzt schließen.</source>
+        <translation>Selvaro has ended. You may close this tab now.</translation>
+    </message>
+    <message>
+        <source>Dieser Browser kann Selvaro nicht ausführen: ihm fehlt WebAssembly.</source>
+        <translation>This browser cannot run Selvaro: it lacks WebAssembly.</translation>
+    </message>
+    <message>
+        <source>Selvaro konnte nicht geladen werden: die Datei selvaro_core.wasm fehlt oder ist beschädigt.</source>
+        <translation>Selvaro could not be loaded: the file selvaro_core.wasm is missing or damaged.</translation>
+    </message>
+</context>
+<context>
     <name>selvaro</name>
     <message>
         <source>Animation der Selvaro: die Bewegung des Mondes um die Erde und mit ihr um die Sonne.</source>
         <translation>Animation of the Selvaro: the motion of the Moon about the Earth, and with it about the Sun.</translation>
     </message>
     <message>
-        <source>selvaro: QT_SCALE_FACTOR=%1 ignored; it must be a number from 0.1 to 10</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>selvaro: no graphical desktop found (X11 or Wayland); Selvaro needs one to show its window.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>selvaro: could not connect to the X11 display %1; Selvaro needs it to show its window.</source>
-        <translation type="unfinished"></translation>
+        <translation>selvaro: no graphical desktop found (X11 or Wayland); Selvaro needs one to show its window.</translation>
     </message>
     <message>
         <source>Sprache des Fensters: de (Deutsch, Voreinstellung) oder en (English).</source>
@@ -454,6 +557,26 @@
     <message>
         <source>selvaro: Sprache „%1“ gibt es nicht; es gibt %2. Weiter auf Deutsch.</source>
         <translation>selvaro: there is no language “%1”; there are %2. Going on in German.</translation>
+    </message>
+    <message>
+        <source>Lädt Qts Bibliothek für automatische Tests (qttestability).</source>
+        <translation>Loads Qt&apos;s library for automated tests (qttestability).</translation>
+    </message>
+    <message>
+        <source>Stil der Bedienelemente, zum Beispiel Fusion oder Windows.</source>
+        <translation>The style of the controls, for example Fusion or Windows.</translation>
+    </message>
+    <message>
+        <source>Style Sheet für die Bedienelemente.</source>
+        <translation>A style sheet for the controls.</translation>
+    </message>
+    <message>
+        <source>Nennt am Ende, wie viele Widgets noch da sind (Hilfe zur Fehlersuche).</source>
+        <translation>Says at the end how many widgets are left (debugging helper).</translation>
+    </message>
+    <message>
+        <source>selvaro: Der Option „%1“ fehlt ihr Wert &lt;%2&gt;.</source>
+        <translation>selvaro: option “%1” is missing its value &lt;%2&gt;.</translation>
     </message>
 </context>
 </TS>

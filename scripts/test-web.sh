@@ -1,0 +1,38 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The web page's tests: the scene core's tests and the agreement table
+# under node (10^5 steps per layout, SELVARO_AGREEMENT_STEPS says otherwise),
+# then the page built by scripts/build-web.sh, in Debian's Chromium through
+# playwright-core and in WebKit through Debian's WebKitWebDriver, against
+# pictures the desktop's own code makes in this run. Runs as root, or as a
+# user who may use sudo to install the packages.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/scripts/lib.sh"
+desktop=${BUILD_DIR:-$top/build}
+core=${WEB_CORE_BUILD:-$top/build-web-core}
+dist=${WEB_DIST:-$top/dist/web}
+
+fail() {
+    echo "selvaro: test-web: $*" >&2
+    exit 1
+}
+
+need_packages chromium webkit2gtk-driver xvfb xauth || fail "the packages could not be installed"
+SELVARO_AGREEMENT_STEPS=${SELVARO_AGREEMENT_STEPS:-100000} BUILD_DIR=$core sh "$top/scripts/web-core.sh"
+BUILD_DIR=$desktop WEB_CORE_BUILD=$core WEB_DIST=$dist sh "$top/scripts/build-web.sh"
+
+# The desktop's pictures of the states the page is checked in.
+refs=$core/web-refs
+rm -rf "$refs" && mkdir -p "$refs"
+assets=$desktop/tools/selvaro_web_assets
+"$assets" picture "$refs/sonne-360-beide.png" sonne 360 beide &&
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-360-beide@2x.png" sonne 360 beide &&
+    "$assets" picture "$refs/sonne-1-beide.png" sonne 1 beide &&
+    "$assets" picture "$refs/klein-sonne-30-beide.png" sonne 30 beide 146 103 ||
+    fail "the desktop's pictures could not be made"
+
+# WebKit's MiniBrowser needs a display; Chromium runs headless beside it.
+SELVARO_WEB_DIST=$dist SELVARO_WEB_REFS=$refs \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node --test --test-concurrency=1 "$top/web/tests/" ||
+    fail "the page's tests failed in a browser"

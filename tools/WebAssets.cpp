@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Makes what the web page draws and what its tests compare it with, with the
+// window's own painters, so that the page shows the very pixels the window
+// does and draws nothing by hand.
+//
+//   selvaro_web_assets sprites OUTPUT.json
+//     each body, each trail dot and the logo on a transparent ground, at
+//     pixel ratios 1 and 2, as PNG data addresses, and the "Info" menu's
+//     addresses and captions as the window has them, in one JSON file;
+//   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT]
+//     the client area's picture as "Bild speichern" writes it, at the
+//     screen's pixel ratio (QT_SCALE_FACTOR), after STEPS steps in FRAME
+//     (erde or sonne) with TRAILS (keine, mond or beide), in a client area of
+//     WIDTH x HEIGHT laid out afresh where given.
+#include "PictureExport.h"
+#include "ScenePainter.h"
+#include "Startup.h"
+#include "TrailLayer.h"
+#include "USelvaro.h"
+
+#include "Body.h"
+#include "TrailStore.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QSaveFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenuBar>
+#include <QPainter>
+#include <QRadioButton>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+QString dataAddress(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+// Every pixel the page copies is either the picture's own or the ground's:
+// a sprite with partly transparent pixels would blend differently there.
+bool opaqueOrClear(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(image.pixel(x, y));
+            if (a != 0 && a != 255)
+                return false;
+        }
+    return true;
+}
+
+QImage blank(QSize logical, qreal dpr)
+{
+    QImage image((QSizeF(logical) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+QImage bodyImage(const selvaro::Body &body, qreal dpr)
+{
+    ScenePainter painter;
+    selvaro::Body b = body;
+    b.Left = 0;
+    b.Top = 0;
+    b.Visible = true;
+    ScenePainter::Bodies bodies{b, b, b};
+    bodies[1].Visible = bodies[2].Visible = false;
+    QImage image = blank(QSize(b.Width, b.Height), dpr);
+    QPainter p(&image);
+    painter.paint(p, QRegion(ScenePainter::rectOf(b)), bodies, dpr, [](const QRect &) {},
+                  ScenePainter::Dots::AfterTheBodies, [](const QRect &) {}, {}, dpr);
+    return image;
+}
+
+QImage dotImage(selvaro::TColor color, qreal dpr)
+{
+    selvaro::TrailStore store;
+    store.add({0, 0, color});
+    TrailLayer layer(Qt::transparent);
+    const QRect box(0, 0, selvaro::TrailDot::Size, selvaro::TrailDot::Size);
+    QImage image = blank(box.size(), dpr);
+    QPainter p(&image);
+    layer.paintDots(p, box, dpr, store);
+    return image;
+}
+
+QImage logoImage(qreal dpr)
+{
+    ScenePainter painter;
+    const QRect box(0, 0, 30, 30);
+    painter.setLogoGeometry(box);
+    painter.setLogoPath(QStringLiteral(":/logo.bmp"));
+    ScenePainter::Bodies bodies;
+    for (selvaro::Body &b : bodies)
+        b.Visible = false;
+    QImage image = blank(box.size(), dpr);
+    QPainter p(&image);
+    painter.paint(p, QRegion(box), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
+                  [](const QRect &) {}, {}, dpr);
+    return image;
+}
+
+int sprites(const char *output)
+{
+    const selvaro::Body erde{0, 0, 30, 30, selvaro::clBlue, true, true};
+    const selvaro::Body sonne{0, 0, 75, 75, selvaro::clYellow, true, true};
+    const selvaro::Body mond{0, 0, 12, 12, selvaro::clMoon, true, true};
+    QJsonObject all;
+    for (const int dpr : {1, 2}) {
+        const QList<QPair<QString, QImage>> images{
+            {QStringLiteral("erde"), bodyImage(erde, dpr)},
+            {QStringLiteral("sonne"), bodyImage(sonne, dpr)},
+            {QStringLiteral("mond"), bodyImage(mond, dpr)},
+            {QStringLiteral("dot%1").arg(selvaro::clBlue), dotImage(selvaro::clBlue, dpr)},
+            {QStringLiteral("dot%1").arg(selvaro::clMoon), dotImage(selvaro::clMoon, dpr)},
+            {QStringLiteral("logo"), logoImage(dpr)},
+        };
+        QJsonObject ratio;
+        for (const auto &[name, image] : images) {
+            if (!opaqueOrClear(image)) {
+                std::fprintf(stderr, "selvaro_web_assets: the %s at ratio %d has partly clear pixels\n",
+                             qPrintable(name), dpr);
+                return 1;
+            }
+            ratio.insert(name, dataAddress(image));
+        }
+        all.insert(QString::number(dpr), ratio);
+    }
+    TForm1 form;
+    all.insert(QStringLiteral("links"),
+               QJsonObject{{QStringLiteral("home"), TForm1::homeAddress().toString(QUrl::FullyEncoded)},
+                           {QStringLiteral("mail"), TForm1::mailAddress().toString(QUrl::FullyEncoded)},
+                           {QStringLiteral("homeCaption"), form.MMhome->text()},
+                           {QStringLiteral("copyright"), form.MMcopyright->text()}});
+    QSaveFile file(QString::fromLocal8Bit(output));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(all).toJson(QJsonDocument::Compact)) < 0
+        || !file.commit()) {
+        std::fprintf(stderr, "selvaro_web_assets: cannot write %s\n", output);
+        return 1;
+    }
+    return 0;
+}
+
+int picture(int argc, char *argv[])
+{
+    const char *output = argv[2];
+    const bool sonne = std::strcmp(argv[3], "sonne") == 0;
+    const long steps = std::atol(argv[4]);
+    const QString trails = QString::fromLatin1(argv[5]);
+    TForm1 form;
+    form.show();
+    if (argc == 8) {
+        const int w = std::atoi(argv[6]), h = std::atoi(argv[7]);
+        // A client area smaller than the panels brings up scroll bars, which
+        // take from it: a second round makes up for them.
+        for (int round = 0; round < 2; ++round) {
+            form.resize(form.width() + w - form.ClientWidth(), form.height() + h - form.ClientHeight());
+            QApplication::processEvents();
+        }
+        if (form.ClientWidth() != w || form.ClientHeight() != h) {
+            std::fprintf(stderr, "selvaro_web_assets: the client area is %dx%d, not %dx%d\n", form.ClientWidth(),
+                         form.ClientHeight(), w, h);
+            return 1;
+        }
+        form.MMneuClick(nullptr);
+    }
+    if (sonne)
+        form.RGBezugssystemSonne->click();
+    form.CBMondspur->setChecked(trails != QLatin1String("keine"));
+    form.CBErdspur->setChecked(trails == QLatin1String("beide"));
+    for (long i = 0; i < steps; ++i)
+        form.TimerAnimationTimer(nullptr);
+    QApplication::processEvents();
+    QString error;
+    if (!PictureExport::write(form.PictureCommands->picture(), QString::fromLocal8Bit(output), &error)) {
+        std::fprintf(stderr, "selvaro_web_assets: cannot write %s: %s\n", output, qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool isSprites = argc == 3 && std::strcmp(argv[1], "sprites") == 0;
+    const bool isPicture = (argc == 6 || argc == 8) && std::strcmp(argv[1], "picture") == 0;
+    if (!isSprites && !isPicture) {
+        std::fprintf(stderr,
+                     "usage: %s sprites OUTPUT.json\n"
+                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT]\n",
+                     argv[0], argv[0]);
+        return 2;
+    }
+    // A screen large enough for the window at its designed place at any
+    // ratio the page is checked at, as the window tests have.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SELVARO_DESKTOP_SCREEN);
+    QApplication app(argc, argv);
+    selvaro::initializeApplication(app);
+    return isSprites ? sprites(argv[2]) : picture(argc, argv);
+}

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The scene for the web page: one scene behind a handful of plain C
+// functions, so that the page's script reads the bodies and the new trail
+// dots straight out of the module's memory, one call a display frame.
+#include "Scene.h"
+#include "TickSchedule.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace selvaro;
+
+namespace {
+
+Scene scene;
+TickSchedule schedule;
+
+std::int64_t nanoseconds(double ms) { return std::int64_t(ms * 1e6); }
+
+// Erde, Sonne, Mond in their painting order: Left, Top, Width, Height,
+// colour, visible.
+std::int32_t bodies[3 * 6];
+// Dots as Left, Top, colour, in the order they were made.
+std::vector<std::int32_t> dots;
+
+void noteBodies()
+{
+    int i = 0;
+    for (const Body *b : scene.Bodies()) {
+        bodies[i++] = b->Left;
+        bodies[i++] = b->Top;
+        bodies[i++] = b->Width;
+        bodies[i++] = b->Height;
+        bodies[i++] = std::int32_t(b->BrushColor);
+        bodies[i++] = b->Visible;
+    }
+}
+
+void noteDot(const TrailDot &d)
+{
+    dots.push_back(d.Left);
+    dots.push_back(d.Top);
+    dots.push_back(std::int32_t(d.Color));
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const std::int32_t *selvaro_bodies() { return bodies; }
+EMSCRIPTEN_KEEPALIVE const std::int32_t *selvaro_dots() { return dots.data(); }
+
+EMSCRIPTEN_KEEPALIVE void selvaro_layout(int cw, int ch, int sb, int frame)
+{
+    scene.RGBezugssystemClick(cw, ch, sb, frame);
+    noteBodies();
+}
+
+EMSCRIPTEN_KEEPALIVE void selvaro_reset(int cw, int ch, int sb, int frame)
+{
+    scene.MMneuClick(cw, ch, sb, frame);
+    noteBodies();
+}
+
+EMSCRIPTEN_KEEPALIVE void selvaro_clear_trails() { scene.clearTrails(); }
+
+// Makes n steps; the dots they made are at selvaro_dots(), their number the
+// result.
+EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n, int frame, int erdSpur, int mondSpur)
+{
+    dots.clear();
+    for (int i = 0; i < n; ++i) {
+        const std::uint64_t erde = scene.ErdSpurGemacht(), mond = scene.MondSpurGemacht();
+        scene.TimerAnimationTimer(frame, erdSpur != 0, mondSpur != 0);
+        if (scene.ErdSpurGemacht() != erde)
+            noteDot(dotAt(scene.Erde()));
+        if (scene.MondSpurGemacht() != mond)
+            noteDot(dotAt(scene.Mond()));
+    }
+    noteBodies();
+    return int(dots.size() / 3);
+}
+
+// Every distinct dot kept, in the order they are drawn, at selvaro_dots();
+// their number the result. A picture drawn afresh (another pixel ratio, a
+// zoom) draws these.
+EMSCRIPTEN_KEEPALIVE int selvaro_all_dots()
+{
+    dots.clear();
+    for (const TrailDot &d : scene.SpurPunkte())
+        noteDot(d);
+    return int(dots.size() / 3);
+}
+
+// The animation timer's ticks, on the page's clock in milliseconds: the
+// timer (re)starts at now with the interval, and each display frame takes
+// the ticks due by then.
+EMSCRIPTEN_KEEPALIVE void selvaro_timer_start(double nowMs, int intervalMs)
+{
+    schedule.start(nanoseconds(nowMs), intervalMs);
+}
+
+// The page wakes at each display frame: up to a frame's interval the wakes
+// are the frames themselves.
+EMSCRIPTEN_KEEPALIVE int selvaro_timer_take(double nowMs, double frameMs)
+{
+    const std::int64_t frame = nanoseconds(frameMs);
+    return int(schedule.take(nanoseconds(nowMs), frame, schedule.intervalNs() <= frame ? frame : 0));
+}
+
+EMSCRIPTEN_KEEPALIVE double selvaro_timer_next_due() { return double(schedule.nextDueNs()) / 1e6; }
+
+EMSCRIPTEN_KEEPALIVE double selvaro_winkel_erde() { return scene.WinkelErde(); }
+EMSCRIPTEN_KEEPALIVE double selvaro_winkel_mond() { return scene.WinkelMond(); }
+}

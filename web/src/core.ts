@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The scene core, compiled to WebAssembly from the program's own scene: the
+// layout, the steps with their trail dots, and the animation timer's due
+// ticks. The page only shows what it says.
+import createSelvaroCore from 'selvaro-core';
+
+export interface Body {
+    left: number;
+    top: number;
+    width: number;
+    height: number;
+    color: number;
+    visible: boolean;
+}
+
+export interface Dot {
+    left: number;
+    top: number;
+    color: number;
+}
+
+interface Module {
+    HEAPU8: Uint8Array;
+    _selvaro_bodies(): number;
+    _selvaro_dots(): number;
+    _selvaro_layout(cw: number, ch: number, sb: number, frame: number): void;
+    _selvaro_reset(cw: number, ch: number, sb: number, frame: number): void;
+    _selvaro_clear_trails(): void;
+    _selvaro_steps(n: number, frame: number, erdSpur: number, mondSpur: number): number;
+    _selvaro_all_dots(): number;
+    _selvaro_timer_start(nowMs: number, intervalMs: number): void;
+    _selvaro_timer_take(nowMs: number, frameMs: number): number;
+    _selvaro_timer_next_due(): number;
+    _selvaro_winkel_erde(): number;
+    _selvaro_winkel_mond(): number;
+}
+
+export class Core {
+    private constructor(private readonly m: Module) {}
+
+    // wasm: the module's bytes where the page carries them itself (the
+    // single file), else the file beside the script is fetched.
+    static async load(wasm?: Uint8Array): Promise<Core> {
+        const m = (await createSelvaroCore(wasm ? { wasmBinary: wasm } : {})) as Module;
+        return new Core(m);
+    }
+
+    private ints(pointer: number, count: number): Int32Array {
+        return new Int32Array(this.m.HEAPU8.buffer, pointer, count);
+    }
+
+    private dotsAt(count: number): Dot[] {
+        const a = this.ints(this.m._selvaro_dots(), count * 3);
+        const dots: Dot[] = [];
+        for (let i = 0; i < count; ++i)
+            dots.push({ left: a[3 * i], top: a[3 * i + 1], color: a[3 * i + 2] });
+        return dots;
+    }
+
+    // Erde, Sonne, Mond, in the order they are drawn.
+    bodies(): Body[] {
+        const a = this.ints(this.m._selvaro_bodies(), 18);
+        const bodies: Body[] = [];
+        for (let i = 0; i < 3; ++i) {
+            const b = a.subarray(6 * i, 6 * i + 6);
+            bodies.push({ left: b[0], top: b[1], width: b[2], height: b[3], color: b[4], visible: b[5] !== 0 });
+        }
+        return bodies;
+    }
+
+    layout(cw: number, ch: number, sb: number, frame: number): void {
+        this.m._selvaro_layout(cw, ch, sb, frame);
+    }
+
+    reset(cw: number, ch: number, sb: number, frame: number): void {
+        this.m._selvaro_reset(cw, ch, sb, frame);
+    }
+
+    clearTrails(): void {
+        this.m._selvaro_clear_trails();
+    }
+
+    // The dots the steps made, in their order.
+    steps(n: number, frame: number, erdSpur: boolean, mondSpur: boolean): Dot[] {
+        return this.dotsAt(this.m._selvaro_steps(n, frame, erdSpur ? 1 : 0, mondSpur ? 1 : 0));
+    }
+
+    // Every distinct dot kept, in the order they are drawn.
+    allDots(): Dot[] {
+        return this.dotsAt(this.m._selvaro_all_dots());
+    }
+
+    startTimer(nowMs: number, intervalMs: number): void {
+        this.m._selvaro_timer_start(nowMs, intervalMs);
+    }
+
+    dueTicks(nowMs: number, frameMs: number): number {
+        return this.m._selvaro_timer_take(nowMs, frameMs);
+    }
+
+    nextDue(): number {
+        return this.m._selvaro_timer_next_due();
+    }
+
+    winkelErde(): number {
+        return this.m._selvaro_winkel_erde();
+    }
+
+    winkelMond(): number {
+        return this.m._selvaro_winkel_mond();
+    }
+}

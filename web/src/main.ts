@@ -1,0 +1,732 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's window: the controls of the desktop's form as HTML, the
+// client area's picture on a canvas, and the animation timer on the
+// display's frames. What the scene does and when a step is due is the
+// core's; the page shows it and forwards the user's input.
+import assets from 'selvaro-assets';
+import { Body, Core, Dot } from './core';
+import { Picture, Rect } from './picture';
+import pageTexts from './pagetexts.js';
+import { accelerated, arg, assignAccelerators, chooseLanguage, languages, tr } from './texts';
+
+// The design's client area and status bar.
+const CW = 792;
+const CH = 554;
+const SB = 19;
+const FrameErde = 0;
+const FrameSonne = 1;
+
+// A clock the tests may set: with ?clock=manual the page waits for
+// selvaro.advance() instead of the display's frames.
+const manualClock = new URLSearchParams(location.search).get('clock') === 'manual';
+let manualNow = 0;
+const now = (): number => (manualClock ? manualNow : performance.now());
+
+function element<K extends keyof HTMLElementTagNameMap>(
+    tag: K,
+    attributes: { [name: string]: string } = {},
+    children: (Node | string)[] = [],
+): HTMLElementTagNameMap[K] {
+    const e = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes))
+        e.setAttribute(name, value);
+    e.append(...children);
+    return e;
+}
+
+// A caption's accelerator underlined, as the desktop draws it.
+function captionNodes(caption: string): (Node | string)[] {
+    const { text, key } = accelerated(caption);
+    if (!key)
+        return [text];
+    const i = caption.indexOf('&');
+    return [text.slice(0, i), element('u', {}, [key]), text.slice(i + 1)];
+}
+
+function place(e: HTMLElement, left: number, top: number, width: number, height: number): void {
+    Object.assign(e.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+}
+
+interface MenuItem {
+    caption: string;
+    id: string;
+    href?: string;
+    action?: () => void;
+}
+
+class Page {
+    private frame = FrameErde;
+    // The trail flags the steps use: a box's change applies after the steps
+    // due before it.
+    private erdSpur = false;
+    private mondSpur = false;
+    private running = false;
+    private interval = 250;
+    private frameMs = 1000 / 60;
+    private lastFrame = 0;
+    private scheduled = false;
+    private tipTimer = 0;
+    // Steps since the page opened, frames painted while running, and when
+    // the first frame was painted, for the tests and benchmarks.
+    private stepsMade = 0;
+    private framesPainted = 0;
+    private firstPaint = 0;
+    // What the canvas shows: the bodies where it drew them, and the parts
+    // changed since (the new dots); null when all of it must be drawn.
+    private shownBodies: Body[] | null = null;
+    private damage: Rect[] = [];
+    private newDots: Dot[] = [];
+    private description = '';
+
+    readonly form: HTMLDivElement;
+    private client!: HTMLDivElement;
+    private start!: HTMLButtonElement;
+    private stop!: HTMLButtonElement;
+    private speed!: HTMLInputElement;
+    private erdBox!: HTMLInputElement;
+    private mondBox!: HTMLInputElement;
+    private erdLabel!: HTMLLabelElement;
+    private radios: HTMLInputElement[] = [];
+    private tip!: HTMLDivElement;
+    private menuBar!: HTMLDivElement;
+    private openMenu: { bar: HTMLButtonElement; list: HTMLDivElement } | null = null;
+    private focusBeforeMenu: HTMLElement | null = null;
+    private contextMenu!: HTMLDivElement;
+
+    constructor(private readonly core: Core, private readonly picture: Picture) {
+        this.form = element('div', { id: 'Form1', class: 'form' });
+        this.buildMenu();
+        this.buildClient();
+        core.reset(CW, CH, SB, this.frame);
+        this.followScreen();
+        this.repaint();
+    }
+
+    // --- the window -------------------------------------------------------
+
+    private buildMenu(): void {
+        const links = assets.links;
+        const menus: { caption: string; id: string; items: MenuItem[] }[] = [
+            {
+                caption: tr('Animation'),
+                id: 'MMAnimation',
+                items: [
+                    { caption: tr('neu'), id: 'MMneu', action: () => this.MMneuClick() },
+                    { caption: tr('beenden'), id: 'MMbeenden', action: () => this.MMbeendenClick() },
+                ],
+            },
+            {
+                caption: tr('Info'),
+                id: 'MMInfo',
+                items: [
+                    { caption: links.copyright.replace('&', ''), id: 'MMcopyright' },
+                    { caption: links.homeCaption.replace('&', ''), id: 'MMhome', href: links.home },
+                    { caption: tr('support: eMail an Autor'), id: 'eMailanAutor1', href: links.mail },
+                ],
+            },
+        ];
+        this.menuBar = element('div', { id: 'MainMenu1', class: 'menubar', role: 'menubar' });
+        const titles = assignAccelerators(menus.map((m) => m.caption));
+        menus.forEach((menu, m) => {
+            const bar = element('button', { id: menu.id, class: 'menutitle', role: 'menuitem', 'aria-haspopup': 'true', tabindex: '-1' }, captionNodes(titles[m]));
+            const list = element('div', { class: 'menu', role: 'menu', hidden: '' });
+            const captions = assignAccelerators(menu.items.map((i) => i.caption));
+            menu.items.forEach((item, i) => {
+                const attributes: { [name: string]: string } = { id: item.id, class: 'menuitem', role: 'menuitem', tabindex: '-1' };
+                let e: HTMLElement;
+                if (item.href) {
+                    e = element('a', { ...attributes, href: item.href, target: '_blank', rel: 'noopener noreferrer' }, captionNodes(captions[i]));
+                } else {
+                    e = element('button', attributes, captionNodes(captions[i]));
+                }
+                e.dataset.key = (accelerated(captions[i]).key || '').toUpperCase();
+                e.addEventListener('click', () => {
+                    this.closeMenu(true);
+                    item.action?.();
+                });
+                list.append(e);
+            });
+            bar.dataset.key = (accelerated(titles[m]).key || '').toUpperCase();
+            bar.addEventListener('mousedown', (event) => {
+                event.preventDefault();
+                if (this.openMenu?.bar === bar)
+                    this.closeMenu(true);
+                else
+                    this.showMenu(bar, list);
+            });
+            bar.addEventListener('mouseenter', () => {
+                if (this.openMenu && this.openMenu.bar !== bar)
+                    this.showMenu(bar, list);
+            });
+            this.menuBar.append(element('div', { class: 'menuholder' }, [bar, list]));
+        });
+        this.form.append(this.menuBar);
+    }
+
+    private buildClient(): void {
+        this.client = element('div', { id: 'ClientArea', class: 'client' });
+        place(this.client, 0, 0, CW, CH);
+        this.client.style.position = 'relative';
+        const canvas = this.picture.canvas;
+        canvas.id = 'Image';
+        canvas.setAttribute('role', 'img');
+        canvas.className = 'picture';
+        this.client.append(canvas);
+
+        // "Bezugssystem"
+        const rg = element('div', { id: 'RGBezugssystem', class: 'group', role: 'radiogroup', 'aria-labelledby': 'RGBezugssystemCaption' }, [
+            element('span', { class: 'caption', id: 'RGBezugssystemCaption' }, [tr('Bezugssystem')]),
+        ]);
+        place(rg, 15, 15, 120, 90);
+        [tr('Erde'), tr('Sonne')].forEach((caption, i) => {
+            const radio = element('input', { type: 'radio', name: 'Bezugssystem', id: `RGBezugssystem${i}`, value: String(i) });
+            radio.checked = i === this.frame;
+            radio.addEventListener('change', () => {
+                if (radio.checked)
+                    this.RGBezugssystemClick(i);
+            });
+            const label = element('label', { class: 'radio' }, [radio, ' ', caption]);
+            place(label, 9, 22 + 30 * i, 100, 24);
+            rg.append(label);
+            this.radios.push(radio);
+        });
+
+        // "Animation"
+        const gb = element('div', { id: 'GBAnimation', class: 'group', role: 'group', 'aria-labelledby': 'GBAnimationCaption' }, [
+            element('span', { class: 'caption', id: 'GBAnimationCaption' }, [tr('Animation')]),
+        ]);
+        place(gb, 15, 120, 120, 135);
+        this.start = element('button', { id: 'ButtonAnimStart', class: 'button' }, [tr('Start')]);
+        place(this.start, 8, 24, 48, 24);
+        this.stop = element('button', { id: 'ButtonAnimStop', class: 'button' }, [tr('Stop')]);
+        place(this.stop, 64, 24, 48, 24);
+        this.stop.disabled = true;
+        this.start.addEventListener('click', () => this.pressed(this.start, this.stop, () => this.ButtonAnimStartClick()));
+        this.stop.addEventListener('click', () => this.pressed(this.stop, this.start, () => this.ButtonAnimStopClick()));
+        this.hint(this.start, tr('Animation starten'));
+        this.hint(this.stop, tr('Animation anhalten'));
+        const label = element('label', { id: 'LabelGeschw', class: 'small', for: 'ScrollBarGeschw' }, [tr('Geschwindigkeit')]);
+        place(label, 12, 57, 95, 16);
+        this.speed = element('input', { type: 'range', id: 'ScrollBarGeschw', min: '1', max: '1000', step: '1', value: '751' });
+        place(this.speed, 8, 75, 104, 13);
+        this.speed.addEventListener('input', () => this.ScrollBarGeschwChange());
+        this.mondBox = element('input', { type: 'checkbox', id: 'CBMondspur' });
+        const mondLabel = element('label', { class: 'small check' }, [this.mondBox, ' ', tr('Mond-Spur')]);
+        place(mondLabel, 8, 114, 104, 17);
+        this.erdBox = element('input', { type: 'checkbox', id: 'CBErdspur' });
+        this.erdLabel = element('label', { class: 'small check' }, [this.erdBox, ' ', tr('Erd-Spur')]);
+        place(this.erdLabel, 8, 96, 104, 17);
+        this.erdLabel.hidden = true;
+        this.mondBox.addEventListener('change', () => this.boxChanged());
+        this.erdBox.addEventListener('change', () => this.boxChanged());
+        gb.append(this.start, this.stop, label, this.speed, this.erdLabel, mondLabel);
+
+        const status = element('div', { id: 'StatusBar', class: 'statusbar', role: 'status' });
+        place(status, 0, CH - SB, CW, SB);
+
+        this.tip = element('div', { class: 'tooltip', role: 'tooltip', hidden: '' });
+        this.contextMenu = element('div', { class: 'menu context', role: 'menu', hidden: '' });
+        const commands: [string, () => void][] = [
+            [tr('Bild kopieren'), () => this.copyPicture()],
+            [tr('Bild speichern …'), () => this.savePicture()],
+            [tr('Drucken …'), () => this.printPicture()],
+        ];
+        for (const [caption, action] of commands) {
+            const item = element('button', { class: 'menuitem', role: 'menuitem', tabindex: '-1' }, [caption]);
+            item.addEventListener('click', () => {
+                this.contextMenu.hidden = true;
+                action();
+            });
+            this.contextMenu.append(item);
+        }
+        canvas.addEventListener('contextmenu', (event) => {
+            event.preventDefault();
+            this.showContextMenu(event.offsetX, event.offsetY);
+        });
+        // A long press is a touch screen's right click.
+        let press = 0;
+        canvas.addEventListener('pointerdown', (event) => {
+            // A click on the picture leaves the focus where it was.
+            event.preventDefault();
+            if (event.pointerType === 'touch') {
+                const { offsetX, offsetY } = event;
+                press = window.setTimeout(() => this.showContextMenu(offsetX, offsetY), 600);
+            }
+        });
+        for (const type of ['pointerup', 'pointercancel', 'pointermove'])
+            canvas.addEventListener(type, () => window.clearTimeout(press));
+
+        this.client.append(rg, gb, status, this.contextMenu, this.tip);
+        this.form.append(this.client);
+        document.addEventListener('keydown', (event) => this.key(event));
+        document.addEventListener('mousedown', (event) => {
+            if (this.openMenu && !this.menuBar.contains(event.target as Node))
+                this.closeMenu(true);
+            if (!this.contextMenu.contains(event.target as Node))
+                this.contextMenu.hidden = true;
+        });
+        this.radios[0].tabIndex = 0;
+    }
+
+    // A hint shows after the pointer has rested half a second, for two and
+    // a half seconds, as the desktop's tool tips do.
+    private hint(control: HTMLElement, text: string): void {
+        control.setAttribute('aria-description', text);
+        // A disabled button takes no pointer events: its group box tells.
+        let showTimer = 0;
+        const over = () => {
+            window.clearTimeout(showTimer);
+            showTimer = window.setTimeout(() => {
+                const r = control.getBoundingClientRect();
+                const c = this.client.getBoundingClientRect();
+                this.tip.textContent = text;
+                this.tip.style.left = `${r.left - c.left + 4}px`;
+                this.tip.style.top = `${r.bottom - c.top + 4}px`;
+                this.tip.hidden = false;
+                window.clearTimeout(this.tipTimer);
+                this.tipTimer = window.setTimeout(() => (this.tip.hidden = true), 2500);
+            }, 500);
+        };
+        const out = () => {
+            window.clearTimeout(showTimer);
+            this.tip.hidden = true;
+        };
+        control.addEventListener('pointerenter', over);
+        control.addEventListener('pointerleave', out);
+        control.addEventListener('pointerdown', out);
+    }
+
+    // --- the handlers, named as the desktop's are ---------------------------
+
+    private ButtonAnimStartClick(): void {
+        this.start.disabled = true;
+        this.stop.disabled = false;
+        this.running = true;
+        this.core.startTimer(now(), this.interval);
+        this.schedule();
+    }
+
+    private ButtonAnimStopClick(): void {
+        this.deliverDue();
+        this.running = false;
+        this.stop.disabled = true;
+        this.start.disabled = false;
+    }
+
+    private ScrollBarGeschwChange(): void {
+        this.deliverDue();
+        this.interval = 1001 - Number(this.speed.value);
+        // Running, the timer restarts: the next step one full new interval on.
+        if (this.running)
+            this.core.startTimer(now(), this.interval);
+    }
+
+    private RGBezugssystemClick(frame: number): void {
+        this.deliverDue();
+        this.frame = frame;
+        this.radios.forEach((r, i) => (r.tabIndex = i === frame ? 0 : -1));
+        this.erdLabel.hidden = frame !== FrameSonne;
+        this.core.layout(CW, CH, SB, frame);
+        this.repaint();
+    }
+
+    private MMneuClick(): void {
+        this.deliverDue();
+        this.core.reset(CW, CH, SB, this.frame);
+        this.picture.clearDots();
+        this.repaintAll();
+        this.repaint();
+    }
+
+    // A page cannot close a tab it did not open: the animation stops and the
+    // page says it has ended, with the way back.
+    private MMbeendenClick(): void {
+        this.deliverDue();
+        this.running = false;
+        window.close();
+        const again = element('button', { class: 'button', id: 'restart' }, [tr('neu')]);
+        again.addEventListener('click', () => location.reload());
+        const ended = element('div', { class: 'ended', role: 'alert' }, [
+            element('p', {}, [tr(pageTexts.endedText)]),
+            again,
+        ]);
+        this.form.replaceWith(ended);
+        again.focus();
+    }
+
+    private boxChanged(): void {
+        this.deliverDue();
+        this.erdSpur = this.erdBox.checked;
+        this.mondSpur = this.mondBox.checked;
+    }
+
+    // A button pressed with its focus hands the focus to its partner, which
+    // the press has just enabled.
+    private pressed(button: HTMLButtonElement, partner: HTMLButtonElement, handler: () => void): void {
+        const hadFocus = document.activeElement === button;
+        handler();
+        if (hadFocus && !partner.disabled)
+            partner.focus();
+    }
+
+    // --- the animation --------------------------------------------------------
+
+    private step(n: number): void {
+        if (n <= 0)
+            return;
+        const dots = this.core.steps(n, this.frame, this.erdSpur, this.mondSpur);
+        this.stepsMade += n;
+        this.picture.addDots(dots);
+        for (const d of dots)
+            this.newDots.push(d);
+    }
+
+    // The steps that are due but wait for the next frame are made now, so
+    // that a change the user makes applies to the steps after it only.
+    private deliverDue(): void {
+        if (this.running) {
+            this.step(this.core.dueTicks(now(), this.frameMs));
+            this.repaint();
+        }
+    }
+
+    private schedule(): void {
+        if (this.scheduled || manualClock)
+            return;
+        this.scheduled = true;
+        requestAnimationFrame((t) => this.onFrame(t));
+    }
+
+    private onFrame(t: number): void {
+        this.scheduled = false;
+        // The display's frame, from the frames themselves.
+        if (this.lastFrame > 0) {
+            const d = t - this.lastFrame;
+            if (d > 2 && d < 100)
+                this.frameMs += (d - this.frameMs) / 8;
+        }
+        this.lastFrame = t;
+        this.frameTick();
+        if (this.running)
+            this.schedule();
+        else
+            this.lastFrame = 0;
+    }
+
+    private frameTick(): void {
+        this.followScreen();
+        if (this.running) {
+            this.step(this.core.dueTicks(now(), this.frameMs));
+            ++this.framesPainted;
+        }
+        this.repaint();
+    }
+
+    private followScreen(): void {
+        const ratio = Picture.ratioFor(window.devicePixelRatio || 1);
+        if (ratio !== this.picture.devicePixelRatio()) {
+            this.picture.setRatio(ratio, this.core.allDots());
+            this.repaintAll();
+        }
+    }
+
+    // Everything drawn afresh at the next paint.
+    private repaintAll(): void {
+        this.shownBodies = null;
+    }
+
+    private repaint(): void {
+        const bodies = this.core.bodies();
+        if (this.shownBodies) {
+            // Each body's old and new place, where it moved.
+            this.shownBodies.forEach((old, i) => {
+                const b = bodies[i];
+                if (old.left !== b.left || old.top !== b.top || old.visible !== b.visible || old.width !== b.width) {
+                    this.damage.push(old, b);
+                }
+            });
+            this.picture.paint(bodies, this.damage);
+            this.picture.paintDots(this.newDots);
+        } else {
+            this.picture.paint(bodies);
+        }
+        this.shownBodies = bodies;
+        this.damage = [];
+        this.newDots = [];
+        if (!this.firstPaint)
+            this.firstPaint = performance.now();
+        // Told to screen readers when it changes only: an attribute set each
+        // frame costs the page a style pass each frame.
+        const running = this.running ? tr('läuft') : tr('angehalten');
+        const frame = this.frame === FrameSonne ? tr('Sonne') : tr('Erde');
+        const description = arg(tr('Bezugssystem %1, Animation %2'), frame, running);
+        if (description !== this.description) {
+            this.description = description;
+            this.picture.canvas.setAttribute('aria-label', tr('Animation'));
+            this.picture.canvas.setAttribute('aria-description', description);
+        }
+    }
+
+    // --- keys -----------------------------------------------------------------
+
+    private key(event: KeyboardEvent): void {
+        if (this.openMenu) {
+            this.menuKey(event);
+            return;
+        }
+        const ctrl = event.ctrlKey || event.metaKey;
+        if (event.key === 'F10' || (event.altKey && !ctrl)) {
+            const bars = [...this.menuBar.querySelectorAll<HTMLButtonElement>('.menutitle')];
+            const bar = event.key === 'F10' ? bars[0] : bars.find((b) => b.dataset.key === event.key.toUpperCase());
+            if (bar) {
+                event.preventDefault();
+                this.focusBeforeMenu = document.activeElement as HTMLElement;
+                this.showMenu(bar, bar.nextElementSibling as HTMLDivElement);
+            }
+            return;
+        }
+        if (event.key === 'Tab' && !ctrl && !event.altKey) {
+            // Round again at either end, as the desktop's window does, rather
+            // than out into the browser's own controls.
+            const controls = this.tabOrder();
+            const at = controls.indexOf(document.activeElement as HTMLElement);
+            const next = event.shiftKey ? (at <= 0 ? controls.length - 1 : at - 1) : (at + 1) % controls.length;
+            if (controls.length) {
+                event.preventDefault();
+                controls[next].focus();
+            }
+            return;
+        }
+        if (event.key === 'F5') {
+            // Not the browser's reload: Start or Stop, whichever is enabled.
+            event.preventDefault();
+            if (this.running)
+                this.ButtonAnimStopClick();
+            else
+                this.ButtonAnimStartClick();
+            return;
+        }
+        if (event.key === '.' && !ctrl && !(document.activeElement instanceof HTMLInputElement && document.activeElement.type === 'text')) {
+            if (!this.running) {
+                this.step(1);
+                this.repaint();
+            }
+            return;
+        }
+        if (ctrl && !event.altKey) {
+            const command = { c: () => this.copyPicture(), s: () => this.savePicture(), p: () => this.printPicture() }[event.key.toLowerCase()];
+            if (command) {
+                event.preventDefault();
+                command();
+            }
+        }
+        if (event.key === 'Escape')
+            this.contextMenu.hidden = true;
+    }
+
+    // The controls that are shown and enabled, in the window's tab order:
+    // the checked frame item, Start or Stop, the speed bar, the boxes.
+    private tabOrder(): HTMLElement[] {
+        const radio = this.radios[this.frame];
+        return [radio, this.start, this.stop, this.speed, this.mondBox, this.erdBox].filter(
+            (e) => !(e as HTMLInputElement).disabled && e.offsetParent !== null,
+        );
+    }
+
+    private showMenu(bar: HTMLButtonElement, list: HTMLDivElement): void {
+        if (this.openMenu)
+            this.closeMenu(false);
+        if (!this.focusBeforeMenu)
+            this.focusBeforeMenu = document.activeElement as HTMLElement;
+        list.hidden = false;
+        bar.classList.add('open');
+        bar.setAttribute('aria-expanded', 'true');
+        this.openMenu = { bar, list };
+        (list.firstElementChild as HTMLElement).focus();
+    }
+
+    private closeMenu(restoreFocus: boolean): void {
+        if (!this.openMenu)
+            return;
+        this.openMenu.list.hidden = true;
+        this.openMenu.bar.classList.remove('open');
+        this.openMenu.bar.setAttribute('aria-expanded', 'false');
+        this.openMenu = null;
+        if (restoreFocus) {
+            this.focusBeforeMenu?.focus();
+            this.focusBeforeMenu = null;
+        }
+    }
+
+    private menuKey(event: KeyboardEvent): void {
+        const open = this.openMenu!;
+        const bars = [...this.menuBar.querySelectorAll<HTMLButtonElement>('.menutitle')];
+        const items = [...open.list.children] as HTMLElement[];
+        const at = items.indexOf(document.activeElement as HTMLElement);
+        const go = (i: number) => items[(i + items.length) % items.length].focus();
+        const other = (d: number) => {
+            const b = bars[(bars.indexOf(open.bar) + d + bars.length) % bars.length];
+            this.showMenu(b, b.nextElementSibling as HTMLDivElement);
+        };
+        event.preventDefault();
+        switch (event.key) {
+            case 'Escape':
+            case 'F10':
+                this.closeMenu(true);
+                return;
+            case 'ArrowDown':
+                go(at + 1);
+                return;
+            case 'ArrowUp':
+                go(at - 1);
+                return;
+            case 'ArrowLeft':
+                other(-1);
+                return;
+            case 'ArrowRight':
+                other(1);
+                return;
+            case 'Enter':
+            case ' ':
+                items[Math.max(at, 0)].click();
+                return;
+        }
+        const item = items.find((i) => i.dataset.key === event.key.toUpperCase());
+        item?.click();
+    }
+
+    private showContextMenu(x: number, y: number): void {
+        this.contextMenu.style.left = `${x}px`;
+        this.contextMenu.style.top = `${y}px`;
+        this.contextMenu.hidden = false;
+        (this.contextMenu.firstElementChild as HTMLElement).focus();
+    }
+
+    // --- the picture for a worksheet --------------------------------------------
+
+    private pictureName(): string {
+        const d = new Date();
+        const two = (n: number) => String(n).padStart(2, '0');
+        const frame = this.frame === FrameSonne ? tr('Sonne') : tr('Erde');
+        return `Selvaro-${frame}-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}.png`;
+    }
+
+    private pictureBlob(): Promise<Blob> {
+        this.deliverDue();
+        return new Promise((resolve, reject) => this.picture.canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('png'))), 'image/png'));
+    }
+
+    private copyPicture(): void {
+        if (!navigator.clipboard || typeof ClipboardItem === 'undefined')
+            return;
+        void navigator.clipboard.write([new ClipboardItem({ 'image/png': this.pictureBlob() })]).catch(() => undefined);
+    }
+
+    private savePicture(): void {
+        void this.pictureBlob().then((blob) => {
+            const a = element('a', { href: URL.createObjectURL(blob), download: this.pictureName() });
+            document.body.append(a);
+            a.click();
+            a.remove();
+            setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+        });
+    }
+
+    // The picture alone, as large as the page allows.
+    private printPicture(): void {
+        this.deliverDue();
+        const img = element('img', { class: 'print', src: this.picture.canvas.toDataURL('image/png'), alt: '' });
+        document.body.append(img);
+        const done = () => {
+            img.remove();
+            window.removeEventListener('afterprint', done);
+        };
+        window.addEventListener('afterprint', done);
+        img.decode().then(() => window.print(), () => window.print());
+    }
+
+    // A line in the status bar.
+    say(text: string): void {
+        document.getElementById('StatusBar')!.textContent = text;
+    }
+
+    // --- what the tests see ---------------------------------------------------
+
+    testInterface() {
+        return {
+            bodies: () => this.core.bodies(),
+            allDots: (): Dot[] => this.core.allDots(),
+            ratio: () => this.picture.devicePixelRatio(),
+            setRatio: (r: number) => {
+                this.picture.setRatio(r, this.core.allDots());
+                this.repaintAll();
+                this.repaint();
+            },
+            // With ?clock=manual: the clock moves to t milliseconds and a
+            // display frame comes.
+            advance: (t: number) => {
+                manualNow = t;
+                this.frameTick();
+            },
+            setFrameMs: (ms: number) => (this.frameMs = ms),
+            // The clock moves without a display frame.
+            setNow: (t: number) => (manualNow = t),
+            stepsMade: () => this.stepsMade,
+            framesPainted: () => this.framesPainted,
+            // Headless Chromium's display runs at 60 frames a second.
+            displayFrames: () => (performance.now() * 60) / 1000,
+            firstPaint: () => this.firstPaint,
+            coreStepsPerSecond: (n: number) => {
+                const t0 = performance.now();
+                this.core.steps(n, this.frame, false, false);
+                return (n * 1000) / (performance.now() - t0);
+            },
+            step: (n: number) => {
+                this.step(n);
+                this.repaint();
+            },
+            layout: (cw: number, ch: number) => {
+                this.core.reset(cw, ch, SB, this.frame);
+                this.picture.clearDots();
+                this.repaintAll();
+                this.repaint();
+            },
+            pixels: () => this.picture.canvas.toDataURL('image/png'),
+        };
+    }
+}
+
+function fail(text: string): void {
+    document.body.replaceChildren(element('p', { class: 'failure', role: 'alert' }, [text]));
+}
+
+async function main(): Promise<void> {
+    const { language, unknown } = chooseLanguage(location.search);
+    document.documentElement.lang = language;
+    document.title = tr('Animation der Selvaro');
+    if (typeof WebAssembly !== 'object') {
+        fail(tr(pageTexts.noWasmText));
+        return;
+    }
+    let core: Core;
+    try {
+        const inline = typeof SELVARO_WASM_BASE64 === 'string' && SELVARO_WASM_BASE64 ? Uint8Array.from(atob(SELVARO_WASM_BASE64), (c) => c.charCodeAt(0)) : undefined;
+        core = await Core.load(inline);
+    } catch {
+        fail(tr(pageTexts.loadFailedText));
+        return;
+    }
+    const picture = await Picture.create(CW, CH);
+    const page = new Page(core, picture);
+    document.body.replaceChildren(page.form);
+    if (unknown) {
+        const text = arg(tr('selvaro: Sprache „%1“ gibt es nicht; es gibt %2. Weiter auf Deutsch.'), unknown, languages().join(', '));
+        console.warn(text);
+        page.say(text);
+    }
+    (document.getElementById('RGBezugssystem0') as HTMLElement).focus();
+    (window as unknown as { selvaro: unknown }).selvaro = page.testInterface();
+    document.body.dataset.ready = 'true';
+}
+
+void main();
