@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TrailLayer.h"
 
+#include "Color.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
@@ -352,12 +354,12 @@ void TrailLayer::paintDeviceFromStore(QPainter &painter, const QRect &device, qr
                 }
             }
             if (part.isNull()) {
-                const QColor color = toColor(d.Color);
+                const QColor color = selvaro::toQColor(d.Color);
                 forSpans(d, dpr, band,
                          [&](int y, int from, int to) { painter.fillRect(QRect(from, y, to - from, 1), color); });
                 continue;
             }
-            const QRgb color = qPremultiply(toColor(d.Color).rgba());
+            const QRgb color = qPremultiply(selvaro::toQColor(d.Color).rgba());
             forSpans(d, dpr, band, [&](int y, int from, int to) {
                 auto *line = reinterpret_cast<QRgb *>(part.scanLine(y - band.top()));
                 std::fill(line + (from - band.left()), line + (to - band.left()), color);

@@ -88,10 +88,6 @@ public:
                    const Raster *raster = nullptr) const;
 
 private:
-    static QColor toColor(selvaro::TColor c)
-    {
-        return QColor(selvaro::redOf(c), selvaro::greenOf(c), selvaro::blueOf(c));
-    }
     static std::uint64_t keyOf(int tx, int ty) { return (std::uint64_t(std::uint32_t(tx)) << 32) | std::uint32_t(ty); }
     // The tile, made if need be; none where it cannot be made.
     QImage *tileAt(int tx, int ty);
