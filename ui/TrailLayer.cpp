@@ -248,7 +248,12 @@ std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
     QPaintDevice *device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image)
         return std::nullopt;
-    const auto *image = static_cast<const QImage *>(device);
+    auto *image = static_cast<QImage *>(device);
+    // The painter made the image its own when it began: a copy made since
+    // shares the pixels, and bits() would give this image pixels of its own
+    // that the painter does not draw into.
+    if (!image->isDetached())
+        return std::nullopt;
     const QImage::Format format = image->format();
     // Opaque pixels are the same words in each of these.
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
@@ -260,7 +265,7 @@ std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
         return std::nullopt;
     Raster raster;
     // The very pixels the painter draws into: not a copy of them.
-    raster.bits = const_cast<uchar *>(image->constBits());
+    raster.bits = image->bits();
     raster.stride = image->bytesPerLine();
     raster.offset = QPoint(int(t.dx()), int(t.dy()));
     const QRect bounds = image->rect();
