@@ -105,7 +105,7 @@ std::size_t TrailLayer::rasterBytes() const
     return tiles_.size() * std::size_t(TileSize) * std::size_t(TileSize) * 4;
 }
 
-void TrailLayer::show(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots)
+void TrailLayer::setVisiblePart(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots)
 {
     if (visible == visible_ && dpr == dpr_)
         return;

@@ -53,7 +53,7 @@ public:
 
     // The part of the client area to keep drawn (logical pixels), at the
     // pixel ratio; drawn anew from the store when either changes.
-    void show(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots);
+    void setVisiblePart(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots);
 
     // Draws the dots that the store has made since this was last called,
     // in their order, and tells each one's rectangle to drawn.
