@@ -3,7 +3,7 @@
 #include "Accelerators.h"
 #include "FormFixture.h"
 #include "PictureExport.h"
-#include "ToolTipStyle.h"
+#include "FormStyle.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -188,8 +188,8 @@ void FormTest::clientAreaUnderEachStyle()
     const auto baseName = [] { return qobject_cast<QProxyStyle *>(QApplication::style())->baseStyle()->name(); };
     FormFixture::initialize();
     const QString before = baseName();
-    const auto restore = qScopeGuard([&] { QApplication::setStyle(new ToolTipStyle(QStyleFactory::create(before))); });
-    QApplication::setStyle(new ToolTipStyle(QStyleFactory::create(style)));
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(new FormStyle(QStyleFactory::create(before))); });
+    QApplication::setStyle(new FormStyle(QStyleFactory::create(style)));
     QCOMPARE(baseName(), style.toLower());
 
     FormFixture f;
