@@ -394,7 +394,7 @@ void FormTest::menus()
         QVERIFY2(QRegularExpression(captions[i]).match(a->text()).hasMatch(), qPrintable(a->text()));
         QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
     }
-    for (QAction *a : f->PictureCommands->menu()->actions())
+    for (QAction *a : f->PictureExporter->menu()->actions())
         QVERIFY(!m->actions().contains(a) && !f->MainMenu1->actions().contains(a));
 }
 

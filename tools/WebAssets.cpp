@@ -184,7 +184,7 @@ int picture(int argc, char *argv[])
         form.TimerAnimationTimer(nullptr);
     QApplication::processEvents();
     QString error;
-    if (!PictureExport::write(form.PictureCommands->picture(), QString::fromLocal8Bit(output), &error)) {
+    if (!PictureExport::write(form.PictureExporter->picture(), QString::fromLocal8Bit(output), &error)) {
         std::fprintf(stderr, "selvaro_web_assets: cannot write %s: %s\n", output, qPrintable(error));
         return 1;
     }

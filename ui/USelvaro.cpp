@@ -201,7 +201,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     ClientArea->setScene(&scene_);
     ClientArea->setCatchUp([this] { catchUp(); });
     fitToScreen();
-    PictureCommands = new PictureExport(
+    PictureExporter = new PictureExport(
         ClientArea, [this] { return frameName(); }, this);
     FormCreate(this);
 }
