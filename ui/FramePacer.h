@@ -43,7 +43,8 @@ public:
     // Between hold() and release(), a frame that is due waits for
     // release(), which paints it there and then. Around a timer's wake, this
     // spares each frame the events that would otherwise carry it to the
-    // paint: measured at 1 ms, 8 system calls a frame became 1.
+    // paint: measured at 1 ms, a frame costs 1 system call with it and 8
+    // without.
     void hold();
     void release();
     // Whether changes wait for the next frame.

@@ -383,9 +383,9 @@ void TrailLayer::paintDeviceFromStore(QPainter &painter, const QRect &device, qr
 
 // The cells whose tile could not be made, under a rectangle of the visible
 // part: their dots from the store, over the ground the walk over the tiles
-// left there. Apart from that walk, so that it stays as it was (measured with
-// callgrind: a callback for them inside the walk cost a step's paint 18%
-// more instructions, its pixel loops compiled less tightly).
+// left there. Apart from that walk, whose pixel loops compile less tightly
+// around a callback for them (measured with callgrind: a step's paint
+// costs 18% more instructions that way).
 void TrailLayer::paintLostCells(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
 {
     const QRect device = deviceRect(rect, dpr_);

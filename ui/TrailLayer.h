@@ -28,8 +28,9 @@ class QPainter;
 // client area, a picture at another pixel ratio) is drawn straight from the
 // scene's store of distinct dots, each kept dot that meets it in its order.
 // So the raster is bounded by the visible area, whatever the window's size
-// and however many layouts laid dots far apart (measured before: two tiles
-// of 16 KB for a dot far from the others, 25.8 MB for 780 such dots).
+// and however many layouts laid dots far apart (tiles wherever dots lie
+// take two of 16 KB for a dot far from the others, 25.8 MB for 780 such
+// dots).
 class TrailLayer {
 public:
     static constexpr int TileSize = 64;
