@@ -3,7 +3,7 @@
 #include "Accelerators.h"
 #include "FormFixture.h"
 #include "PictureExport.h"
-#include "ToolTipStyle.h"
+#include "FormStyle.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -190,8 +190,8 @@ void FormTest::clientAreaUnderEachStyle()
     const auto baseName = [] { return qobject_cast<QProxyStyle *>(QApplication::style())->baseStyle()->name(); };
     FormFixture::initialize();
     const QString before = baseName();
-    const auto restore = qScopeGuard([&] { QApplication::setStyle(new ToolTipStyle(QStyleFactory::create(before))); });
-    QApplication::setStyle(new ToolTipStyle(QStyleFactory::create(style)));
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(new FormStyle(QStyleFactory::create(before))); });
+    QApplication::setStyle(new FormStyle(QStyleFactory::create(style)));
     QCOMPARE(baseName(), style.toLower());
 
     FormFixture f;
@@ -437,7 +437,7 @@ void FormTest::menus()
         QVERIFY2(QRegularExpression(captions[i]).match(a->text()).hasMatch(), qPrintable(a->text()));
         QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
     }
-    for (QAction *a : f->PictureCommands->menu()->actions())
+    for (QAction *a : f->PictureExporter->menu()->actions())
         QVERIFY(!m->actions().contains(a) && !f->MainMenu1->actions().contains(a));
 }
 

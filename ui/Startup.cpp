@@ -3,7 +3,7 @@
 
 #include "CommandLine.h"
 #include "Settings.h"
-#include "ToolTipStyle.h"
+#include "FormStyle.h"
 #include "Translations.h"
 #include "USelvaro.h"
 #include "WindowGoneFilter.h"
@@ -108,7 +108,7 @@ void initializeApplication(QApplication &app)
     app.setApplicationDisplayName(QStringLiteral("Selvaro"));
     app.setApplicationVersion(QString::fromUtf8(settings::Version));
     app.setDesktopFileName(QString::fromUtf8(settings::AppId));
-    QApplication::setStyle(new ToolTipStyle);
+    QApplication::setStyle(new FormStyle);
 #ifdef SIGXFSZ
     // A save past `ulimit -f` then fails with EFBIG, which the program
     // reports, instead of the signal ending it with every trail lost.
