@@ -108,12 +108,6 @@ QString nameOf(const QString &word)
     return word.mid(word.startsWith(EndOfOptions) ? 2 : 1).section(QLatin1Char('='), 0, 0);
 }
 
-void printLine(const QString &line)
-{
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-}
 
 } // namespace
 

@@ -26,14 +26,6 @@ namespace {
 
 constexpr int FailureStatus = 1;
 
-// Lines the program writes to the terminal itself, before or without a
-// window.
-void printLine(const QString &line)
-{
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-}
 
 // Read as Qt reads a factor.
 bool usableFactor(QStringView text)

@@ -14,12 +14,6 @@ namespace {
 const QString German = QStringLiteral("de");
 const QString English = QStringLiteral("en");
 
-void printLine(const QString &line)
-{
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-}
 
 // The translators in use, owned by the application object.
 QTranslator *&qtTranslator()
@@ -50,6 +44,13 @@ void removeTranslator(QTranslator *&translator)
 }
 
 } // namespace
+
+void printLine(const QString &line)
+{
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
 
 QStringList languages() { return {German, English}; }
 

@@ -35,6 +35,10 @@ QString installLanguage(QCoreApplication &app, const QString &language, const QS
 // The locale of the language in use, for numbers the window shows.
 QLocale programLocale();
 
+// A line the program writes to the terminal itself, before or without a
+// window: on standard error, in the system's encoding, at once.
+void printLine(const QString &line);
+
 } // namespace selvaro
 
 #endif
