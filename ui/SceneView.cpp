@@ -187,3 +187,13 @@ void SceneView::updateExtent()
                 scene |= rectOf(b);
     layout_->setSceneExtent(zoom_ < 1.0 ? zoomed(scene) : scene);
 }
+
+void SceneView::wakeBegins() { pacer_->hold(); }
+
+void SceneView::wakeEnds()
+{
+    sceneStepped();
+    pacer_->release();
+}
+
+qreal SceneView::frameRate() const { return pacer_->frameRate(); }

@@ -73,6 +73,12 @@ public:
     void sceneReset();
     // After one or more steps.
     void sceneStepped();
+    // Around the steps of one wake of the animation timer: the frame waits
+    // for the wake's end, where the view learns of all its steps at once.
+    void wakeBegins();
+    void wakeEnds();
+    // The display's refresh rate, which paces the animation timer's wakes.
+    qreal frameRate() const;
 
     // The farthest right and bottom edge of the visible undocked controls,
     // bodies, logo and dots, plus the status bar's height; zoomed out, the

@@ -154,7 +154,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     TimerAnimation = new AnimationTimer(this);
     TimerAnimation->setObjectName(QStringLiteral("TimerAnimation"));
-    TimerAnimation->setFrameRate([this] { return ClientArea->pacer().frameRate(); });
+    TimerAnimation->setFrameRate([this] { return ClientArea->frameRate(); });
 
     // Connected only now, after setupUi() has set the speed bar's position
     // and checked the frame item, so that setting those runs no handler.
@@ -185,12 +185,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     connect(TimerAnimation, &AnimationTimer::OnTimer, this, [this] { TimerAnimationTimer(TimerAnimation); });
     connect(TimerAnimation, &AnimationTimer::wakeBegins, this, [this] {
         inWake_ = true;
-        ClientArea->pacer().hold();
+        ClientArea->wakeBegins();
     });
     connect(TimerAnimation, &AnimationTimer::wakeEnds, this, [this] {
         inWake_ = false;
-        ClientArea->sceneStepped();
-        ClientArea->pacer().release();
+        ClientArea->wakeEnds();
     });
     connect(TimerAnimation, &AnimationTimer::refused, this, &TForm1::showTimerError, Qt::QueuedConnection);
 
