@@ -36,8 +36,8 @@ std::vector<LunarPath::Point> LunarPath::year(double ratio, int samplesPerStep)
 
 LunarPath::Stretch LunarPath::nearFirstNewMoon(double ratio, int samples)
 {
-    // The Earth moves one degree, 1/180 pi of its distance, a step.
-    const double span = std::min(15.0, 1.5 * 2.5 * ratio * 180 / 3.141592653589793);
+    // The Earth moves one degree a step, pi/180 of its distance.
+    const double span = std::min(15.0, 1.5 * 2.5 * ratio * 180 / std::numbers::pi);
     const double newMoon = firstNewMoon();
     const int n = std::max(samples, 1);
     Stretch stretch;
