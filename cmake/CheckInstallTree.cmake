@@ -2,12 +2,15 @@
 # Installs the build in BUILD_DIR afresh into PREFIX and checks the tree:
 # exactly the expected files, a runnable program, icons of the size their
 # folder names, and a desktop entry and metainfo that point at what was
-# installed.
-# APP_ID is the application id that names the desktop entry and the metainfo.
-#   cmake -DBUILD_DIR=build -DPREFIX=/tmp/selvaro-tree -DAPP_ID=org.example.selvaro -P cmake/CheckInstallTree.cmake
+# installed, and a metainfo and a package whose web addresses are all on the
+# maker's web host.
+# APP_ID is the application id that names the desktop entry and the metainfo,
+# WEB_HOST the build's web host.
+#   cmake -DBUILD_DIR=build -DPREFIX=/tmp/selvaro-tree -DAPP_ID=org.example.selvaro \
+#         -DWEB_HOST=www.selvaro.example -P cmake/CheckInstallTree.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var BUILD_DIR PREFIX APP_ID)
+foreach(var BUILD_DIR PREFIX APP_ID WEB_HOST)
     if(NOT ${var})
         message(FATAL_ERROR "set -D${var}=...")
     endif()
@@ -102,6 +105,22 @@ if(EXISTS ${metainfo})
     if(binary STREQUAL "" OR NOT EXISTS ${PREFIX}/bin/${binary})
         string(APPEND problems "metainfo provides binary '${binary}', which is not installed\n")
     endif()
+    string(REGEX MATCH "<url type=\"homepage\">([^<]*)</url>" _ "${xml}")
+    if(NOT CMAKE_MATCH_1 STREQUAL "https://${WEB_HOST}/")
+        string(APPEND problems "metainfo's homepage is '${CMAKE_MATCH_1}', not 'https://${WEB_HOST}/'\n")
+    endif()
+    string(REGEX MATCHALL "https?://[^/<\"]*" sites "${xml}")
+    list(REMOVE_DUPLICATES sites)
+    list(REMOVE_ITEM sites "https://${WEB_HOST}")
+    if(sites)
+        string(APPEND problems "metainfo names other sites than https://${WEB_HOST}: ${sites}\n")
+    endif()
+endif()
+
+# The package's homepage, as CPack will write it into the control file.
+file(STRINGS ${BUILD_DIR}/CPackConfig.cmake package_homepage REGEX "CPACK_DEBIAN_PACKAGE_HOMEPAGE")
+if(NOT package_homepage STREQUAL "set(CPACK_DEBIAN_PACKAGE_HOMEPAGE \"https://${WEB_HOST}/\")")
+    string(APPEND problems "package homepage is not https://${WEB_HOST}/: '${package_homepage}'\n")
 endif()
 
 if(problems)

@@ -8,6 +8,9 @@ if(NOT TARGET selvaro)
     return()
 endif()
 
+# The maker's page, on the web host the build settings name.
+set(SELVARO_HOMEPAGE "https://${SELVARO_WEB_HOST}/")
+
 # The desktop entry and the metainfo are named by the application id, as
 # desktops and AppStream look for them; the metainfo names the id inside too.
 set(SELVARO_DESKTOP_FILE ${PROJECT_BINARY_DIR}/${SELVARO_APP_ID}.desktop)
@@ -51,7 +54,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Selvaro-Team <support@selvaro.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.selvaro.example/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SELVARO_HOMEPAGE}")
 # The libraries come from dpkg-shlibdeps; the window asks for Arial, which
 # fontconfig serves with Liberation Sans. Qt's German translation makes its
 # dialogs German; without it they are English, so it is only recommended.
@@ -92,6 +95,17 @@ if(BUILD_TESTING)
         -DBUILD_DIR=${PROJECT_BINARY_DIR}
         -DPREFIX=${PROJECT_BINARY_DIR}/install-tree-test
         -DAPP_ID=${SELVARO_APP_ID}
+        -DWEB_HOST=${SELVARO_WEB_HOST}
         -P ${PROJECT_SOURCE_DIR}/cmake/CheckInstallTree.cmake)
     set_tests_properties(install_tree PROPERTIES LABELS install)
+    # A school's build names the school's pages.
+    add_test(NAME install_tree_other_host COMMAND ${CMAKE_COMMAND}
+        -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+        -DBUILD_DIR=${PROJECT_BINARY_DIR}
+        -DPROGRAM=$<TARGET_FILE:selvaro>
+        -DWORK_DIR=${PROJECT_BINARY_DIR}/install-tree-other-host
+        -DAPP_ID=${SELVARO_APP_ID}
+        -DWEB_HOST=www.schule.example
+        -P ${PROJECT_SOURCE_DIR}/tests/InstallOtherHostTest.cmake)
+    set_tests_properties(install_tree_other_host PROPERTIES LABELS install)
 endif()

@@ -18,14 +18,14 @@ constexpr int redOf(TColor c) { return int(c & 0xFF); }
 constexpr int greenOf(TColor c) { return int((c >> 8) & 0xFF); }
 constexpr int blueOf(TColor c) { return int((c >> 16) & 0xFF); }
 
-// A circle inscribed in its Width x Height box, filled with BrushColor.
+// A circle inscribed in its Width x Height box, filled with BrushColor and
+// always outlined by a 1-pixel solid black pen.
 struct Body {
     int Left = 0;
     int Top = 0;
     int Width = 0;
     int Height = 0;
     TColor BrushColor = 0;
-    bool Outline = true; // 1-pixel solid black pen
     bool Visible = true;
 
     constexpr int centreX() const { return Left + Width / 2; }

@@ -13,9 +13,9 @@ const StepConstants<Extended> constants;
 } // namespace
 
 Scene::Scene()
-    : erde_{352, 240, 30, 30, clBlue, true, true},
-      sonne_{288, 232, 60, 60, clYellow, true, true},
-      mond_{416, 248, 15, 15, clMoon, true, true}
+    : erde_{352, 240, 30, 30, clBlue, true},
+      sonne_{288, 232, 60, 60, clYellow, true},
+      mond_{416, 248, 15, 15, clMoon, true}
 { }
 
 void Scene::RGBezugssystemClick(int CW, int CH, int SB, int F)

@@ -16,17 +16,22 @@
 # before the program is built.
 #
 # Then the program is cross-built into build-windows-ui/ (or BUILD_DIR), the
-# window tests run under Wine on the offscreen platform, the zip is packed,
-# and selvaro.exe itself is started under Wine on its own windows platform,
-# against an X server of its own, for a short smoke run. Any failure ends
-# the script with one line naming what failed, and leaves no zip behind.
+# window tests run under Wine on the offscreen platform, and the zip is
+# packed: the program, the DLLs that it and Qt's plugins import (and no
+# other), all stripped, Liberation Sans for a Windows without Arial, the
+# licences, a note on the sources and LIESMICH.txt. Last, selvaro.exe is
+# started from the unpacked zip alone under Wine on its own windows
+# platform, against an X server of its own, for a short smoke run with and
+# without Arial (scripts/smoke-windows.sh). Any failure ends the script with
+# one line naming what failed, and leaves no zip behind. JOBS sets the
+# number of parallel jobs (all cores by default).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/lib.sh"
 build=${BUILD_DIR:-$top/build-windows-ui}
 cache=${SELVARO_WINDOWS_CACHE:-$HOME/.cache/selvaro-windows}
 toolchain=$top/cmake/x86_64-w64-mingw32.cmake
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 fail() {
     echo "selvaro: build-windows: $*" >&2
@@ -40,7 +45,8 @@ stage() {
 }
 
 need_packages cmake ninja-build make m4 autoconf automake libtool patch g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils zip \
-    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n xvfb xauth xdotool fonts-liberation2 ||
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n xvfb xauth xdotool fonts-liberation2 \
+    fonts-dejavu-core unzip imagemagick python3 ||
     fail "the packages could not be installed"
 
 # --- GMP and MPFR for MinGW, once ----------------------------------------------
@@ -73,7 +79,7 @@ if [ ! -f "$mpfr/.complete" ]; then
     rm -rf "$cache/gmp-build" "$cache/mpfr-build"
 fi
 stage "the scene's tests under Wine, both paths"
-BUILD_DIR=$top/build-windows sh "$top/scripts/test-windows.sh" >"$cache/test-windows.log" 2>&1 ||
+JOBS=$jobs BUILD_DIR=$top/build-windows sh "$top/scripts/test-windows.sh" >"$cache/test-windows.log" 2>&1 ||
     fail "the scene's tests under Wine failed (see $cache/test-windows.log)"
 
 # --- Qt for MinGW, once ------------------------------------------------------
@@ -149,58 +155,97 @@ name=Selvaro-$version-windows-x86_64
 dist=$top/dist
 staging=$build/$name
 rm -rf "$staging" && mkdir -p "$staging/platforms" "$staging/styles" "$staging/imageformats" "$staging/fonts" \
-    "$staging/translations"
+    "$staging/translations" "$staging/licenses"
 cp "$build/selvaro.exe" "$staging/"
-for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do
-    cp "$qt/bin/$dll.dll" "$staging/" || fail "Qt's $dll.dll is missing from $qt"
-done
-cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" "$staging/"
 cp "$qt/plugins/platforms/qwindows.dll" "$staging/platforms/" || fail "Qt's windows platform plugin was not built"
 cp "$qt/plugins/styles/"*.dll "$staging/styles/" 2>/dev/null || true
 cp "$qt/plugins/imageformats/"*.dll "$staging/imageformats/" 2>/dev/null || true
+
+# The DLLs beside the program are those that the program and the plugins
+# import, and those that these import in turn, as objdump reads their
+# import tables; Windows' own stay out. (MinGW's C++ runtime DLLs are not
+# among them: everything here links that runtime in.)
+imports() {
+    x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'
+}
+todo=$(find "$staging" -name '*.exe' -o -name '*.dll')
+while [ -n "$todo" ]; do
+    next=
+    for file in $todo; do
+        for dll in $(imports "$file"); do
+            [ -f "$staging/$dll" ] && continue
+            for dir in "$qt/bin" /usr/x86_64-w64-mingw32/lib "$runtime"; do
+                if [ -f "$dir/$dll" ]; then
+                    cp "$dir/$dll" "$staging/"
+                    next="$next $staging/$dll"
+                    break
+                fi
+            done
+        done
+    done
+    todo=$next
+done
+find "$staging" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} + ||
+    fail "the programs and DLLs could not be stripped"
+# Every DLL in the program's folder is imported by something in the zip, and
+# everything imported is in the zip or part of Windows: a DLL of Wine's
+# system32, or an API set (api-ms-win-..., ext-ms-...), which Windows
+# resolves to its own DLLs without a file of that name. The plugins in the
+# folders below are loaded by Qt, not imported.
+system32=$WINEPREFIX/drive_c/windows/system32
+all=$(find "$staging" -name '*.exe' -o -name '*.dll')
+imported=$(for file in $all; do imports "$file"; done | sort -fu)
+for dll in $imported; do
+    case $dll in api-ms-win-* | ext-ms-*) continue ;; esac
+    [ -f "$staging/$dll" ] || ls "$system32" | grep -qixF "$dll" ||
+        fail "$dll is imported, but neither in the zip nor part of Windows"
+done
+for file in "$staging"/*.dll; do
+    printf '%s\n' "$imported" | grep -qixF "$(basename "$file")" || fail "$(basename "$file") is imported by nothing"
+done
+
+# Liberation Sans stands in for Arial where Windows has none: the program
+# adds the fonts of its fonts/ folder then.
 cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$staging/fonts/"
 cp "$qt/translations/qtbase_de.qm" "$staging/translations/"
 # Qt finds its plugins and translations beside the program, not in the
 # place it was built for.
 printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$staging/qt.conf"
-sed "s/@VERSION@/$version/" >"$staging/LIESMICH.txt" <<'TEXT'
-Animation der Selvaro @VERSION@ für Windows (64 Bit)
 
-Starten: den Ordner entpacken und selvaro.exe doppelt anklicken. Eine
-Installation ist nicht nötig; alles, was das Programm braucht, liegt in
-diesem Ordner (die Qt-Bibliotheken und ihre Erweiterungen).
-
-Das Programm zeigt, wie sich der Mond bewegt: im Bezugssystem "Erde"
-umkreist er die ruhende Erde, im Bezugssystem "Sonne" die Erde, die
-selbst um die Sonne läuft. "Start" und "Stop" lassen die Animation
-laufen, der Schieber stellt die Geschwindigkeit ein, "Mond-Spur" und
-"Erd-Spur" zeichnen die Bahnen, "neu" beginnt von vorn.
-
-Das Bild lässt sich mit einem Rechtsklick kopieren, als PNG oder SVG
-speichern oder drucken.
-
-Schriften: Das Fenster verwendet Arial, die zu Windows gehört. Fehlt
-sie, kann Liberation Sans aus dem Ordner "fonts" installiert werden
-(Rechtsklick auf die Datei, "Installieren").
-TEXT
-# Windows line ends, for Notepad.
-sed -i 's/$/\r/' "$staging/LIESMICH.txt"
-
-stage "smoke run of selvaro.exe on Wine's windows platform"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c '
-    wine "$1" & pid=$!
-    for i in $(seq 1 60); do
-        xdotool search --name "Animation der Selvaro" >/dev/null 2>&1 && break
-        sleep 1
-    done
-    xdotool search --name "Animation der Selvaro" >/dev/null 2>&1 || { kill $pid; exit 1; }
-    xdotool key --delay 200 Tab Return
-    sleep 2
-    xdotool key alt+a b
-    wait $pid' sh "$staging/selvaro.exe" || fail "selvaro.exe did not start, run and end under Wine"
+# The licences: the program's (GPL 3, which Qt's LGPL 3 supplements), Qt's,
+# MinGW's winpthreads' and the fonts', and a note on where the sources are.
+cp "$top/LICENSE" "$staging/LICENSE"
+cp "$cache/src/qt6-base/LICENSES/LGPL-3.0-only.txt" "$staging/licenses/LGPL-3.0.txt" ||
+    fail "Qt's licence is missing from its source in $cache/src/qt6-base"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$staging/licenses/mingw-w64.txt"
+cp /usr/share/doc/fonts-liberation2/copyright "$staging/fonts/LICENSE"
+package_version() { dpkg-query -W -f='${Version}' "$1"; }
+qt_debian=$(dpkg-parsechangelog -l "$cache/src/qt6-base/debian/changelog" -S Version)
+# Notepad reads a text as UTF-8 only after a byte-order mark, and wants
+# Windows line ends.
+windows_text() {
+    {
+        printf '\357\273\277'
+        sed -e "s/@VERSION@/$version/g" -e "s/@QTVERSION@/${qt_debian%%+*}/g" -e "s/@QTDEBIAN@/$qt_debian/g" \
+            -e "s/@MINGWDEBIAN@/$(package_version mingw-w64-x86-64-dev)/g" \
+            -e "s/@FONTSDEBIAN@/$(package_version fonts-liberation2)/g" \
+            -e "s/@QTL10NDEBIAN@/$(package_version qt6-translations-l10n)/g" \
+            -e "s/@WEBHOST@/$(sed -n 's/^SELVARO_WEB_HOST:STRING=//p' "$build/CMakeCache.txt")/g" \
+            -e "s/@SUPPORT@/$(sed -n 's/^SELVARO_SUPPORT_ADDRESS:STRING=//p' "$build/CMakeCache.txt")/g" \
+            -e 's/$/\r/' "$1"
+    } >"$2"
+}
+windows_text "$top/resources/windows/LIESMICH.txt" "$staging/LIESMICH.txt"
+windows_text "$top/resources/windows/QUELLTEXT.txt" "$staging/QUELLTEXT.txt"
 
 mkdir -p "$dist"
 rm -f "$dist/$name.zip" "$dist/$name.zip.tmp"
 (cd "$build" && zip -qr "$dist/$name.zip.tmp" "$name") || fail "the zip could not be written"
+
+stage "smoke run of selvaro.exe from the unpacked zip on Wine's windows platform"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    sh "$top/scripts/smoke-windows.sh" "$dist/$name.zip.tmp" "$build/smoke" "$cache" ||
+    fail "selvaro.exe did not start, run and end under Wine from the zip alone, or drew its captions wrongly"
+
 mv "$dist/$name.zip.tmp" "$dist/$name.zip"
-stage "made $dist/$name.zip"
+stage "made $dist/$name.zip ($(du -k "$dist/$name.zip" | cut -f1) KB)"

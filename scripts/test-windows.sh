@@ -23,6 +23,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-windows}
 cache=${SELVARO_WINDOWS_CACHE:-$HOME/.cache/selvaro-windows}
 toolchain=$top/cmake/x86_64-w64-mingw32.cmake
+jobs=${JOBS:-$(nproc)}
 
 fail() {
     echo "selvaro: test-windows: $*" >&2
@@ -41,7 +42,7 @@ if [ ! -f "$gtest/.complete" ]; then
     {
         cmake -S /usr/src/googletest -B "$cache/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
             -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest" -DBUILD_GMOCK=OFF &&
-            cmake --build "$cache/googletest-build" --parallel "$(nproc)" &&
+            cmake --build "$cache/googletest-build" --parallel "$jobs" &&
             cmake --install "$cache/googletest-build"
     } >"$cache/googletest-build.log" 2>&1 || fail "building GoogleTest failed (see $cache/googletest-build.log)"
     rm -rf "$cache/googletest-build"
@@ -61,9 +62,9 @@ scene_tests() {
     shift 2
     cmake -S "$top" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_PREFIX_PATH="$prefixes" -DSELVARO_BUILD_UI=OFF -DSELVARO_BUILD_BENCH=OFF "$@"
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "$jobs"
     env ${steps:+SELVARO_AGREEMENT_STEPS=$steps} \
-        ctest --test-dir "$dir" --output-on-failure --label-regex scene --parallel "$(nproc)"
+        ctest --test-dir "$dir" --output-on-failure --label-regex scene --parallel "$jobs"
 }
 
 scene_tests "$build" "" "$@"

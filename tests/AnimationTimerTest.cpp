@@ -293,7 +293,7 @@ void AnimationTimerTest::clicksApplyToTheStepsBeforeThem()
     else if (click == QString::fromUtf8("Bild vergrößern"))
         f->MMUnterricht->MMgroesser->trigger();
     else
-        f->PictureCommands->copy();
+        f->PictureExporter->copy();
     QCOMPARE(t.ticks, 9);
     const std::uint64_t erd = s.ErdSpurGemacht(), mond = s.MondSpurGemacht();
     if (click == "neu" || click == QString::fromUtf8("Spuren löschen")) {
@@ -333,8 +333,8 @@ void AnimationTimerTest::everyFrameShowsTheStepsMadeOneByOne()
         oneByOne.step(steps);
         QCoreApplication::processEvents();
         // The picture without the panels, whose buttons tell running or not.
-        const QImage shown = paced->PictureCommands->picture().image();
-        QCOMPARE(shown, oneByOne->PictureCommands->picture().image());
+        const QImage shown = paced->PictureExporter->picture().image();
+        QCOMPARE(shown, oneByOne->PictureExporter->picture().image());
         QCOMPARE(paced->scene().SpurPunkte(), oneByOne->scene().SpurPunkte());
     }
     QCOMPARE(paced->scene().SpurPunkte().made(), 2u * (1 + 16 + 17 + 16 + 30 + 16 + 3 + 16));

@@ -74,7 +74,7 @@ struct FormFixture {
             timerRequests << interval;
             return refuseTimers ? 0 : target->startTimer(interval, Qt::PreciseTimer);
         });
-        form->PictureCommands->setPrinterCheck([this] { return printersAvailable; });
+        form->PictureExporter->setPrinterCheck([this] { return printersAvailable; });
     }
 
     TForm1 *operator->() const { return form.get(); }

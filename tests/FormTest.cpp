@@ -3,14 +3,16 @@
 #include "Accelerators.h"
 #include "FormFixture.h"
 #include "PictureExport.h"
-#include "ToolTipStyle.h"
+#include "FormStyle.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -188,8 +190,8 @@ void FormTest::clientAreaUnderEachStyle()
     const auto baseName = [] { return qobject_cast<QProxyStyle *>(QApplication::style())->baseStyle()->name(); };
     FormFixture::initialize();
     const QString before = baseName();
-    const auto restore = qScopeGuard([&] { QApplication::setStyle(new ToolTipStyle(QStyleFactory::create(before))); });
-    QApplication::setStyle(new ToolTipStyle(QStyleFactory::create(style)));
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(new FormStyle(QStyleFactory::create(before))); });
+    QApplication::setStyle(new FormStyle(QStyleFactory::create(style)));
     QCOMPARE(baseName(), style.toLower());
 
     FormFixture f;
@@ -239,8 +241,9 @@ void FormTest::menuFont_data()
     QTest::addColumn<bool>("themeMenuFont");
     QTest::addColumn<bool>("whileOpen");
     QTest::newRow("application's font") << QString() << false << false;
-    QTest::newRow("application's font changed while open") << "DejaVu Serif" << false << true;
-    QTest::newRow("theme's menu font") << "DejaVu Serif" << true << false;
+    // "other": a family the machine has that is not the application's.
+    QTest::newRow("application's font changed while open") << "other" << false << true;
+    QTest::newRow("theme's menu font") << "other" << true << false;
 }
 
 // The bar and every menu, the lesson menu and the picture's own among them,
@@ -251,6 +254,20 @@ void FormTest::menuFont()
     QFETCH(bool, themeMenuFont);
     QFETCH(bool, whileOpen);
     FormFixture::initialize();
+    if (family == QLatin1String("other")) {
+        // DejaVu Serif where it is there (Debian), else any other family:
+        // under Wine, Qt's own fonts folder may hold Liberation Sans alone.
+        const QStringList families = QFontDatabase::families();
+        const QString current = QFontInfo(QApplication::font()).family();
+        family.clear();
+        if (families.contains(QStringLiteral("DejaVu Serif")) && current != QLatin1String("DejaVu Serif"))
+            family = QStringLiteral("DejaVu Serif");
+        for (const QString &f : families)
+            if (family.isEmpty() && f != current && QFontInfo(QFont(f)).family() == f)
+                family = f;
+        if (family.isEmpty())
+            QSKIP("no font family here besides the application's");
+    }
     const QFont application = QApplication::font();
     const QFont menu = QApplication::font("QMenu");
     const auto restore = qScopeGuard([&] {
@@ -311,8 +328,34 @@ void FormTest::speedCaptionAtTheTop()
                     first = y;
                 last = y;
             }
-    QCOMPARE(first, 3);
-    QCOMPARE(last, 14);
+    // The caption drawn top-left in its box with the label's own font, as
+    // a classic label draws it: with Liberation Sans on Linux rows 3 to 14,
+    // where the centred text had 4 to 15. The reference keeps the test true
+    // where another rasterizer (Wine's) puts the glyphs a row higher.
+    QImage reference(image.size(), QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    QPainter p(&reference);
+    p.setFont(f->LabelGeschw->font());
+    p.setPen(Qt::black);
+    p.drawText(reference.rect(), Qt::AlignLeft | Qt::AlignTop, f->LabelGeschw->text());
+    p.end();
+    int wantFirst = -1;
+    int wantLast = -1;
+    for (int y = 0; y < reference.height(); ++y)
+        for (int x = 0; x < reference.width(); ++x)
+            if (qGray(reference.pixel(x, y)) < 128) {
+                if (wantFirst < 0)
+                    wantFirst = y;
+                wantLast = y;
+            }
+    QCOMPARE(first, wantFirst);
+    QCOMPARE(last, wantLast);
+#ifdef Q_OS_LINUX
+    if (QFontInfo(f->LabelGeschw->font()).family() == QLatin1String("Liberation Sans")) {
+        QCOMPARE(first, 3);
+        QCOMPARE(last, 14);
+    }
+#endif
 }
 
 void FormTest::hints()
@@ -394,7 +437,7 @@ void FormTest::menus()
         QVERIFY2(QRegularExpression(captions[i]).match(a->text()).hasMatch(), qPrintable(a->text()));
         QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
     }
-    for (QAction *a : f->PictureCommands->menu()->actions())
+    for (QAction *a : f->PictureExporter->menu()->actions())
         QVERIFY(!m->actions().contains(a) && !f->MainMenu1->actions().contains(a));
 }
 

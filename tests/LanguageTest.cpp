@@ -104,7 +104,7 @@ QStringList saveDialogButtons()
         }
     });
     poll->start(5);
-    f->PictureCommands->saveAction()->trigger();
+    f->PictureExporter->saveAction()->trigger();
     return seen;
 }
 

@@ -267,7 +267,7 @@ void PictureExportTest::pngIsTheWindowsPicture()
 
     QTemporaryDir folder(dir_.filePath(QStringLiteral("png-XXXXXX")));
     const QString path = folder.filePath(QStringLiteral("Bild.png"));
-    QVERIFY(f->PictureCommands->save(f->PictureCommands->picture(), path));
+    QVERIFY(f->PictureExporter->save(f->PictureExporter->picture(), path));
     // Only the picture itself is left, no temporary file beside it.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Bild.png"});
     const QImage saved(path, "PNG");
@@ -291,7 +291,7 @@ void PictureExportTest::pngIsTheWindowsPicture()
     QVERIFY2(!anywhere, qPrintable(QString("differs at %1,%2").arg(anywhere->x()).arg(anywhere->y())));
 
     // The same picture on the clipboard, in device pixels.
-    f->PictureCommands->copy();
+    f->PictureExporter->copy();
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), deviceSize);
     QVERIFY(!firstDifference(copied, saved));
@@ -310,7 +310,7 @@ void PictureExportTest::svgAgreesWithPng()
     f.sunWithBothTrails();
     f.step(400);
     const qreal dpr = f->devicePixelRatioF();
-    const ScenePicture picture = f->PictureCommands->picture();
+    const ScenePicture picture = f->PictureExporter->picture();
     const QImage png = rgb(picture.image());
     const QByteArray svg = svgOf(picture);
     QVERIFY(!svg.isEmpty());
@@ -416,9 +416,9 @@ void PictureExportTest::phaseMarksInEveryPicture()
         p.end();
         return std::array<QImage, 3>{png, renderSvg(svgOf(picture), png.size()), page};
     };
-    const std::array<QImage, 3> marked = outputs(f->PictureCommands->picture());
+    const std::array<QImage, 3> marked = outputs(f->PictureExporter->picture());
     f->MMUnterricht->MMphasen->trigger();
-    const std::array<QImage, 3> bare = outputs(f->PictureCommands->picture());
+    const std::array<QImage, 3> bare = outputs(f->PictureExporter->picture());
 
     const char *names[] = {"PNG", "SVG", "page"};
     int covered = 0, compared = 0;
@@ -544,7 +544,7 @@ void PictureExportTest::svgGrowsWithDistinctDots()
         FormFixture f;
         f.sunWithBothTrails();
         f.step(steps);
-        sizes << svgOf(f->PictureCommands->picture()).size();
+        sizes << svgOf(f->PictureExporter->picture()).size();
         distinct << f->scene().SpurPunkte().size();
     }
     QCOMPARE(distinct[2], distinct[3]);
@@ -596,7 +596,7 @@ void PictureExportTest::failedWriteLeavesFolder()
     const QString path = QDir(folder).filePath(name);
     const QStringList before = listing(top.path());
 
-    const ScenePicture picture = f->PictureCommands->picture();
+    const ScenePicture picture = f->PictureExporter->picture();
     const bool printed = name.endsWith(".pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -616,7 +616,7 @@ void PictureExportTest::failedWriteLeavesFolder()
             setrlimit(RLIMIT_FSIZE, &full);
         }
 #endif
-        saved = printed ? f->PictureCommands->printOn(picture, &printer) : f->PictureCommands->save(picture, path);
+        saved = printed ? f->PictureExporter->printOn(picture, &printer) : f->PictureExporter->save(picture, path);
 #ifdef Q_OS_UNIX
         setrlimit(RLIMIT_FSIZE, &was);
 #endif
@@ -669,7 +669,7 @@ void PictureExportTest::specialFileIsKept()
     const QStringList before = listing(folder.path());
 
     QStringList box;
-    QVERIFY(!saveOrPrint(*f->PictureCommands, f->PictureCommands->picture(), name, printed, &box));
+    QVERIFY(!saveOrPrint(*f->PictureExporter, f->PictureExporter->picture(), name, printed, &box));
     QCOMPARE(box.value(0), QString("Selvaro"));
     const QString cause = box.value(1).section(QStringLiteral("\n\n"), 1);
     QVERIFY2(cause.contains(QDir::toNativeSeparators(fifo)) && cause.contains(QStringLiteral("FIFO")),
@@ -716,7 +716,7 @@ void PictureExportTest::folderRefusesNewFile()
     }
 
     QStringList box;
-    QVERIFY(!saveOrPrint(*f->PictureCommands, f->PictureCommands->picture(), path, printed, &box));
+    QVERIFY(!saveOrPrint(*f->PictureExporter, f->PictureExporter->picture(), path, printed, &box));
     // The file is named as what was to be written, the folder as the cause.
     QVERIFY2(box.value(1).section(QStringLiteral("\n\n"), 0, 0).contains(QDir::toNativeSeparators(path)),
              qPrintable(box.value(1)));
@@ -750,7 +750,7 @@ void PictureExportTest::copyWithoutMemory()
     f->resize(2400, 1500);
     QCoreApplication::processEvents();
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-    const QSize deviceSize = f->PictureCommands->picture().image().size();
+    const QSize deviceSize = f->PictureExporter->picture().image().size();
     const qint64 bytes = qint64(deviceSize.width()) * deviceSize.height() * 4;
     QVERIFY2(bytes > 10'000'000, qPrintable(QString::number(bytes)));
     const auto addressSpace = [] {
@@ -770,10 +770,10 @@ void PictureExportTest::copyWithoutMemory()
     QTimer::singleShot(0, [&] {
         AddressSpaceLimit limit(rlim_t(addressSpace() + bytes / 2));
         // An emulator may not keep the limit: the picture is then made.
-        shot.emplace(f->PictureCommands->picture());
+        shot.emplace(f->PictureExporter->picture());
         enforced = shot->image().isNull();
         if (enforced)
-            f->PictureCommands->copy();
+            f->PictureExporter->copy();
     });
     const QStringList copied = FormFixture::takeMessageBox();
     if (!enforced)
@@ -787,7 +787,7 @@ void PictureExportTest::copyWithoutMemory()
     // Saved as a PNG, the same picture fails for the same reason.
     QTemporaryDir folder(dir_.filePath(QStringLiteral("memory-XXXXXX")));
     QStringList saved;
-    QVERIFY(!saveOrPrint(*f->PictureCommands, *shot, folder.filePath(QStringLiteral("Bild.png")), false, &saved));
+    QVERIFY(!saveOrPrint(*f->PictureExporter, *shot, folder.filePath(QStringLiteral("Bild.png")), false, &saved));
     const QString reason = saved.value(1).section(QStringLiteral("\n\n"), 1);
     QVERIFY(!reason.isEmpty());
     QCOMPARE(copied.value(1).section(QStringLiteral("\n\n"), 1), reason);
@@ -825,9 +825,9 @@ void PictureExportTest::saveFromTheMenu()
         static_cast<QDialog *>(dialog)->accept();
         return true;
     });
-    const ScenePicture atCommand = f->PictureCommands->picture();
+    const ScenePicture atCommand = f->PictureExporter->picture();
     madeAtCommand = f->scene().MondSpurGemacht();
-    f->PictureCommands->saveAction()->trigger();
+    f->PictureExporter->saveAction()->trigger();
     f->ButtonAnimStopClick(nullptr);
 
     QCOMPARE(QFileInfo(proposed).fileName(),
@@ -837,7 +837,7 @@ void PictureExportTest::saveFromTheMenu()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     QCOMPARE(written, svgOf(atCommand, "Mondbahn"));
-    QVERIFY(written != svgOf(f->PictureCommands->picture(), "Mondbahn"));
+    QVERIFY(written != svgOf(f->PictureExporter->picture(), "Mondbahn"));
 }
 
 void PictureExportTest::saveDialogAsksAboutTheFileWritten_data()
@@ -952,7 +952,7 @@ void PictureExportTest::saveDialogAsksAboutTheFileWritten()
         }
     });
     poll.start(20);
-    f->PictureCommands->saveAs();
+    f->PictureExporter->saveAs();
     poll.stop();
 
     if (asked.isEmpty()) {
@@ -1021,7 +1021,7 @@ void PictureExportTest::svgTextIsXml()
     QTemporaryDir folder(dir_.filePath(QStringLiteral("xml-XXXXXX")));
     const QString path = QDir(folder.path()).filePath(QFile::decodeName(name + ".svg"));
     QString error;
-    QVERIFY2(PictureExport::write(f->PictureCommands->picture(), path, &error), qPrintable(error));
+    QVERIFY2(PictureExport::write(f->PictureExporter->picture(), path, &error), qPrintable(error));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -1057,7 +1057,7 @@ void PictureExportTest::printFitsThePage()
     QFETCH(QSize, page);
     FormFixture f;
     f->RGBezugssystemSonne->click();
-    const ScenePicture picture = f->PictureCommands->picture();
+    const ScenePicture picture = f->PictureExporter->picture();
     QImage sheet(page, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     QPainter p(&sheet);
@@ -1090,7 +1090,7 @@ void PictureExportTest::printsToPdf()
     const QString path = dir_.filePath(QStringLiteral("Arbeitsblatt.pdf"));
     printer.setOutputFileName(path);
     QString error;
-    QVERIFY2(PictureExport::print(f->PictureCommands->picture(), &printer, &error), qPrintable(error));
+    QVERIFY2(PictureExport::print(f->PictureExporter->picture(), &printer, &error), qPrintable(error));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
@@ -1140,7 +1140,7 @@ void PictureExportTest::noPrinter()
         }
     });
     poll.start(10);
-    f->PictureCommands->printWithDialog();
+    f->PictureExporter->printWithDialog();
     poll.stop();
 
     QCOMPARE(message.value(0), QString("Selvaro"));
@@ -1156,7 +1156,7 @@ void PictureExportTest::contextMenu()
 {
     FormFixture f;
     QVERIFY(f.activate());
-    QMenu *menu = f->PictureCommands->menu();
+    QMenu *menu = f->PictureExporter->menu();
     QStringList captions;
     QList<QKeySequence> shortcuts;
     for (const QAction *a : menu->actions()) {
@@ -1172,7 +1172,7 @@ void PictureExportTest::contextMenu()
     QGuiApplication::clipboard()->clear();
     f->ButtonAnimStart->setFocus();
     QTest::keyClick(f->ButtonAnimStart, Qt::Key_C, Qt::ControlModifier);
-    QVERIFY(!firstDifference(QGuiApplication::clipboard()->image(), f->PictureCommands->picture().image()));
+    QVERIFY(!firstDifference(QGuiApplication::clipboard()->image(), f->PictureExporter->picture().image()));
 
     // Ctrl+S and Ctrl+P open their dialogs.
     bool saveOpened = false, printOpened = false;
@@ -1206,7 +1206,7 @@ void PictureExportTest::menuOnlyOverThePicture()
 {
     FormFixture f;
     QVERIFY(f.activate());
-    QMenu *menu = f->PictureCommands->menu();
+    QMenu *menu = f->PictureExporter->menu();
     SceneView *view = f->ClientArea;
     f->CBMondspur->setChecked(true);
 

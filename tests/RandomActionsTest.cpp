@@ -72,6 +72,61 @@ QString describe(const selvaro::TrailDot &d)
     return QStringLiteral("(%1,%2 #%3)").arg(d.Left).arg(d.Top).arg(d.Color, 6, 16, QLatin1Char('0'));
 }
 
+// Where a layout puts the bodies' top-left corners, and the two radii.
+struct Layout {
+    QPoint sonne, erde, mond;
+    int abstandErde = 0, abstandMond = 0;
+    friend bool operator==(const Layout &, const Layout &) = default;
+};
+
+// The worked layout, with a status bar 19 pixels high.
+struct WorkedLayout {
+    const char *name;
+    int cw, ch, frame;
+    Layout layout;
+};
+constexpr int WorkedBar = 19;
+const WorkedLayout WorkedLayouts[] = {
+    {"Erde", 792, 554, selvaro::FrameErde, {{358, 230}, {381, 252}, {390, 59}, 0, 202}},
+    {"Sonne", 792, 554, selvaro::FrameSonne, {{358, 230}, {381, 68}, {390, 22}, 184, 55}},
+    {"odd width, Erde", 793, 554, selvaro::FrameErde, {{359, 230}, {381, 252}, {390, 59}, 0, 202}},
+    {"odd width, Sonne", 793, 554, selvaro::FrameSonne, {{359, 230}, {381, 68}, {390, 22}, 184, 55}},
+    {"empty, Erde", 0, 0, selvaro::FrameErde, {{-37, -47}, {-15, -24}, {-6, 5}, -1, -20}},
+    {"empty, Sonne", 0, 0, selvaro::FrameSonne, {{-37, -47}, {-15, 13}, {-6, 11}, -38, 11}},
+    {"tiny, Sonne", 40, 30, selvaro::FrameSonne, {{-17, -32}, {5, 16}, {14, 12}, -26, 13}},
+};
+
+// Pixel division, truncating toward zero, worked in doubles so that it
+// shares nothing with the program's integer arithmetic.
+int divided(int a, int b) { return static_cast<int>(std::trunc(static_cast<double>(a) / b)); }
+
+// The layout from the bodies' centres: each body's box is centred across the
+// client area; the Sun's is centred in the area above the status bar, and so
+// is the Earth's in frame "Erde"; in frame "Sonne" the Earth's centre lies a
+// fifth of the Sun centre's height down, and one Earth (30 pixels) further;
+// the Moon's a fifth of the Earth centre's height down, and one Moon (12
+// pixels) further. A body's centre is its corner plus half its size, halves
+// truncated; each radius is the distance between two centres' heights.
+Layout describedLayout(int cw, int ch, int sb, int frame)
+{
+    const int usable = ch - sb;
+    const auto centredIn = [](int length, int size) { return divided(length - size, 2) + divided(size, 2); };
+    const QPoint sonne(centredIn(cw, 75), centredIn(usable, 75));
+    const QPoint erde(centredIn(cw, 30),
+                      frame == selvaro::FrameSonne ? divided(sonne.y(), 5) + 30 : centredIn(usable, 30));
+    const QPoint mond(centredIn(cw, 12), divided(erde.y(), 5) + 12);
+    const auto corner = [](QPoint centre, int size) { return centre - QPoint(divided(size, 2), divided(size, 2)); };
+    return {corner(sonne, 75), corner(erde, 30), corner(mond, 12), sonne.y() - erde.y(), erde.y() - mond.y()};
+}
+
+Layout layoutFor(int cw, int ch, int sb, int frame)
+{
+    for (const WorkedLayout &w : WorkedLayouts)
+        if (w.cw == cw && w.ch == ch && sb == WorkedBar && w.frame == frame)
+            return w.layout;
+    return describedLayout(cw, ch, sb, frame);
+}
+
 // What the window must show, as far as the actions so far decide it.
 struct Model {
     bool running = false;
@@ -82,6 +137,7 @@ struct Model {
     double winkelErde = StartWinkelErde;
     double winkelMond = 0.0;
     selvaro::Body erde, sonne, mond;
+    int abstandErde = 0, abstandMond = 0;
     // Every dot made since the last "neu", oldest first, and how many of
     // them each trail made.
     std::vector<selvaro::TrailDot> dots;
@@ -97,6 +153,8 @@ public:
         m_.erde = f->Erde();
         m_.sonne = f->Sonne();
         m_.mond = f->Mond();
+        // The window opens laid out for frame "Erde" in its client area.
+        laidOut(f->ClientWidth(), f->ClientHeight(), f->StatusBar->height());
         // A real timer, stopped and restarted as any other, but one that never
         // comes due during a run: every step is the test's own, and a seed
         // replays a run exactly.
@@ -159,24 +217,22 @@ public:
     }
 
     // After a layout for the model's frame in a client area of the given
-    // size: the Sun centred above the status bar, the Earth centred (frame
-    // Erde) or a fifth of the Sun's centre down from the top (frame Sonne),
-    // the Moon a fifth of the Earth's centre down; all in whole pixels with
-    // truncating division.
+    // size: the worked layout where the size is one of its rows, otherwise
+    // the layout worked out from where the bodies' centres must lie.
     void laidOut(int cw, int ch, int sb)
     {
-        const bool sonne = m_.frame == selvaro::FrameSonne;
-        const auto place = [](selvaro::Body &b, int size, int left, int top) {
+        const Layout l = layoutFor(cw, ch, sb, m_.frame);
+        const auto place = [](selvaro::Body &b, int size, QPoint corner) {
             b.Width = b.Height = size;
-            b.Left = left;
-            b.Top = top;
+            b.Left = corner.x();
+            b.Top = corner.y();
         };
-        place(m_.sonne, 75, (cw - 75) / 2, (ch - sb - 75) / 2);
-        m_.sonne.Visible = sonne;
-        const int sonneMitte = m_.sonne.Top + 75 / 2;
-        place(m_.erde, 30, (cw - 30) / 2, sonne ? sonneMitte / 5 + 30 / 2 : (ch - sb - 30) / 2);
-        const int erdeMitte = m_.erde.Top + 30 / 2;
-        place(m_.mond, 12, (cw - 12) / 2, erdeMitte / 5 + 12 / 2);
+        place(m_.sonne, 75, l.sonne);
+        m_.sonne.Visible = m_.frame == selvaro::FrameSonne;
+        place(m_.erde, 30, l.erde);
+        place(m_.mond, 12, l.mond);
+        m_.abstandErde = l.abstandErde;
+        m_.abstandMond = l.abstandMond;
         m_.winkelErde = StartWinkelErde;
         m_.winkelMond = 0.0;
     }
@@ -246,6 +302,12 @@ public:
             return QStringLiteral("bodies Erde %1 Sonne %2 Mond %3 instead of %4 %5 %6")
                 .arg(describe(w->Erde()), describe(w->Sonne()), describe(w->Mond()), describe(m_.erde),
                      describe(m_.sonne), describe(m_.mond));
+        if (s.AbstandErde() != m_.abstandErde || s.AbstandMond() != m_.abstandMond)
+            return QStringLiteral("radii %1, %2 instead of %3, %4")
+                .arg(s.AbstandErde())
+                .arg(s.AbstandMond())
+                .arg(m_.abstandErde)
+                .arg(m_.abstandMond);
         return {};
     }
 
@@ -324,6 +386,11 @@ void RandomActionsTest::randomActions()
     const std::uint64_t seed = seedFromEnvironment();
     const int count = actionsFromEnvironment();
     qInfo("seed %llu, %d actions", static_cast<unsigned long long>(seed), count);
+
+    // The layouts worked out for other sizes follow the same rules as the
+    // worked ones, odd widths and areas smaller than the bodies included.
+    for (const WorkedLayout &w : WorkedLayouts)
+        QVERIFY2(describedLayout(w.cw, w.ch, WorkedBar, w.frame) == w.layout, w.name);
 
     FormFixture f;
     f->show();

@@ -181,9 +181,9 @@ TEST(SceneLayout, StoredStateBeforeTheFirstReset)
     EXPECT_TRUE(s.SpurPunkte().empty());
     EXPECT_EQ(s.ErdSpurGemacht(), 0u);
     EXPECT_EQ(s.MondSpurGemacht(), 0u);
-    EXPECT_EQ(s.Erde(), (Body{352, 240, 30, 30, clBlue, true, true}));
-    EXPECT_EQ(s.Sonne(), (Body{288, 232, 60, 60, clYellow, true, true}));
-    EXPECT_EQ(s.Mond(), (Body{416, 248, 15, 15, clMoon, true, true}));
+    EXPECT_EQ(s.Erde(), (Body{352, 240, 30, 30, clBlue, true}));
+    EXPECT_EQ(s.Sonne(), (Body{288, 232, 60, 60, clYellow, true}));
+    EXPECT_EQ(s.Mond(), (Body{416, 248, 15, 15, clMoon, true}));
 }
 
 // $00BBGGRR: red is the low byte; a stray high byte reaches no channel.

@@ -42,7 +42,11 @@ QString firstDifference(const QImage &picture, const QImage &reference)
     return {};
 }
 
-// Steps through the form, keeping every dot made since the last "neu".
+// Steps through the form, keeping every dot made since the last "neu", each
+// taken from its body where the step left it: the Earth leaves one in frame
+// "Sonne" with "Erd-Spur" on, the Moon one with "Mond-Spur" on, the Earth's
+// below the Moon's. The store is never asked, so a store that kept the wrong
+// dots or the wrong order shows up in the picture.
 struct Recorder {
     FormFixture &f;
     std::vector<selvaro::TrailDot> made;
@@ -50,14 +54,11 @@ struct Recorder {
     void step(int n)
     {
         for (int i = 0; i < n; ++i) {
-            const std::uint64_t before = f->scene().SpurPunkte().made();
             f.step(1);
-            const std::uint64_t fresh = f->scene().SpurPunkte().made() - before;
-            auto it = f->scene().SpurPunkte().end();
-            std::vector<selvaro::TrailDot> dots;
-            for (std::uint64_t k = 0; k < fresh; ++k)
-                dots.insert(dots.begin(), *--it);
-            made.insert(made.end(), dots.begin(), dots.end());
+            if (f->RGBezugssystemSonne->isChecked() && f->CBErdspur->isChecked())
+                made.push_back(selvaro::dotAt(f->Erde()));
+            if (f->CBMondspur->isChecked())
+                made.push_back(selvaro::dotAt(f->Mond()));
         }
     }
     void neu()

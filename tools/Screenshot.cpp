@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     QString error;
     const bool written
-        = picture ? PictureExport::write(form.PictureCommands->picture(), target, &error) : form.grab().save(target);
+        = picture ? PictureExport::write(form.PictureExporter->picture(), target, &error) : form.grab().save(target);
     if (!written) {
         std::fprintf(stderr, "%s: cannot write %s %s\n", argv[0], output, qPrintable(error));
         return 1;

@@ -114,9 +114,9 @@ QImage logoImage(qreal dpr)
 
 int sprites(const char *output)
 {
-    const selvaro::Body erde{0, 0, 30, 30, selvaro::clBlue, true, true};
-    const selvaro::Body sonne{0, 0, 75, 75, selvaro::clYellow, true, true};
-    const selvaro::Body mond{0, 0, 12, 12, selvaro::clMoon, true, true};
+    const selvaro::Body erde{0, 0, 30, 30, selvaro::clBlue, true};
+    const selvaro::Body sonne{0, 0, 75, 75, selvaro::clYellow, true};
+    const selvaro::Body mond{0, 0, 12, 12, selvaro::clMoon, true};
     QJsonObject all;
     for (const int dpr : {1, 2}) {
         const QList<QPair<QString, QImage>> images{
@@ -184,7 +184,7 @@ int picture(int argc, char *argv[])
         form.TimerAnimationTimer(nullptr);
     QApplication::processEvents();
     QString error;
-    if (!PictureExport::write(form.PictureCommands->picture(), QString::fromLocal8Bit(output), &error)) {
+    if (!PictureExport::write(form.PictureExporter->picture(), QString::fromLocal8Bit(output), &error)) {
         std::fprintf(stderr, "selvaro_web_assets: cannot write %s: %s\n", output, qPrintable(error));
         return 1;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accelerators.h"
 
+#include <QAction>
 #include <QSet>
 
 namespace selvaro {
@@ -38,6 +39,17 @@ QStringList withAccelerators(const QStringList &captions)
         marked << out;
     }
     return marked;
+}
+
+void markAccelerators(const QList<QAction *> &actions)
+{
+    QStringList captions;
+    captions.reserve(actions.size());
+    for (const QAction *a : actions)
+        captions << a->text();
+    const QStringList marked = withAccelerators(captions);
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        actions[i]->setText(marked[i]);
 }
 
 } // namespace selvaro

@@ -2,7 +2,10 @@
 #ifndef SELVARO_UI_ACCELERATORS_H
 #define SELVARO_UI_ACCELERATORS_H
 
+#include <QList>
 #include <QStringList>
+
+class QAction;
 
 namespace selvaro {
 
@@ -11,6 +14,10 @@ namespace selvaro {
 // caption that no earlier item has taken. A caption with none left gets no
 // accelerator. Ampersands already in a caption are shown as they are.
 QStringList withAccelerators(const QStringList &captions);
+
+// The same for the actions of one menu, in their order: each gets its
+// caption with its accelerator marked.
+void markAccelerators(const QList<QAction *> &actions);
 
 } // namespace selvaro
 

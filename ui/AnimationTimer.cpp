@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnimationTimer.h"
 
+#include "RefreshRate.h"
+
 #include <QDeadlineTimer>
 #include <QTimerEvent>
 
@@ -50,8 +52,7 @@ void AnimationTimer::setFrameRate(FrameRate rate) { frameRate_ = std::move(rate)
 
 qint64 AnimationTimer::frameNs() const
 {
-    const qreal rate = frameRate_();
-    return qint64(1e9 / (rate >= 20 && rate <= 1000 ? rate : 60));
+    return qint64(1e9 / selvaro::saneRefreshRate(frameRate_()));
 }
 
 void AnimationTimer::updateTimer()

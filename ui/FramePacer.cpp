@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FramePacer.h"
 
+#include "RefreshRate.h"
+
+#include <QEvent>
 #include <QRegion>
 #include <QScreen>
 #include <QWidget>
@@ -13,6 +16,7 @@ FramePacer::FramePacer(QWidget *target) : QObject(target), target_(target)
     frame_.setSingleShot(true);
     frame_.setTimerType(Qt::PreciseTimer);
     connect(&frame_, &QTimer::timeout, this, &FramePacer::flushDamage);
+    target->installEventFilter(this);
 }
 
 namespace {
@@ -161,32 +165,43 @@ void FramePacer::release()
         flush(true);
 }
 
+bool FramePacer::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shown, the widget has its window, and the window its screen.
+    if (watched == target_ && event->type() == QEvent::Show)
+        followWindow();
+    return QObject::eventFilter(watched, event);
+}
+
+void FramePacer::followWindow()
+{
+    QWindow *window = target_->window()->windowHandle();
+    if (!window || window == watchedWindow_)
+        return;
+    if (watchedWindow_)
+        disconnect(watchedWindow_, &QWindow::screenChanged, this, &FramePacer::followScreen);
+    watchedWindow_ = window;
+    connect(window, &QWindow::screenChanged, this, &FramePacer::followScreen);
+    followScreen(window->screen());
+}
+
+void FramePacer::followScreen(QScreen *screen)
+{
+    if (watchedScreen_)
+        disconnect(watchedScreen_, &QScreen::refreshRateChanged, this, nullptr);
+    watchedScreen_ = screen;
+    rate_ = 0;
+    if (!screen)
+        return;
+    connect(screen, &QScreen::refreshRateChanged, this, [this](qreal rate) { rate_ = selvaro::saneRefreshRate(rate); });
+    rate_ = selvaro::saneRefreshRate(screen->refreshRate());
+}
+
 qreal FramePacer::frameRate() const
 {
-    // Kept until the window moves to another screen or the screen changes
-    // its rate: asked at every step, finding the screen walked up the
-    // widgets to the window, which a step at 16 ms finds out of the cache
-    // (measured: one percent of the CPU).
     if (rate_ > 0)
         return rate_;
     QWindow *window = target_->window()->windowHandle();
     QScreen *s = window ? window->screen() : target_->screen();
-    const qreal rate = s ? s->refreshRate() : 0;
-    // Where the screen cannot tell, or tells nonsense, a common 60 Hz.
-    const qreal sane = rate >= 20 && rate <= 1000 ? rate : 60;
-    if (window && s) {
-        auto *self = const_cast<FramePacer *>(this);
-        if (watchedWindow_ != window) {
-            watchedWindow_ = window;
-            connect(window, &QWindow::screenChanged, self, [self] { self->rate_ = 0; });
-        }
-        if (watchedScreen_ != s) {
-            if (watchedScreen_)
-                disconnect(watchedScreen_, &QScreen::refreshRateChanged, self, nullptr);
-            watchedScreen_ = s;
-            connect(s, &QScreen::refreshRateChanged, self, [self] { self->rate_ = 0; });
-        }
-        rate_ = sane;
-    }
-    return sane;
+    return selvaro::saneRefreshRate(s ? s->refreshRate() : 0);
 }

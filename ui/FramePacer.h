@@ -43,7 +43,8 @@ public:
     // Between hold() and release(), a frame that is due waits for
     // release(), which paints it there and then. Around a timer's wake, this
     // spares each frame the events that would otherwise carry it to the
-    // paint: measured at 1 ms, 8 system calls a frame became 1.
+    // paint: measured at 1 ms, a frame costs 1 system call with it and 8
+    // without.
     void hold();
     void release();
     // Whether changes wait for the next frame.
@@ -55,7 +56,13 @@ public:
 
     static constexpr std::size_t Bodies = 3;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Follows the window the widget is shown in, once it has one.
+    void followWindow();
+    void followScreen(QScreen *screen);
     bool hasDamage() const;
     // The frame's damage as a few rectangles, those close together joined.
     QRegion damage() const;
@@ -80,10 +87,14 @@ private:
     bool held_ = false;
     bool flushAtRelease_ = false;
     QElapsedTimer sinceFrame_;
-    // The screen's rate, 0 until known.
-    mutable qreal rate_ = 0;
-    mutable QPointer<QWindow> watchedWindow_;
-    mutable QPointer<QScreen> watchedScreen_;
+    // The screen's rate, 0 until the widget is first shown. Asked at every
+    // step, finding the screen walks up the widgets to the window, which a
+    // step at 16 ms finds out of the cache (measured: one percent of the
+    // CPU), so it is kept and follows the window's screen and that screen's
+    // rate.
+    qreal rate_ = 0;
+    QPointer<QWindow> watchedWindow_;
+    QPointer<QScreen> watchedScreen_;
 };
 
 #endif

@@ -215,13 +215,8 @@ PictureExport::PictureExport(SceneView *view, std::function<QString()> frameName
     print_->setShortcut(QKeySequence::Print);
     const QList<QAction *> actions{copy_, save_, print_};
     // The same rule for accelerators as the form's own menus.
-    QStringList captions;
-    for (QAction *a : actions)
-        captions << a->text();
-    const QStringList marked = selvaro::withAccelerators(captions);
-    for (qsizetype i = 0; i < actions.size(); ++i) {
-        QAction *a = actions[i];
-        a->setText(marked[i]);
+    selvaro::markAccelerators(actions);
+    for (QAction *a : actions) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         a->setShortcutVisibleInContextMenu(true);
         menu_->addAction(a);

@@ -152,7 +152,7 @@ void SceneView::paintEvent(QPaintEvent *event)
         // The part of the client area that the scroll area shows.
         const QRect visible
             = unzoomed(parentWidget() ? QRect(-pos(), parentWidget()->size()) & rect() : rect()).boundingRect();
-        layer_.show(visible, dpr, dots);
+        layer_.setVisiblePart(visible, dpr, dots);
         if (otherRatio)
             update();
     }

@@ -3,12 +3,17 @@
 
 #include "CommandLine.h"
 #include "Settings.h"
-#include "ToolTipStyle.h"
+#include "FormStyle.h"
 #include "Translations.h"
 #include "USelvaro.h"
 #include "WindowGoneFilter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <cmath>
 #include <csignal>
@@ -87,6 +92,7 @@ int runProgram(int &argc, char **argv, const std::function<void(TForm1 &)> &befo
     installTranslations(app, commandLine.language());
     if (!window)
         return commandLine.answer();
+    useBundledFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts")));
 
     TForm1 Form1;
     if (beforeShow)
@@ -102,7 +108,7 @@ void initializeApplication(QApplication &app)
     app.setApplicationDisplayName(QStringLiteral("Selvaro"));
     app.setApplicationVersion(QString::fromUtf8(settings::Version));
     app.setDesktopFileName(QString::fromUtf8(settings::AppId));
-    QApplication::setStyle(new ToolTipStyle);
+    QApplication::setStyle(new FormStyle);
 #ifdef SIGXFSZ
     // A save past `ulimit -f` then fails with EFBIG, which the program
     // reports, instead of the signal ending it with every trail lost.
@@ -132,6 +138,32 @@ void ignoreUnusableScaleFactors()
             }
         }
     }
+}
+
+QStringList useBundledFonts(const QString &folder)
+{
+    // The captions were laid out for Arial's widths: in a wider fallback
+    // face "Geschwindigkeit" loses its last letter. Liberation Sans has
+    // Arial's metrics, and fontconfig serves it for Arial where it is
+    // installed.
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(13);
+    const QString resolved = QFontInfo(arial).family();
+    if (resolved == QLatin1String("Arial") || resolved == QLatin1String("Liberation Sans"))
+        return {};
+    QStringList families;
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files) {
+        const int id = QFontDatabase::addApplicationFont(file.filePath());
+        if (id >= 0)
+            families += QFontDatabase::applicationFontFamilies(id);
+    }
+    families.removeDuplicates();
+    // An application font is found by its own name only.
+    if (!families.isEmpty())
+        QFont::insertSubstitutions(QStringLiteral("Arial"), families);
+    return families;
 }
 
 QString noDisplayMessage()

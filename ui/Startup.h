@@ -3,6 +3,7 @@
 #define SELVARO_UI_STARTUP_H
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +37,14 @@ void ignoreUnusableScaleFactors();
 // shared memory, unless QT_XCB_NO_MITSHM says otherwise. Must run before the
 // application object exists.
 void useImagesWithoutSharedMemory();
+
+// Where Arial is neither installed nor served by a face of its metrics, as
+// on a Windows or Wine without it, the fonts in folder (the zip's fonts/,
+// beside the program) are added to the application and stand in for Arial,
+// so that the captions keep their designed widths. Returns the families
+// added; none where Arial is there, or the folder is missing or holds no
+// font.
+QStringList useBundledFonts(const QString &folder);
 
 // The line the program says when it finds no graphical desktop at all.
 QString noDisplayMessage();

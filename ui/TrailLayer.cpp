@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TrailLayer.h"
 
+#include "Color.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
@@ -103,7 +105,7 @@ std::size_t TrailLayer::rasterBytes() const
     return tiles_.size() * std::size_t(TileSize) * std::size_t(TileSize) * 4;
 }
 
-void TrailLayer::show(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots)
+void TrailLayer::setVisiblePart(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots)
 {
     if (visible == visible_ && dpr == dpr_)
         return;
@@ -246,7 +248,12 @@ std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
     QPaintDevice *device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image)
         return std::nullopt;
-    const auto *image = static_cast<const QImage *>(device);
+    auto *image = static_cast<QImage *>(device);
+    // The painter made the image its own when it began: a copy made since
+    // shares the pixels, and bits() would give this image pixels of its own
+    // that the painter does not draw into.
+    if (!image->isDetached())
+        return std::nullopt;
     const QImage::Format format = image->format();
     // Opaque pixels are the same words in each of these.
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
@@ -258,7 +265,7 @@ std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
         return std::nullopt;
     Raster raster;
     // The very pixels the painter draws into: not a copy of them.
-    raster.bits = const_cast<uchar *>(image->constBits());
+    raster.bits = image->bits();
     raster.stride = image->bytesPerLine();
     raster.offset = QPoint(int(t.dx()), int(t.dy()));
     const QRect bounds = image->rect();
@@ -352,12 +359,12 @@ void TrailLayer::paintDeviceFromStore(QPainter &painter, const QRect &device, qr
                 }
             }
             if (part.isNull()) {
-                const QColor color = toColor(d.Color);
+                const QColor color = selvaro::toQColor(d.Color);
                 forSpans(d, dpr, band,
                          [&](int y, int from, int to) { painter.fillRect(QRect(from, y, to - from, 1), color); });
                 continue;
             }
-            const QRgb color = qPremultiply(toColor(d.Color).rgba());
+            const QRgb color = qPremultiply(selvaro::toQColor(d.Color).rgba());
             forSpans(d, dpr, band, [&](int y, int from, int to) {
                 auto *line = reinterpret_cast<QRgb *>(part.scanLine(y - band.top()));
                 std::fill(line + (from - band.left()), line + (to - band.left()), color);
@@ -376,9 +383,9 @@ void TrailLayer::paintDeviceFromStore(QPainter &painter, const QRect &device, qr
 
 // The cells whose tile could not be made, under a rectangle of the visible
 // part: their dots from the store, over the ground the walk over the tiles
-// left there. Apart from that walk, so that it stays as it was (measured with
-// callgrind: a callback for them inside the walk cost a step's paint 18%
-// more instructions, its pixel loops compiled less tightly).
+// left there. Apart from that walk, whose pixel loops compile less tightly
+// around a callback for them (measured with callgrind: a step's paint
+// costs 18% more instructions that way).
 void TrailLayer::paintLostCells(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const
 {
     const QRect device = deviceRect(rect, dpr_);

@@ -28,8 +28,9 @@ class QPainter;
 // client area, a picture at another pixel ratio) is drawn straight from the
 // scene's store of distinct dots, each kept dot that meets it in its order.
 // So the raster is bounded by the visible area, whatever the window's size
-// and however many layouts laid dots far apart (measured before: two tiles
-// of 16 KB for a dot far from the others, 25.8 MB for 780 such dots).
+// and however many layouts laid dots far apart (tiles wherever dots lie
+// take two of 16 KB for a dot far from the others, 25.8 MB for 780 such
+// dots).
 class TrailLayer {
 public:
     static constexpr int TileSize = 64;
@@ -53,7 +54,7 @@ public:
 
     // The part of the client area to keep drawn (logical pixels), at the
     // pixel ratio; drawn anew from the store when either changes.
-    void show(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots);
+    void setVisiblePart(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots);
 
     // Draws the dots that the store has made since this was last called,
     // in their order, and tells each one's rectangle to drawn.
@@ -88,10 +89,6 @@ public:
                    const Raster *raster = nullptr) const;
 
 private:
-    static QColor toColor(selvaro::TColor c)
-    {
-        return QColor(selvaro::redOf(c), selvaro::greenOf(c), selvaro::blueOf(c));
-    }
     static std::uint64_t keyOf(int tx, int ty) { return (std::uint64_t(std::uint32_t(tx)) << 32) | std::uint32_t(ty); }
     // The tile, made if need be; none where it cannot be made.
     QImage *tileAt(int tx, int ty);

@@ -201,7 +201,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     ClientArea->setScene(&scene_);
     ClientArea->setCatchUp([this] { catchUp(); });
     fitToScreen();
-    PictureCommands = new PictureExport(
+    PictureExporter = new PictureExport(
         ClientArea, [this] { return frameName(); }, this);
     FormCreate(this);
 }
@@ -228,18 +228,10 @@ void TForm1::applyFonts()
 
 void TForm1::assignAccelerators()
 {
-    const auto mark = [](const QList<QAction *> &actions) {
-        QStringList captions;
-        for (const QAction *a : actions)
-            captions << a->text();
-        const QStringList marked = selvaro::withAccelerators(captions);
-        for (qsizetype i = 0; i < actions.size(); ++i)
-            actions[i]->setText(marked[i]);
-    };
-    mark(MainMenu1->actions());
-    mark(MMAnimation->actions());
-    mark(MMInfo->actions());
-    mark(MMUnterricht->actions());
+    selvaro::markAccelerators(MainMenu1->actions());
+    selvaro::markAccelerators(MMAnimation->actions());
+    selvaro::markAccelerators(MMInfo->actions());
+    selvaro::markAccelerators(MMUnterricht->actions());
 }
 
 // Sizes the window so that the part below the menu bar is width x height,

@@ -27,7 +27,7 @@ public:
     AnimationTimer *TimerAnimation = nullptr;
     QButtonGroup *RGBezugssystemItems = nullptr;
     // The client area's context menu: copy, save and print the picture.
-    PictureExport *PictureCommands = nullptr;
+    PictureExport *PictureExporter = nullptr;
     // The menu "Unterricht", after "Info".
     LessonMenu *MMUnterricht = nullptr;
 

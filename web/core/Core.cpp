@@ -66,14 +66,22 @@ EMSCRIPTEN_KEEPALIVE void selvaro_reset(int cw, int ch, int sb, int frame)
 
 EMSCRIPTEN_KEEPALIVE void selvaro_clear_trails() { scene.clearTrails(); }
 
+// What the steps apply, set when the user changes a box: the frame is the
+// last layout's.
+EMSCRIPTEN_KEEPALIVE void selvaro_set_trails(int erdSpur, int mondSpur)
+{
+    scene.setErdSpur(erdSpur != 0);
+    scene.setMondSpur(mondSpur != 0);
+}
+
 // Makes n steps; the dots they made are at selvaro_dots(), their number the
 // result.
-EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n, int frame, int erdSpur, int mondSpur)
+EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n)
 {
     dots.clear();
     for (int i = 0; i < n; ++i) {
         const std::uint64_t erde = scene.ErdSpurGemacht(), mond = scene.MondSpurGemacht();
-        scene.TimerAnimationTimer(frame, erdSpur != 0, mondSpur != 0);
+        scene.TimerAnimationTimer();
         if (scene.ErdSpurGemacht() != erde)
             noteDot(dotAt(scene.Erde()));
         if (scene.MondSpurGemacht() != mond)
@@ -82,6 +90,9 @@ EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n, int frame, int erdSpur, int mondSp
     noteBodies();
     return int(dots.size() / 3);
 }
+
+// The steps since "neu".
+EMSCRIPTEN_KEEPALIVE double selvaro_schritte() { return double(scene.Schritte()); }
 
 // Every distinct dot kept, in the order they are drawn, at selvaro_dots();
 // their number the result. A picture drawn afresh (another pixel ratio, a

@@ -26,7 +26,9 @@ interface Module {
     _selvaro_layout(cw: number, ch: number, sb: number, frame: number): void;
     _selvaro_reset(cw: number, ch: number, sb: number, frame: number): void;
     _selvaro_clear_trails(): void;
-    _selvaro_steps(n: number, frame: number, erdSpur: number, mondSpur: number): number;
+    _selvaro_set_trails(erdSpur: number, mondSpur: number): void;
+    _selvaro_steps(n: number): number;
+    _selvaro_schritte(): number;
     _selvaro_all_dots(): number;
     _selvaro_timer_start(nowMs: number, intervalMs: number): void;
     _selvaro_timer_take(nowMs: number, frameMs: number): number;
@@ -80,9 +82,20 @@ export class Core {
         this.m._selvaro_clear_trails();
     }
 
-    // The dots the steps made, in their order.
-    steps(n: number, frame: number, erdSpur: boolean, mondSpur: boolean): Dot[] {
-        return this.dotsAt(this.m._selvaro_steps(n, frame, erdSpur ? 1 : 0, mondSpur ? 1 : 0));
+    // What the steps apply from now on.
+    setTrails(erdSpur: boolean, mondSpur: boolean): void {
+        this.m._selvaro_set_trails(erdSpur ? 1 : 0, mondSpur ? 1 : 0);
+    }
+
+    // The steps with the frame of the last layout and the trails set; the
+    // dots they made, in their order.
+    steps(n: number): Dot[] {
+        return this.dotsAt(this.m._selvaro_steps(n));
+    }
+
+    // The steps since "neu".
+    schritte(): number {
+        return this.m._selvaro_schritte();
     }
 
     // Every distinct dot kept, in the order they are drawn.

@@ -75,10 +75,6 @@ const Keys: [string, string][] = [
 
 class Page {
     private frame = FrameErde;
-    // The trail flags the steps use: a box's change applies after the steps
-    // due before it.
-    private erdSpur = false;
-    private mondSpur = false;
     private running = false;
     private interval = 250;
     private frameMs = 1000 / 60;
@@ -397,8 +393,8 @@ class Page {
 
     private boxChanged(): void {
         this.deliverDue();
-        this.erdSpur = this.erdBox.checked;
-        this.mondSpur = this.mondBox.checked;
+        // A box's change applies after the steps due before it.
+        this.core.setTrails(this.erdBox.checked, this.mondBox.checked);
     }
 
     // A button pressed with its focus hands the focus to its partner, which
@@ -415,7 +411,7 @@ class Page {
     private step(n: number): void {
         if (n <= 0)
             return;
-        const dots = this.core.steps(n, this.frame, this.erdSpur, this.mondSpur);
+        const dots = this.core.steps(n);
         this.stepsMade += n;
         this.picture.addDots(dots);
         for (const d of dots)
@@ -769,7 +765,9 @@ class Page {
             firstPaint: () => this.firstPaint,
             coreStepsPerSecond: (n: number) => {
                 const t0 = performance.now();
-                this.core.steps(n, this.frame, false, false);
+                this.core.setTrails(false, false);
+                this.core.steps(n);
+                this.core.setTrails(this.erdBox.checked, this.mondBox.checked);
                 return (n * 1000) / (performance.now() - t0);
             },
             step: (n: number) => {

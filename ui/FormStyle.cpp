@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ToolTipStyle.h"
+#include "FormStyle.h"
 
 #include <QPainter>
 #include <QStyleOption>
 
 #include <algorithm>
 
-int ToolTipStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                            QStyleHintReturn *returnData) const
+int FormStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                         QStyleHintReturn *returnData) const
 {
     if (hint == SH_ToolTip_WakeUpDelay)
         return WakeUpDelay;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-void ToolTipStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                                 const QWidget *widget) const
+void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                              const QWidget *widget) const
 {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     // Fusion lays a faint shade over the inside of a group box's frame, a

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#ifndef SELVARO_UI_TOOLTIPSTYLE_H
-#define SELVARO_UI_TOOLTIPSTYLE_H
+#ifndef SELVARO_UI_FORMSTYLE_H
+#define SELVARO_UI_FORMSTYLE_H
 
 #include <QProxyStyle>
 
 // The platform's style, with hints that appear after the pointer has rested
 // for half a second, and group boxes that are the window's own colour inside
 // their frames.
-class ToolTipStyle : public QProxyStyle {
+class FormStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
