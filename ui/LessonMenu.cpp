@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LessonMenu.h"
 
+#include "Counter.h"
 #include "KeysWindow.h"
 #include "PathWindow.h"
 #include "Translations.h"
@@ -14,7 +15,6 @@
 #include <QStatusBar>
 
 #include <algorithm>
-#include <cmath>
 
 LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form)
 {
@@ -70,13 +70,9 @@ LessonMenu::LessonMenu(TForm1 *form) : QMenu(tr("Unterricht"), form), form_(form
     connect(form_, &TForm1::stepped, this, [this, counterChanged] {
         counterChanged();
         if (MMphasen->isChecked()) {
-            if (form_->scene().MondSpur()) {
-                const QRectF area = marks_.stepped(form_->scene());
-                if (!area.isEmpty())
-                    form_->ClientArea->overlayChanged(area.toAlignedRect());
-            } else {
-                marks_.start(form_->scene());
-            }
+            const QRectF area = marks_.stepped(form_->scene());
+            if (!area.isEmpty())
+                form_->ClientArea->overlayChanged(area.toAlignedRect());
         }
     });
     connect(form_, &TForm1::reset, this, [this, counterChanged] {
@@ -176,26 +172,21 @@ QString days(std::uint64_t n)
 
 QString LessonMenu::counterText(std::uint64_t steps, int intervalMs)
 {
-    // The model's year is 360 steps and its lunar cycle 30: a step is a day.
-    const std::uint64_t years = steps / 360;
-    const std::uint64_t cycles = steps / 30;
+    const selvaro::Counter::Calendar c = selvaro::Counter::calendar(steps);
     const QLocale locale = selvaro::programLocale();
-    const QString yearText = years == 1 ? tr("1 Jahr") : tr("%1 Jahre").arg(locale.toString(years));
-    const QString cycleText = cycles == 1 ? tr("1 Mondzyklus") : tr("%1 Mondzyklen").arg(locale.toString(cycles));
+    const QString yearText = c.years == 1 ? tr("1 Jahr") : tr("%1 Jahre").arg(locale.toString(c.years));
+    const QString cycleText = c.cycles == 1 ? tr("1 Mondzyklus") : tr("%1 Mondzyklen").arg(locale.toString(c.cycles));
     return tr("%1 seit „neu“: %2 und %3, %4 · %5")
-        .arg(days(steps), yearText, days(steps % 360), cycleText, speedText(intervalMs));
+        .arg(days(c.days), yearText, days(c.daysOfYear), cycleText, speedText(intervalMs));
 }
 
 QString LessonMenu::speedText(int intervalMs)
 {
     const QLocale locale = selvaro::programLocale();
-    const double rate = 1000.0 / std::max(intervalMs, 1);
-    // Whole steps a second from 10 on, one decimal below; a rate that reads
-    // whole at that precision (999 ms: 1.001) is written as the whole one,
-    // so that one number always comes in the same words.
-    const double shown = rate >= 10 ? std::round(rate) : std::round(rate * 10) / 10;
-    const QString rateText = locale.toString(shown, 'f', shown == std::round(shown) ? 0 : 1);
-    const QString perSecond = shown == 1 ? tr("1 Schritt/s") : tr("%1 Schritte/s").arg(rateText);
+    const selvaro::Counter::Rate rate = selvaro::Counter::rate(intervalMs);
+    const QString perSecond = rate.stepsPerSecond == 1
+        ? tr("1 Schritt/s")
+        : tr("%1 Schritte/s").arg(locale.toString(rate.stepsPerSecond, 'f', rate.decimals));
     return tr("%1 (1 Schritt je %2 ms)").arg(perSecond, locale.toString(intervalMs));
 }
 

@@ -86,16 +86,9 @@ protected:
         p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
         p.drawRect(QRectF(there - QPointF(reach, reach), there + QPointF(reach, reach)));
 
-        // Only the stretch of time that passes through the inset, finely:
-        // the Earth crosses half the inset, 2.5 Moon distances, in
-        // 2.5 r / 1 degree steps.
-        const double span = std::min(15.0, 1.5 * 2.5 * ratio_ * 180 / 3.141592653589793);
-        QVector<QPointF> earth, moon;
-        for (int i = 0; i <= InsetSamples; ++i) {
-            const double t = newMoon - span + 2 * span * i / InsetSamples;
-            earth << MoonPath::earth(t);
-            moon << MoonPath::moon(ratio_, t);
-        }
+        // Only the stretch of time that passes through the inset, finely.
+        const MoonPath::Stretch near = MoonPath::nearFirstNewMoon(ratio_, InsetSamples);
+        const QPolygonF earth = MoonPath::toQt(near.earth), moon = MoonPath::toQt(near.moon);
         p.save();
         p.setPen(QPen(Qt::darkGray, 1));
         p.setBrush(palette().color(QPalette::Window));
@@ -143,7 +136,7 @@ private:
     }
 
     double ratio_ = MoonPath::ProgramRatio;
-    QVector<QPointF> year_;
+    QPolygonF year_;
 };
 
 // Under the slider: where the thresholds and the true ratio lie.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhaseMarks.h"
 
-#include "Scene.h"
-
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,69 +11,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
-using selvaro::Body;
-
-namespace {
-
-constexpr double Pi = std::numbers::pi;
-
-QPointF centreOf(const Body &b) { return QPointF(b.Left + b.Width / 2, b.Top + b.Height / 2); }
-
-} // namespace
-
-void PhaseMarks::start(const selvaro::Scene &scene)
-{
-    winkelErde_ = scene.WinkelErde();
-    winkelMond_ = scene.WinkelMond();
-    started_ = true;
-}
 
 void PhaseMarks::clear()
 {
+    tracker_.clear();
     marks_.clear();
-    places_.clear();
 }
 
 QRectF PhaseMarks::stepped(const selvaro::Scene &scene)
 {
-    const int F = scene.Frame();
     QRectF area;
-    if (!started_) {
-        start(scene);
-        return area;
-    }
-    const double e0 = winkelErde_, m0 = winkelMond_;
-    double e1 = scene.WinkelErde(), m1 = scene.WinkelMond();
-    start(scene);
-    // The angles are wrapped at a full turn; across it they go on.
-    if (e1 < e0)
-        e1 += 2 * Pi;
-    if (m1 < m0)
-        m1 += 2 * Pi;
-    if (m1 <= m0)
-        return area;
-    for (int k = 1; k <= 8; ++k) {
-        const double target = k * Pi / 2;
-        if (!(m0 < target && target <= m1))
-            continue;
-        const double f = (target - m0) / (m1 - m0);
-        const double e = e0 + f * (e1 - e0);
-        // The Earth where it was at that moment: on its circle about the Sun
-        // in frame "Sonne", still in frame "Erde".
-        QPointF earth = centreOf(scene.Erde());
-        if (F == selvaro::FrameSonne)
-            earth = centreOf(scene.Sonne()) + scene.AbstandErde() * QPointF(std::cos(e), -std::sin(e));
-        const double theta = e + target;
-        const QPointF moon = earth + scene.AbstandMond() * QPointF(std::cos(theta), -std::sin(theta));
-        const Phase phase = Phase(k % 4);
-        // A hundredth of a pixel tells places apart: the angles' residues
-        // move a mark by far less over a million steps.
-        const auto place = std::make_tuple(int(phase), std::llround(moon.x() * 100), std::llround(moon.y() * 100));
-        if (!places_.insert(place).second)
-            continue;
-        marks_.push_back({phase, moon});
+    const std::size_t added = tracker_.stepped(scene);
+    const std::vector<selvaro::PhaseTracker::Mark> &all = tracker_.marks();
+    for (std::size_t i = all.size() - added; i < all.size(); ++i) {
+        marks_.push_back({all[i].phase, QPointF(all[i].x, all[i].y)});
         area |= rectOf(marks_.back());
     }
     return area;

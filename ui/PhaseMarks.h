@@ -2,14 +2,14 @@
 #ifndef SELVARO_UI_PHASEMARKS_H
 #define SELVARO_UI_PHASEMARKS_H
 
+#include "PhaseTracker.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <array>
-#include <set>
-#include <tuple>
 #include <vector>
 
 class QPainter;
@@ -19,16 +19,13 @@ namespace selvaro {
 class Scene;
 }
 
-// Where on the Moon's path new moon, the quarters and full moon fall. The
-// phase is the Moon's angle from the direction Sun -> Earth, WinkelMond: full
-// moon at 0, last quarter at 90 degrees, new moon at 180, first quarter at
-// 270. A step turns it by 12 degrees, so a quarter falls between two steps
-// (7.5 steps after full moon); its place is worked out where the angle passes
-// it, from the scene's angles before and after the step and its bodies. The
-// marks are kept apart from the trails: one per distinct place.
+// The phases on the Moon's path, drawn where the scene's phase tracker puts
+// them: each a small picture of the Moon as seen from the Earth, with a
+// legend, over the picture and apart from the trail dots.
 class PhaseMarks {
 public:
-    enum Phase { Vollmond, LetztesViertel, Neumond, ErstesViertel };
+    using Phase = selvaro::PhaseTracker::Phase;
+    using enum selvaro::PhaseTracker::Phase;
     struct Mark {
         Phase phase;
         QPointF centre;
@@ -36,11 +33,9 @@ public:
 
     static constexpr double MarkRadius = 5.0;
 
-    // The scene as it is now is where the next step starts from.
-    void start(const selvaro::Scene &scene);
-    // After a step: the marks of every phase the step passed, in the frame
-    // the step was made in. Returns the area they cover, empty when none was
-    // new.
+    // What the tracker is told (see selvaro::PhaseTracker).
+    void start(const selvaro::Scene &scene) { tracker_.start(scene); }
+    // After a step: the area that the new marks cover, empty when none came.
     QRectF stepped(const selvaro::Scene &scene);
     void clear();
 
@@ -72,11 +67,9 @@ private:
     mutable QImage legend_;
     mutable qreal legendScale_ = 0;
     mutable QString legendNote_;
-    bool started_ = false;
-    double winkelErde_ = 0;
-    double winkelMond_ = 0;
+    selvaro::PhaseTracker tracker_;
+    // The tracker's marks as the painter takes them.
     std::vector<Mark> marks_;
-    std::set<std::tuple<int, long long, long long>> places_;
 };
 
 #endif
