@@ -2,6 +2,7 @@
 // The scene for the web page: one scene behind a handful of plain C
 // functions, so that the page's script reads the bodies and the new trail
 // dots straight out of the module's memory, one call a display frame.
+#include "Counter.h"
 #include "Scene.h"
 #include "TickSchedule.h"
 
@@ -93,6 +94,23 @@ EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n)
 
 // The steps since "neu".
 EMSCRIPTEN_KEEPALIVE double selvaro_schritte() { return double(scene.Schritte()); }
+
+// The counter's numbers at one step every intervalMs: days, years, the days
+// past them, lunar cycles, steps a second and the decimals to write them
+// with.
+EMSCRIPTEN_KEEPALIVE const double *selvaro_counter(int intervalMs)
+{
+    static double counter[6];
+    const Counter::Calendar c = Counter::calendar(scene.Schritte());
+    const Counter::Rate r = Counter::rate(intervalMs);
+    counter[0] = double(c.days);
+    counter[1] = double(c.years);
+    counter[2] = double(c.daysOfYear);
+    counter[3] = double(c.cycles);
+    counter[4] = r.stepsPerSecond;
+    counter[5] = r.decimals;
+    return counter;
+}
 
 // Every distinct dot kept, in the order they are drawn, at selvaro_dots();
 // their number the result. A picture drawn afresh (another pixel ratio, a

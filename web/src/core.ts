@@ -13,6 +13,15 @@ export interface Body {
     visible: boolean;
 }
 
+export interface Counter {
+    days: number;
+    years: number;
+    daysOfYear: number;
+    cycles: number;
+    stepsPerSecond: number;
+    decimals: number;
+}
+
 export interface Dot {
     left: number;
     top: number;
@@ -29,6 +38,7 @@ interface Module {
     _selvaro_set_trails(erdSpur: number, mondSpur: number): void;
     _selvaro_steps(n: number): number;
     _selvaro_schritte(): number;
+    _selvaro_counter(intervalMs: number): number;
     _selvaro_all_dots(): number;
     _selvaro_timer_start(nowMs: number, intervalMs: number): void;
     _selvaro_timer_take(nowMs: number, frameMs: number): number;
@@ -96,6 +106,12 @@ export class Core {
     // The steps since "neu".
     schritte(): number {
         return this.m._selvaro_schritte();
+    }
+
+    // The counter's numbers, from the scene's.
+    counter(intervalMs: number): Counter {
+        const a = new Float64Array(this.m.HEAPU8.buffer, this.m._selvaro_counter(intervalMs), 6);
+        return { days: a[0], years: a[1], daysOfYear: a[2], cycles: a[3], stepsPerSecond: a[4], decimals: a[5] };
     }
 
     // Every distinct dot kept, in the order they are drawn.

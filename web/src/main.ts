@@ -53,6 +53,7 @@ interface MenuItem {
     href?: string;
     action?: () => void;
     shortcut?: string;
+    checkable?: boolean;
 }
 
 // The keys the page answers, as the desktop's keys window lists them.
@@ -92,6 +93,8 @@ class Page {
     private damage: Rect[] = [];
     private newDots: Dot[] = [];
     private description = '';
+    private counterOn = false;
+    private shownCounter = '';
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -146,6 +149,7 @@ class Page {
                     { caption: tr('Start/Stop'), id: 'MMstartStop', shortcut: 'F5', action: () => this.startStop() },
                     { caption: tr('Ein Schritt'), id: 'MMeinSchritt', shortcut: '.', action: () => this.oneStep() },
                     { caption: tr('Vollbild'), id: 'MMvollbild', shortcut: 'F11', action: () => this.fullScreen() },
+                    { caption: tr('Zähler und Tempo in der Statusleiste'), id: 'MMzaehler', checkable: true, action: () => this.toggleCounter() },
                     { caption: tr('Spuren löschen'), id: 'MMspurenLoeschen', action: () => this.clearTrails() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', action: () => this.showKeys() },
                 ],
@@ -158,7 +162,9 @@ class Page {
             const list = element('div', { class: 'menu', role: 'menu', hidden: '' });
             const captions = assignAccelerators(menu.items.map((i) => i.caption));
             menu.items.forEach((item, i) => {
-                const attributes: { [name: string]: string } = { id: item.id, class: 'menuitem', role: 'menuitem', tabindex: '-1' };
+                const attributes: { [name: string]: string } = item.checkable
+                    ? { id: item.id, class: 'menuitem', role: 'menuitemcheckbox', 'aria-checked': 'false', tabindex: '-1' }
+                    : { id: item.id, class: 'menuitem', role: 'menuitem', tabindex: '-1' };
                 let e: HTMLElement;
                 const nodes = captionNodes(captions[i]);
                 if (item.shortcut)
@@ -356,6 +362,7 @@ class Page {
         // Running, the timer restarts: the next step one full new interval on.
         if (this.running)
             this.core.startTimer(now(), this.interval);
+        this.repaint();
     }
 
     private RGBezugssystemClick(frame: number): void {
@@ -492,6 +499,13 @@ class Page {
         this.newDots = [];
         if (!this.firstPaint)
             this.firstPaint = performance.now();
+        if (this.counterOn) {
+            const text = this.counterText();
+            if (text !== this.shownCounter) {
+                this.shownCounter = text;
+                this.say(text);
+            }
+        }
         // Told to screen readers when it changes only: an attribute set each
         // frame costs the page a style pass each frame.
         const running = this.running ? tr('läuft') : tr('angehalten');
@@ -527,6 +541,32 @@ class Page {
             void document.exitFullscreen().catch(() => undefined);
         else
             void document.documentElement.requestFullscreen?.().catch(() => undefined);
+    }
+
+    // The steps since "neu" in the model's calendar and the speed in words,
+    // in the status bar.
+    private toggleCounter(): void {
+        this.counterOn = !this.counterOn;
+        this.form.querySelector('#MMzaehler')!.setAttribute('aria-checked', String(this.counterOn));
+        this.shownCounter = '';
+        this.say(this.counterOn ? this.counterText() : '');
+    }
+
+    private counterText(): string {
+        const c = this.core.counter(this.interval);
+        const number = (n: number, decimals = 0) =>
+            // Grouped from four digits on, as Qt's locale writes them ("1.000").
+            new Intl.NumberFormat(document.documentElement.lang, {
+                minimumFractionDigits: decimals,
+                maximumFractionDigits: decimals,
+                useGrouping: 'always',
+            } as unknown as Intl.NumberFormatOptions).format(n);
+        const days = (n: number) => (n === 1 ? tr('1 Tag') : arg(tr('%1 Tage'), number(n)));
+        const years = c.years === 1 ? tr('1 Jahr') : arg(tr('%1 Jahre'), number(c.years));
+        const cycles = c.cycles === 1 ? tr('1 Mondzyklus') : arg(tr('%1 Mondzyklen'), number(c.cycles));
+        const perSecond = c.stepsPerSecond === 1 ? tr('1 Schritt/s') : arg(tr('%1 Schritte/s'), number(c.stepsPerSecond, c.decimals));
+        const speed = arg(tr('%1 (1 Schritt je %2 ms)'), perSecond, number(this.interval));
+        return arg(tr('%1 seit „neu“: %2 und %3, %4 · %5'), days(c.days), years, days(c.daysOfYear), cycles, speed);
     }
 
     // Both trails go, and nothing else: bodies, angles, frame and timer stay.

@@ -236,6 +236,26 @@ for (const engine of engines) {
             assert.equal(await b.js(() => document.getElementById('KeysWindow').open), false);
         });
 
+        it('counts the model\'s days and tells the speed in the status bar', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            assert.equal(await b.js(() => document.getElementById('StatusBar').textContent), '');
+            await b.keys('Alt+u');
+            await b.js(() => document.getElementById('MMzaehler').click());
+            await b.js(() => window.selvaro.step(390));
+            assert.equal(await b.js(() => document.getElementById('StatusBar').textContent),
+                '390 Tage seit „neu“: 1 Jahr und 30 Tage, 13 Mondzyklen · 4 Schritte/s (1 Schritt je 250 ms)');
+            await b.js(() => window.selvaro.step(610));
+            await b.js(() => document.getElementById('ScrollBarGeschw').focus());
+            await b.keys('Home');
+            assert.equal(await b.js(() => document.getElementById('StatusBar').textContent),
+                '1.000 Tage seit „neu“: 2 Jahre und 280 Tage, 33 Mondzyklen · 1 Schritt/s (1 Schritt je 1.000 ms)');
+            // A frame switch does not restart the count; "neu" does.
+            await b.click('#RGBezugssystem1');
+            assert.match(await b.js(() => document.getElementById('StatusBar').textContent), /^1\.000 Tage/);
+            await b.keys('Alt+a', 'n');
+            assert.match(await b.js(() => document.getElementById('StatusBar').textContent), /^0 Tage seit/);
+        });
+
         it('speaks English with ?lang=en and names an unknown language', async () => {
             await b.open(`${base}/index.html?lang=en`);
             assert.equal(await b.js(() => document.getElementById('RGBezugssystemCaption').textContent), 'Frame');
