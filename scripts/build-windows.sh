@@ -52,18 +52,7 @@ need_packages cmake ninja-build make m4 autoconf automake libtool patch g++-ming
 # --- GMP and MPFR for MinGW, once ----------------------------------------------
 mpfr=$cache/mpfr-mingw
 if [ ! -f "$mpfr/.complete" ]; then
-    mkdir -p "$cache/src"
-    for pkg in gmp mpfr4; do
-        [ -f "$cache/src/$pkg/.configured" ] && continue
-        debian_source $pkg "$cache/src/$pkg" "$cache/apt" || fail "Debian's source of $pkg could not be fetched"
-        # Debian's patches leave GMP's generated files behind them, as its
-        # own build remakes them.
-        if [ $pkg = gmp ]; then
-            (cd "$cache/src/gmp" && autoreconf -fi) >"$cache/src/gmp-autoreconf.log" 2>&1 ||
-                fail "GMP's build files could not be remade (see $cache/src/gmp-autoreconf.log)"
-        fi
-        touch "$cache/src/$pkg/.configured"
-    done
+    gmp_mpfr_sources "$cache"
     stage "building GMP and MPFR for MinGW (log: $cache/mpfr-build.log)"
     rm -rf "$mpfr" "$cache/gmp-build" "$cache/mpfr-build"
     mkdir -p "$cache/gmp-build" "$cache/mpfr-build"

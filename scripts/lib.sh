@@ -87,3 +87,21 @@ start_wine() {
         touch "$WINEPREFIX/.complete"
     fi
 }
+
+# Debian's sources of GMP and MPFR, unpacked once into $1/src (gmp, mpfr4)
+# through an apt configuration under $1/apt, GMP's build files remade as
+# Debian's own build does, since its patches leave the generated ones
+# behind. Needs dpkg-dev, autoconf, automake and libtool, and the caller's
+# fail().
+gmp_mpfr_sources() {
+    mkdir -p "$1/src"
+    for pkg in gmp mpfr4; do
+        [ -f "$1/src/$pkg/.configured" ] && continue
+        debian_source $pkg "$1/src/$pkg" "$1/apt" || fail "Debian's source of $pkg could not be fetched"
+        if [ $pkg = gmp ]; then
+            (cd "$1/src/gmp" && autoreconf -fi) >"$1/src/gmp-autoreconf.log" 2>&1 ||
+                fail "GMP's build files could not be remade (see $1/src/gmp-autoreconf.log)"
+        fi
+        touch "$1/src/$pkg/.configured"
+    done
+}

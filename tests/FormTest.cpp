@@ -23,6 +23,8 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <utility>
+
 class FormTest : public QObject {
     Q_OBJECT
 
@@ -319,15 +321,20 @@ void FormTest::speedCaptionAtTheTop()
     QVERIFY(f.shown());
     const QImage image = f->LabelGeschw->grab().toImage();
     QCOMPARE(image.size(), QSize(95, 16));
-    int first = -1;
-    int last = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128) {
-                if (first < 0)
-                    first = y;
-                last = y;
-            }
+    // The first and last rows with dark pixels.
+    const auto darkRows = [](const QImage &picture) {
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                }
+        return std::pair{first, last};
+    };
+    const auto [first, last] = darkRows(image);
     // The caption drawn top-left in its box with the label's own font, as
     // a classic label draws it: with Liberation Sans on Linux rows 3 to 14,
     // where the centred text had 4 to 15. The reference keeps the test true
@@ -339,15 +346,7 @@ void FormTest::speedCaptionAtTheTop()
     p.setPen(Qt::black);
     p.drawText(reference.rect(), Qt::AlignLeft | Qt::AlignTop, f->LabelGeschw->text());
     p.end();
-    int wantFirst = -1;
-    int wantLast = -1;
-    for (int y = 0; y < reference.height(); ++y)
-        for (int x = 0; x < reference.width(); ++x)
-            if (qGray(reference.pixel(x, y)) < 128) {
-                if (wantFirst < 0)
-                    wantFirst = y;
-                wantLast = y;
-            }
+    const auto [wantFirst, wantLast] = darkRows(reference);
     QCOMPARE(first, wantFirst);
     QCOMPARE(last, wantLast);
 #ifdef Q_OS_LINUX
