@@ -67,8 +67,8 @@ std::size_t PhaseTracker::stepped(const Scene &scene)
         const double e = e0 + f * (e1 - e0);
         // The Earth where it was at that moment: on its circle about the Sun
         // in frame "Sonne", still in frame "Erde".
-        const Centre earth = F == FrameSonne ? around(centreOf(scene.Sonne()), scene.AbstandErde(), e)
-                                             : centreOf(scene.Erde());
+        const Centre earth
+            = F == FrameSonne ? around(centreOf(scene.Sonne()), scene.AbstandErde(), e) : centreOf(scene.Erde());
         const Centre moon = around(earth, scene.AbstandMond(), e + target);
         const Phase phase = Phase(k % 4);
         // A hundredth of a pixel tells places apart: the angles' residues

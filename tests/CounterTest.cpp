@@ -32,15 +32,14 @@ TEST_P(CounterCalendar, DaysYearsAndCycles)
     EXPECT_EQ(c.cycles, e.cycles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, CounterCalendar,
-    testing::Values(CalendarCase{0, {0, 0, 0, 0}}, CalendarCase{1, {1, 0, 1, 0}}, CalendarCase{27, {27, 0, 27, 0}},
-                    CalendarCase{28, {28, 0, 28, 0}}, CalendarCase{30, {30, 0, 30, 1}},
-                    CalendarCase{359, {359, 0, 359, 11}}, CalendarCase{360, {360, 1, 0, 12}},
-                    CalendarCase{390, {390, 1, 30, 13}},
-                    // Ten million steps, as a long lesson at 1 ms makes.
-                    CalendarCase{10000000, {10000000, 27777, 280, 333333}}),
-    [](const auto &info) { return std::to_string(info.param.steps); });
+INSTANTIATE_TEST_SUITE_P(Steps, CounterCalendar,
+                         testing::Values(CalendarCase{0, {0, 0, 0, 0}}, CalendarCase{1, {1, 0, 1, 0}},
+                                         CalendarCase{27, {27, 0, 27, 0}}, CalendarCase{28, {28, 0, 28, 0}},
+                                         CalendarCase{30, {30, 0, 30, 1}}, CalendarCase{359, {359, 0, 359, 11}},
+                                         CalendarCase{360, {360, 1, 0, 12}}, CalendarCase{390, {390, 1, 30, 13}},
+                                         // Ten million steps, as a long lesson at 1 ms makes.
+                                         CalendarCase{10000000, {10000000, 27777, 280, 333333}}),
+                         [](const auto &info) { return std::to_string(info.param.steps); });
 
 struct RateCase {
     const char *name;
@@ -59,15 +58,15 @@ TEST_P(CounterRate, StepsASecondAsWritten)
     EXPECT_EQ(r.decimals, GetParam().expected.decimals);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Intervals, CounterRate,
-    testing::Values(RateCase{"start", 250, {4, 0}}, RateCase{"slowest", 1000, {1, 0}},
-                    // 1.001 and 1.996 read whole at one decimal.
-                    RateCase{"next_to_slowest", 999, {1, 0}}, RateCase{"nearly_two", 501, {2, 0}},
-                    RateCase{"one_decimal", 600, {1.7, 1}}, RateCase{"just_below_ten", 105, {9.5, 1}},
-                    RateCase{"last_below_ten", 101, {9.9, 1}}, RateCase{"ten", 100, {10, 0}},
-                    RateCase{"whole_from_ten", 95, {11, 0}}, RateCase{"many", 3, {333, 0}},
-                    RateCase{"fastest", 1, {1000, 0}}, RateCase{"below_one_ms", 0, {1000, 0}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Intervals, CounterRate,
+                         testing::Values(RateCase{"start", 250, {4, 0}}, RateCase{"slowest", 1000, {1, 0}},
+                                         // 1.001 and 1.996 read whole at one decimal.
+                                         RateCase{"next_to_slowest", 999, {1, 0}}, RateCase{"nearly_two", 501, {2, 0}},
+                                         RateCase{"one_decimal", 600, {1.7, 1}},
+                                         RateCase{"just_below_ten", 105, {9.5, 1}},
+                                         RateCase{"last_below_ten", 101, {9.9, 1}}, RateCase{"ten", 100, {10, 0}},
+                                         RateCase{"whole_from_ten", 95, {11, 0}}, RateCase{"many", 3, {333, 0}},
+                                         RateCase{"fastest", 1, {1000, 0}}, RateCase{"below_one_ms", 0, {1000, 0}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -161,8 +161,8 @@ TEST_P(Agreement, SceneMatchesTheExpectedResults)
 #if SELVARO_HAVE_MPFR
         if (i <= mpfrSteps) {
             mpfr.step(l.frame);
-            ASSERT_TRUE(mpfr.sameAs(scene)) << "MPFR and the scene differ first after step " << i << ": scene "
-                                            << describe(scene);
+            ASSERT_TRUE(mpfr.sameAs(scene))
+                << "MPFR and the scene differ first after step " << i << ": scene " << describe(scene);
         }
 #endif
         if (mark < AgreementMarks && i == agreementSteps[mark]) {

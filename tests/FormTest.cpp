@@ -2,8 +2,8 @@
 // The window as stored: its controls, menus, start state and auto-scroll.
 #include "Accelerators.h"
 #include "FormFixture.h"
-#include "PictureExport.h"
 #include "FormStyle.h"
+#include "PictureExport.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

@@ -254,8 +254,7 @@ void LanguageTest::everySourceTextHasAnEnglishTranslation()
               << QStringLiteral("-ts") << scanned;
     lupdate.start(QStringLiteral(SELVARO_LUPDATE), arguments);
     QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
-    QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
-             lupdate.readAll().constData());
+    QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, lupdate.readAll().constData());
 
     const QMap<MessageKey, bool> found = readTs(scanned);
     const QMap<MessageKey, bool> translated

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"at_1_13", Cusp, Shape::Spitzen},
                     ShapeCase{"next_below_1_13", std::nextafter(Cusp, 0.0), Shape::Wellen, false},
                     ShapeCase{"below_1_13", Cusp * 0.99, Shape::Wellen},
-                    ShapeCase{"between", std::sqrt(Cusp * Convex), Shape::Wellen},
+                    ShapeCase{"between", std::sqrt(Cusp *Convex), Shape::Wellen},
                     ShapeCase{"above_1_169", Convex * 1.01, Shape::Wellen},
                     ShapeCase{"next_above_1_169", std::nextafter(Convex, 1.0), Shape::Wellen, false},
                     ShapeCase{"at_1_169", Convex, Shape::NachInnenGekruemmt},

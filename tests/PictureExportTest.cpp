@@ -674,7 +674,7 @@ void PictureExportTest::specialFileIsKept()
     const QString cause = box.value(1).section(QStringLiteral("\n\n"), 1);
     QVERIFY2(cause.contains(QDir::toNativeSeparators(fifo)) && cause.contains(QStringLiteral("FIFO")),
              qPrintable(box.value(1)));
-    struct stat st {};
+    struct stat st { };
     QCOMPARE(lstat(QFile::encodeName(fifo).constData(), &st), 0);
     QVERIFY(S_ISFIFO(st.st_mode));
     QCOMPARE(listing(folder.path()), before);

@@ -151,8 +151,8 @@ void ProgramTest::ends_data()
         << QStringList{"--help-all"} << noDesktop << 0 << helpAll << QStringList{};
     // Help and version answer where they are options, after options with
     // their values too.
-    QTest::newRow("--language en --version") << QStringList{"--language", "en", "--version"} << x11 << 0 << version
-                                             << QStringList{};
+    QTest::newRow("--language en --version")
+        << QStringList{"--language", "en", "--version"} << x11 << 0 << version << QStringList{};
     QTest::newRow("-name x -h") << QStringList{"-name", "x", "-h"} << x11 << 0 << help << QStringList{};
 
     // An option without its value: at the end, or before a word that is an
@@ -186,16 +186,17 @@ void ProgramTest::ends_data()
         {"-name --help", {"-name", "--help"}, x11, missing("-name", "name")},
         {"--style -platform offscreen", {"--style", "-platform", "offscreen"}, x11, missing("--style", "style")},
         {"-platform", {"-platform"}, x11, missing("-platform", "platformName[:options]")},
-        {"in English", {"--language", "en", "-display"}, x11,
+        {"in English",
+         {"--language", "en", "-display"},
+         x11,
          {"^selvaro: option “-display” is missing its value <display>\\.$"}},
     };
     for (const auto &row : missingValues)
         QTest::addRow("missing value: %s", row.name) << row.args << row.env << 2 << "^$" << row.err;
     QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << "^$"
                                     << QStringList{"^selvaro: Unbekannte Option 'bogus'\\.$"};
-    QTest::newRow("value for an option without one")
-        << QStringList{"--version=1"} << offscreen << 1 << "^$"
-        << QStringList{"^selvaro: Wert unerwartet nach '--version'\\.$"};
+    QTest::newRow("value for an option without one") << QStringList{"--version=1"} << offscreen << 1 << "^$"
+                                                     << QStringList{"^selvaro: Wert unerwartet nach '--version'\\.$"};
 
     // With no display at all, the one line of the no_display test.
     QTest::newRow("no desktop") << QStringList{} << noDesktop << 1 << "^$"

@@ -19,7 +19,7 @@ struct Wakes {
     std::int64_t frameNs;
     std::int64_t wakeNs; // 0: a wake for each tick
     std::vector<std::int64_t> wakesNs; // since the start
-    std::vector<std::int64_t> ticks;   // delivered by each wake
+    std::vector<std::int64_t> ticks; // delivered by each wake
 };
 
 class TickScheduleTest : public testing::TestWithParam<Wakes> { };
@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TickScheduleTest,
     testing::Values(
         // The first tick one interval after the start, none before.
-        Wakes{"first_tick_one_interval_after_start", 250, Frame60, 0, {249 * ms, 250 * ms, 499 * ms, 500 * ms},
+        Wakes{"first_tick_one_interval_after_start",
+              250,
+              Frame60,
+              0,
+              {249 * ms, 250 * ms, 499 * ms, 500 * ms},
               {0, 1, 0, 1}},
         // At 1 ms a wake each frame makes that frame's ticks.
         Wakes{"one_ms_paced_by_frames", 1, Frame60, 17 * ms, {17 * ms, 34 * ms, 51 * ms, 68 * ms}, {17, 17, 17, 17}},

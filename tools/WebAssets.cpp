@@ -24,12 +24,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
-#include <QSaveFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
 #include <QPainter>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QUrl>
 
 #include <cstdio>
@@ -79,8 +79,9 @@ QImage bodyImage(const selvaro::Body &body, qreal dpr)
     bodies[1].Visible = bodies[2].Visible = false;
     QImage image = blank(QSize(b.Width, b.Height), dpr);
     QPainter p(&image);
-    painter.paint(p, QRegion(ScenePainter::rectOf(b)), bodies, dpr, [](const QRect &) {},
-                  ScenePainter::Dots::AfterTheBodies, [](const QRect &) {}, {}, dpr);
+    painter.paint(
+        p, QRegion(ScenePainter::rectOf(b)), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
+        [](const QRect &) {}, {}, dpr);
     return image;
 }
 
@@ -107,8 +108,9 @@ QImage logoImage(qreal dpr)
         b.Visible = false;
     QImage image = blank(box.size(), dpr);
     QPainter p(&image);
-    painter.paint(p, QRegion(box), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
-                  [](const QRect &) {}, {}, dpr);
+    painter.paint(
+        p, QRegion(box), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies, [](const QRect &) {},
+        {}, dpr);
     return image;
 }
 

@@ -50,10 +50,7 @@ void AnimationTimer::setClock(Clock clock) { clock_ = std::move(clock); }
 
 void AnimationTimer::setFrameRate(FrameRate rate) { frameRate_ = std::move(rate); }
 
-qint64 AnimationTimer::frameNs() const
-{
-    return qint64(1e9 / selvaro::saneRefreshRate(frameRate_()));
-}
+qint64 AnimationTimer::frameNs() const { return qint64(1e9 / selvaro::saneRefreshRate(frameRate_())); }
 
 void AnimationTimer::updateTimer()
 {

@@ -26,7 +26,7 @@ const QString EndOfOptions = QStringLiteral("--");
 struct QtOption {
     const char *name;
     const char *valueName; // nullptr for a switch
-    const char *context;   // where the description's translation is
+    const char *context; // where the description's translation is
     const char *description;
 };
 
@@ -78,8 +78,7 @@ QList<QCommandLineOption> options(QtOptionsInHelp qtOptions)
 {
     QList<QCommandLineOption> list{languageOption()};
     for (const QtOption &qt : QtOptions) {
-        QCommandLineOption option(QString::fromLatin1(qt.name),
-                                  QCoreApplication::translate(qt.context, qt.description),
+        QCommandLineOption option(QString::fromLatin1(qt.name), QCoreApplication::translate(qt.context, qt.description),
                                   qt.valueName ? QString::fromLatin1(qt.valueName) : QString());
         if (qtOptions == QtOptionsInHelp::Hidden)
             option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -108,11 +107,9 @@ QString nameOf(const QString &word)
     return word.mid(word.startsWith(EndOfOptions) ? 2 : 1).section(QLatin1Char('='), 0, 0);
 }
 
-
 } // namespace
 
-CommandLine::CommandLine(const QStringList &arguments)
-    : arguments_(arguments + QStringList{EndOfOptions})
+CommandLine::CommandLine(const QStringList &arguments) : arguments_(arguments + QStringList{EndOfOptions})
 {
     QCommandLineParser parser;
     const QList<QCommandLineOption> known = options(QtOptionsInHelp::Hidden);
@@ -169,8 +166,7 @@ int CommandLine::answer() const
 
     // A parser of its own, made now for texts in the language loaded.
     QCommandLineParser parser;
-    setUp(parser,
-          options(request_ == Request::HelpAll ? QtOptionsInHelp::Listed : QtOptionsInHelp::Hidden));
+    setUp(parser, options(request_ == Request::HelpAll ? QtOptionsInHelp::Listed : QtOptionsInHelp::Hidden));
     parser.setApplicationDescription(
         QCoreApplication::translate("selvaro",
                                     "Animation der Selvaro: die Bewegung des Mondes um die Erde "

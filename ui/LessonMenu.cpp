@@ -221,10 +221,7 @@ QRectF LessonMenu::legendRect() const
 
 // The marks follow the Moon's trail: without it the legend alone would show,
 // with no word of why nothing is marked.
-QString LessonMenu::legendNote() const
-{
-    return form_->CBMondspur->isChecked() ? QString() : trailOffNote();
-}
+QString LessonMenu::legendNote() const { return form_->CBMondspur->isChecked() ? QString() : trailOffNote(); }
 
 QString LessonMenu::trailOffNote() { return tr("keine Marken:\n„Mond-Spur“ ist aus"); }
 

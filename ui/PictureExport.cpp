@@ -131,7 +131,7 @@ QString notAFile(const QFileInfo &at)
     if (at.isDir())
         return PictureExport::tr("„%1“ ist ein Ordner, keine Datei; er wird nicht ersetzt.").arg(name);
 #ifdef Q_OS_UNIX
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(at.absoluteFilePath()).constData(), &st) == 0) {
         if (S_ISFIFO(st.st_mode))
             return PictureExport::tr("„%1“ ist eine benannte Pipe (FIFO), keine gewöhnliche Datei; sie wird nicht "

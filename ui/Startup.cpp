@@ -2,8 +2,8 @@
 #include "Startup.h"
 
 #include "CommandLine.h"
-#include "Settings.h"
 #include "FormStyle.h"
+#include "Settings.h"
 #include "Translations.h"
 #include "USelvaro.h"
 #include "WindowGoneFilter.h"
@@ -25,7 +25,6 @@ namespace selvaro {
 namespace {
 
 constexpr int FailureStatus = 1;
-
 
 // Read as Qt reads a factor.
 bool usableFactor(QStringView text)

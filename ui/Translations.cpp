@@ -14,7 +14,6 @@ namespace {
 const QString German = QStringLiteral("de");
 const QString English = QStringLiteral("en");
 
-
 // The translators in use, owned by the application object.
 QTranslator *&qtTranslator()
 {
