@@ -19,6 +19,7 @@
 #include "USelvaro.h"
 
 #include "Body.h"
+#include "Scene.h"
 #include "TrailStore.h"
 
 #include <QApplication>
@@ -116,17 +117,20 @@ QImage logoImage(qreal dpr)
 
 int sprites(const char *output)
 {
-    const selvaro::Body erde{0, 0, 30, 30, selvaro::clBlue, true};
-    const selvaro::Body sonne{0, 0, 75, 75, selvaro::clYellow, true};
-    const selvaro::Body mond{0, 0, 12, 12, selvaro::clMoon, true};
+    // The bodies as the layout makes them, in frame "Sonne", where all show.
+    selvaro::Scene scene;
+    scene.MMneuClick(792, 554, 19, selvaro::FrameSonne);
+    const selvaro::Body &erde = scene.Erde();
+    const selvaro::Body &sonne = scene.Sonne();
+    const selvaro::Body &mond = scene.Mond();
     QJsonObject all;
     for (const int dpr : {1, 2}) {
         const QList<QPair<QString, QImage>> images{
             {QStringLiteral("erde"), bodyImage(erde, dpr)},
             {QStringLiteral("sonne"), bodyImage(sonne, dpr)},
             {QStringLiteral("mond"), bodyImage(mond, dpr)},
-            {QStringLiteral("dot%1").arg(selvaro::clBlue), dotImage(selvaro::clBlue, dpr)},
-            {QStringLiteral("dot%1").arg(selvaro::clMoon), dotImage(selvaro::clMoon, dpr)},
+            {QStringLiteral("dot%1").arg(erde.BrushColor), dotImage(erde.BrushColor, dpr)},
+            {QStringLiteral("dot%1").arg(mond.BrushColor), dotImage(mond.BrushColor, dpr)},
             {QStringLiteral("logo"), logoImage(dpr)},
         };
         QJsonObject ratio;

@@ -138,9 +138,4 @@ EMSCRIPTEN_KEEPALIVE int selvaro_timer_take(double nowMs, double frameMs)
     const std::int64_t frame = nanoseconds(frameMs);
     return int(schedule.take(nanoseconds(nowMs), frame, schedule.intervalNs() <= frame ? frame : 0));
 }
-
-EMSCRIPTEN_KEEPALIVE double selvaro_timer_next_due() { return double(schedule.nextDueNs()) / 1e6; }
-
-EMSCRIPTEN_KEEPALIVE double selvaro_winkel_erde() { return scene.WinkelErde(); }
-EMSCRIPTEN_KEEPALIVE double selvaro_winkel_mond() { return scene.WinkelMond(); }
 }

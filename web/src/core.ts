@@ -42,9 +42,6 @@ interface Module {
     _selvaro_all_dots(): number;
     _selvaro_timer_start(nowMs: number, intervalMs: number): void;
     _selvaro_timer_take(nowMs: number, frameMs: number): number;
-    _selvaro_timer_next_due(): number;
-    _selvaro_winkel_erde(): number;
-    _selvaro_winkel_mond(): number;
 }
 
 export class Core {
@@ -125,17 +122,5 @@ export class Core {
 
     dueTicks(nowMs: number, frameMs: number): number {
         return this.m._selvaro_timer_take(nowMs, frameMs);
-    }
-
-    nextDue(): number {
-        return this.m._selvaro_timer_next_due();
-    }
-
-    winkelErde(): number {
-        return this.m._selvaro_winkel_erde();
-    }
-
-    winkelMond(): number {
-        return this.m._selvaro_winkel_mond();
     }
 }

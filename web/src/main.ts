@@ -82,9 +82,8 @@ class Page {
     private lastFrame = 0;
     private scheduled = false;
     private tipTimer = 0;
-    // Steps since the page opened, frames painted while running, and when
-    // the first frame was painted, for the tests and benchmarks.
-    private stepsMade = 0;
+    // Frames painted while running, and when the first frame was painted,
+    // for the tests and benchmarks.
     private framesPainted = 0;
     private firstPaint = 0;
     // What the canvas shows: the bodies where it drew them, and the parts
@@ -419,7 +418,6 @@ class Page {
         if (n <= 0)
             return;
         const dots = this.core.steps(n);
-        this.stepsMade += n;
         this.picture.addDots(dots);
         for (const d of dots)
             this.newDots.push(d);
@@ -798,7 +796,8 @@ class Page {
             setFrameMs: (ms: number) => (this.frameMs = ms),
             // The clock moves without a display frame.
             setNow: (t: number) => (manualNow = t),
-            stepsMade: () => this.stepsMade,
+            // The steps since "neu", as the scene counts them.
+            stepsMade: () => this.core.schritte(),
             framesPainted: () => this.framesPainted,
             // Headless Chromium's display runs at 60 frames a second.
             displayFrames: () => (performance.now() * 60) / 1000,
