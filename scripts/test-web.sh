@@ -29,7 +29,10 @@ assets=$desktop/tools/selvaro_web_assets
 "$assets" picture "$refs/sonne-360-beide.png" sonne 360 beide &&
     QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-360-beide@2x.png" sonne 360 beide &&
     "$assets" picture "$refs/sonne-1-beide.png" sonne 1 beide &&
-    "$assets" picture "$refs/klein-sonne-30-beide.png" sonne 30 beide 146 103 ||
+    "$assets" picture "$refs/klein-sonne-30-beide.png" sonne 30 beide 146 103 &&
+    "$assets" picture "$refs/sonne-400-beide-marken.png" sonne 400 beide marks &&
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-400-beide-marken@2x.png" sonne 400 beide marks &&
+    "$assets" picture "$refs/sonne-30-keine-marken.png" sonne 30 keine marks ||
     fail "the desktop's pictures could not be made"
 
 # WebKit's MiniBrowser needs a display; Chromium runs headless beside it.

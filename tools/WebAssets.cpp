@@ -5,16 +5,23 @@
 //
 //   selvaro_web_assets sprites OUTPUT.json
 //     each body, each trail dot and the logo on a transparent ground, at
-//     pixel ratios 1 and 2, as PNG data addresses, and the "Info" menu's
-//     addresses and captions as the window has them, in one JSON file;
-//   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT]
+//     pixel ratios 1 and 2, as PNG data addresses; the phase marks and their
+//     legend in every language, with and without the note, at the same
+//     ratios, each as an opaque PNG of its premultiplied colours beside its
+//     alpha; and the "Info" menu's addresses and captions as the window has
+//     them, in one JSON file;
+//   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT] [marks]
 //     the client area's picture as "Bild speichern" writes it, at the
 //     screen's pixel ratio (QT_SCALE_FACTOR), after STEPS steps in FRAME
 //     (erde or sonne) with TRAILS (keine, mond or beide), in a client area of
-//     WIDTH x HEIGHT laid out afresh where given.
+//     WIDTH x HEIGHT laid out afresh where given, with the phase marks on
+//     from before the steps with "marks".
+#include "LessonMenu.h"
+#include "PhaseMarks.h"
 #include "PictureExport.h"
 #include "ScenePainter.h"
 #include "Startup.h"
+#include "Translations.h"
 #include "TrailLayer.h"
 #include "USelvaro.h"
 
@@ -22,9 +29,11 @@
 #include "Scene.h"
 #include "TrailStore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
@@ -44,8 +53,17 @@ QString dataAddress(const QImage &image)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, "PNG", 0);
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+// An opaque picture of few colours as a palette of them, which it matches
+// exactly: a fifth of the size.
+QImage paletted(const QImage &image)
+{
+    const QImage indexed
+        = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    return indexed.convertToFormat(image.format()) == image ? indexed : image;
 }
 
 // Every pixel the page copies is either the picture's own or the ground's:
@@ -59,6 +77,26 @@ bool opaqueOrClear(const QImage &image)
                 return false;
         }
     return true;
+}
+
+// A picture with partly clear pixels, which the page lays over what it has
+// drawn with the window's own arithmetic: its premultiplied colours and its
+// alpha as grey, two opaque pictures, so that no browser's decoding or
+// blending touches them. Apart, each has few enough values for a palette
+// or a grey scale: a third of the size of one picture of both.
+QJsonObject premultipliedAndAlpha(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage color(image.size(), QImage::Format_RGB32);
+    QImage alpha(image.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            color.setPixel(x, y, qRgb(qRed(p), qGreen(p), qBlue(p)));
+            alpha.scanLine(y)[x] = uchar(qAlpha(p));
+        }
+    return QJsonObject{{QStringLiteral("color"), dataAddress(paletted(color))},
+                       {QStringLiteral("alpha"), dataAddress(alpha)}};
 }
 
 QImage blank(QSize logical, qreal dpr)
@@ -115,6 +153,39 @@ QImage logoImage(qreal dpr)
     return image;
 }
 
+// The marks at each ratio, and the legend in each language with the note
+// ("off", while the Moon's trail is off) and without ("on"): its logical
+// size and its pictures.
+QJsonObject phases(TForm1 &form)
+{
+    QJsonObject marks;
+    for (const int dpr : {1, 2}) {
+        QJsonArray ratio;
+        for (int phase = 0; phase < 4; ++phase)
+            ratio.append(premultipliedAndAlpha(PhaseMarks::markPicture(PhaseMarks::Phase(phase), dpr)));
+        marks.insert(QString::number(dpr), ratio);
+    }
+    QJsonObject legends;
+    const bool trail = form.CBMondspur->isChecked();
+    for (const QString &language : selvaro::languages()) {
+        selvaro::installLanguage(*QCoreApplication::instance(), language);
+        QJsonObject states;
+        for (const bool on : {true, false}) {
+            form.CBMondspur->setChecked(on);
+            const QString note = form.MMUnterricht->legendNote();
+            const QSizeF size = PhaseMarks::legendRect(QPointF(0, 0), note).size();
+            QJsonObject legend{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}};
+            for (const int dpr : {1, 2})
+                legend.insert(QString::number(dpr),
+                              premultipliedAndAlpha(PhaseMarks::legendPicture(size, note, dpr)));
+            states.insert(on ? QStringLiteral("on") : QStringLiteral("off"), legend);
+        }
+        legends.insert(language, states);
+    }
+    form.CBMondspur->setChecked(trail);
+    return QJsonObject{{QStringLiteral("marks"), marks}, {QStringLiteral("legends"), legends}};
+}
+
 int sprites(const char *output)
 {
     // The bodies as the layout makes them, in frame "Sonne", where all show.
@@ -150,6 +221,7 @@ int sprites(const char *output)
                            {QStringLiteral("mail"), TForm1::mailAddress().toString(QUrl::FullyEncoded)},
                            {QStringLiteral("homeCaption"), form.MMhome->text()},
                            {QStringLiteral("copyright"), form.MMcopyright->text()}});
+    all.insert(QStringLiteral("phases"), phases(form));
     QSaveFile file(QString::fromLocal8Bit(output));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(all).toJson(QJsonDocument::Compact)) < 0
         || !file.commit()) {
@@ -165,10 +237,13 @@ int picture(int argc, char *argv[])
     const bool sonne = std::strcmp(argv[3], "sonne") == 0;
     const long steps = std::atol(argv[4]);
     const QString trails = QString::fromLatin1(argv[5]);
+    int next = 6;
+    const bool sized = argc >= 8 && std::strcmp(argv[6], "marks") != 0;
     TForm1 form;
     form.show();
-    if (argc == 8) {
+    if (sized) {
         const int w = std::atoi(argv[6]), h = std::atoi(argv[7]);
+        next = 8;
         // A client area smaller than the panels brings up scroll bars, which
         // take from it: a second round makes up for them.
         for (int round = 0; round < 2; ++round) {
@@ -186,6 +261,9 @@ int picture(int argc, char *argv[])
         form.RGBezugssystemSonne->click();
     form.CBMondspur->setChecked(trails != QLatin1String("keine"));
     form.CBErdspur->setChecked(trails == QLatin1String("beide"));
+    for (; next < argc; ++next)
+        if (std::strcmp(argv[next], "marks") == 0)
+            form.MMUnterricht->MMphasen->setChecked(true);
     for (long i = 0; i < steps; ++i)
         form.TimerAnimationTimer(nullptr);
     QApplication::processEvents();
@@ -202,11 +280,11 @@ int picture(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     const bool isSprites = argc == 3 && std::strcmp(argv[1], "sprites") == 0;
-    const bool isPicture = (argc == 6 || argc == 8) && std::strcmp(argv[1], "picture") == 0;
+    const bool isPicture = argc >= 6 && argc <= 9 && std::strcmp(argv[1], "picture") == 0;
     if (!isSprites && !isPicture) {
         std::fprintf(stderr,
                      "usage: %s sprites OUTPUT.json\n"
-                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT]\n",
+                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks]\n",
                      argv[0], argv[0]);
         return 2;
     }

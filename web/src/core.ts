@@ -28,6 +28,14 @@ export interface Dot {
     color: number;
 }
 
+// A phase mark: 0 Vollmond, 1 letztes Viertel, 2 Neumond, 3 erstes Viertel,
+// at the Moon's centre in the scene's pixels.
+export interface Mark {
+    phase: number;
+    x: number;
+    y: number;
+}
+
 interface Module {
     HEAPU8: Uint8Array;
     _selvaro_bodies(): number;
@@ -40,6 +48,10 @@ interface Module {
     _selvaro_schritte(): number;
     _selvaro_counter(intervalMs: number): number;
     _selvaro_all_dots(): number;
+    _selvaro_set_phases(on: number): void;
+    _selvaro_marks(): number;
+    _selvaro_all_marks(): number;
+    _selvaro_new_marks(): number;
     _selvaro_timer_start(nowMs: number, intervalMs: number): void;
     _selvaro_timer_take(nowMs: number, frameMs: number): number;
 }
@@ -114,6 +126,28 @@ export class Core {
     // Every distinct dot kept, in the order they are drawn.
     allDots(): Dot[] {
         return this.dotsAt(this.m._selvaro_all_dots());
+    }
+
+    // The phase marks from the next step on, or none.
+    setPhases(on: boolean): void {
+        this.m._selvaro_set_phases(on ? 1 : 0);
+    }
+
+    private marksAt(count: number): Mark[] {
+        const a = new Float64Array(this.m.HEAPU8.buffer, this.m._selvaro_marks(), count * 3);
+        const marks: Mark[] = [];
+        for (let i = 0; i < count; ++i)
+            marks.push({ phase: a[3 * i], x: a[3 * i + 1], y: a[3 * i + 2] });
+        return marks;
+    }
+
+    // The marks the last steps made, in their order.
+    newMarks(): Mark[] {
+        return this.marksAt(this.m._selvaro_new_marks());
+    }
+
+    allMarks(): Mark[] {
+        return this.marksAt(this.m._selvaro_all_marks());
     }
 
     startTimer(nowMs: number, intervalMs: number): void {

@@ -21,6 +21,9 @@ declare module 'selvaro-texts' {
 
 // The single file's module bytes, as base64, or nothing in the folder form.
 declare const SELVARO_WASM_BASE64: string;
+// The single file's phase pictures, every language's as JSON, or nothing in
+// the folder form, which fetches them.
+declare const SELVARO_PHASES: string;
 
 declare module './pagetexts.js' {
     const texts: { endedText: string; noWasmText: string; loadFailedText: string; closeText: string };

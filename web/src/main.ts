@@ -5,7 +5,7 @@
 // core's; the page shows it and forwards the user's input.
 import assets from 'selvaro-assets';
 import { Body, Core, Dot } from './core';
-import { Picture, Rect } from './picture';
+import { loadPhasePictures, Picture, Rect } from './picture';
 import pageTexts from './pagetexts.js';
 import { accelerated, arg, assignAccelerators, chooseLanguage, languages, tr } from './texts';
 
@@ -15,6 +15,8 @@ const CH = 554;
 const SB = 19;
 const FrameErde = 0;
 const FrameSonne = 1;
+// A trail dot's side.
+const DotSize = 6;
 
 // A clock the tests may set: with ?clock=manual the page waits for
 // selvaro.advance() instead of the display's frames.
@@ -94,6 +96,8 @@ class Page {
     private description = '';
     private counterOn = false;
     private shownCounter = '';
+    private phasesOn = false;
+    private phasesShown: Promise<boolean> = Promise.resolve(false);
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -150,6 +154,7 @@ class Page {
                     { caption: tr('Vollbild'), id: 'MMvollbild', shortcut: 'F11', action: () => this.fullScreen() },
                     { caption: tr('Zähler und Tempo in der Statusleiste'), id: 'MMzaehler', checkable: true, action: () => this.toggleCounter() },
                     { caption: tr('Spuren löschen'), id: 'MMspurenLoeschen', action: () => this.clearTrails() },
+                    { caption: tr('Mondphasen auf der Mond-Spur'), id: 'MMphasen', checkable: true, action: () => this.togglePhases() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', action: () => this.showKeys() },
                 ],
             },
@@ -377,6 +382,7 @@ class Page {
         this.deliverDue();
         this.core.reset(CW, CH, SB, this.frame);
         this.picture.clearDots();
+        this.picture.clearMarks();
         this.repaintAll();
         this.repaint();
     }
@@ -401,6 +407,11 @@ class Page {
         this.deliverDue();
         // A box's change applies after the steps due before it.
         this.core.setTrails(this.erdBox.checked, this.mondBox.checked);
+        if (this.picture.phasesShown()) {
+            this.picture.setLegend(CW, this.mondBox.checked);
+            this.repaintAll();
+            this.repaint();
+        }
     }
 
     // A button pressed with its focus hands the focus to its partner, which
@@ -421,6 +432,8 @@ class Page {
         this.picture.addDots(dots);
         for (const d of dots)
             this.newDots.push(d);
+        if (this.phasesOn)
+            this.damage.push(...this.picture.addMarks(this.core.newMarks()));
     }
 
     // The steps that are due but wait for the next frame are made now, so
@@ -487,8 +500,14 @@ class Page {
                     this.damage.push(old, b);
                 }
             });
+            // Under the marks, a new dot is drawn as a part of the picture,
+            // with the marks over it again.
+            if (this.picture.phasesShown())
+                for (const d of this.newDots)
+                    this.damage.push({ left: d.left, top: d.top, width: DotSize, height: DotSize });
+            else
+                this.picture.paintDots(this.newDots);
             this.picture.paint(bodies, this.damage);
-            this.picture.paintDots(this.newDots);
         } else {
             this.picture.paint(bodies);
         }
@@ -572,8 +591,38 @@ class Page {
         this.deliverDue();
         this.core.clearTrails();
         this.picture.clearDots();
+        this.picture.clearMarks();
         this.repaintAll();
         this.repaint();
+    }
+
+    // The phases on the Moon's trail from the next step on, with their
+    // legend; their pictures are fetched when first shown.
+    private togglePhases(): void {
+        this.deliverDue();
+        this.phasesOn = !this.phasesOn;
+        this.form.querySelector('#MMphasen')!.setAttribute('aria-checked', String(this.phasesOn));
+        this.core.setPhases(this.phasesOn);
+        this.picture.setPhases(null);
+        this.repaintAll();
+        this.repaint();
+        if (!this.phasesOn) {
+            this.phasesShown = Promise.resolve(false);
+            return;
+        }
+        this.phasesShown = phasePictures(document.documentElement.lang).then(
+            (pictures) => {
+                if (!this.phasesOn)
+                    return false;
+                this.deliverDue();
+                this.picture.setPhases(pictures, this.core.allMarks());
+                this.picture.setLegend(CW, this.mondBox.checked);
+                this.repaintAll();
+                this.repaint();
+                return true;
+            },
+            () => false,
+        );
     }
 
     private showKeys(): void {
@@ -816,12 +865,32 @@ class Page {
             layout: (cw: number, ch: number) => {
                 this.core.reset(cw, ch, SB, this.frame);
                 this.picture.clearDots();
+                this.picture.clearMarks();
                 this.repaintAll();
                 this.repaint();
             },
             pixels: () => this.picture.canvas.toDataURL('image/png'),
+            // Whether the phase marks are shown, once their pictures are
+            // there.
+            phasesShown: () => this.phasesShown,
         };
     }
+}
+
+// The phase marks' pictures in the page's language: inside the single file,
+// else fetched beside the page when first asked for, as they are as large
+// as the rest of the page.
+let phases: ReturnType<typeof loadPhasePictures> | null = null;
+function phasePictures(language: string): ReturnType<typeof loadPhasePictures> {
+    if (!phases) {
+        const sources: Promise<Parameters<typeof loadPhasePictures>[0]> = SELVARO_PHASES
+            ? Promise.resolve(JSON.parse(SELVARO_PHASES)[language])
+            : fetch(`selvaro-phasen-${language}.json`).then((r) => (r.ok ? r.json() : Promise.reject(new Error(r.statusText))));
+        const loading = sources.then(loadPhasePictures);
+        loading.catch(() => (phases = null));
+        phases = loading;
+    }
+    return phases;
 }
 
 function fail(text: string): void {

@@ -4,7 +4,7 @@
 // the image the desktop's own painter made of it, at a pixel ratio of 1 or
 // 2, on whole device pixels, so the canvas holds the desktop's very pixels.
 import assets from 'selvaro-assets';
-import type { Body, Dot } from './core';
+import type { Body, Dot, Mark } from './core';
 
 export const Cream = '#fffbf0';
 
@@ -19,6 +19,73 @@ const LogoLeft = 750;
 const LogoTop = 495;
 
 type Sprites = { [name: string]: HTMLImageElement };
+
+// A picture with partly clear pixels, as the desktop's painter made it:
+// premultiplied colours and alpha, each four bytes a pixel as a canvas has
+// them.
+interface Translucent {
+    width: number;
+    height: number;
+    color: Uint8ClampedArray;
+    alpha: Uint8ClampedArray;
+}
+
+// The phase marks' pictures in one language: the four marks and the legend
+// with and without its note, at each pixel ratio.
+interface PhasePictures {
+    marks: { [ratio: string]: Translucent[] };
+    legends: { [state: string]: { width: number; height: number; [ratio: string]: Translucent | number } };
+}
+
+type PhaseSources = {
+    marks: { [ratio: string]: { color: string; alpha: string }[] };
+    legends: { [state: string]: { width: number; height: number } & { [ratio: string]: { color: string; alpha: string } } };
+};
+
+function pixelsOf(address: string): Promise<{ width: number; height: number; data: Uint8ClampedArray }> {
+    return new Promise((resolve, reject) => {
+        const image = new Image();
+        image.onload = () => {
+            const c = document.createElement('canvas');
+            c.width = image.width;
+            c.height = image.height;
+            const ctx = c.getContext('2d', { willReadFrequently: true })!;
+            ctx.drawImage(image, 0, 0);
+            resolve({ width: image.width, height: image.height, data: ctx.getImageData(0, 0, image.width, image.height).data });
+        };
+        image.onerror = () => reject(new Error('phase picture'));
+        image.src = address;
+    });
+}
+
+async function translucent(source: { color: string; alpha: string }): Promise<Translucent> {
+    const [color, alpha] = await Promise.all([pixelsOf(source.color), pixelsOf(source.alpha)]);
+    return { width: color.width, height: color.height, color: color.data, alpha: alpha.data };
+}
+
+export async function loadPhasePictures(sources: PhaseSources): Promise<PhasePictures> {
+    const marks: PhasePictures['marks'] = {};
+    for (const [ratio, list] of Object.entries(sources.marks))
+        marks[ratio] = await Promise.all(list.map(translucent));
+    const legends: PhasePictures['legends'] = {};
+    for (const [state, legend] of Object.entries(sources.legends)) {
+        const pictures: PhasePictures['legends'][string] = { width: legend.width, height: legend.height };
+        for (const [key, value] of Object.entries(legend))
+            if (typeof value === 'object')
+                pictures[key] = await translucent(value);
+        legends[state] = pictures;
+    }
+    return { marks, legends };
+}
+
+// Qt's product of a colour channel and an alpha, each of 8 bits, as its
+// raster engine works it out.
+function byteMul(x: number, a: number): number {
+    const t = x * a;
+    return ((t + (t >> 8) + 0x80) >> 8) & 0xff;
+}
+// The frame of a phase mark about its centre.
+const MarkReach = 6;
 
 function loadSprites(ratio: number): Promise<Sprites> {
     const names = assets[String(ratio)];
@@ -43,6 +110,11 @@ export class Picture {
     private dotsContext: CanvasRenderingContext2D;
     private ratio = 1;
     private sprites: { [ratio: number]: Sprites } = {};
+    // The phase marks over the picture, and their legend; none until the
+    // pictures are there.
+    private phases: PhasePictures | null = null;
+    private marks: Mark[] = [];
+    private legend: { left: number; top: number; state: string } | null = null;
 
     private constructor(readonly width: number, readonly height: number) {
         this.canvas = document.createElement('canvas');
@@ -116,6 +188,91 @@ export class Picture {
             this.paintRect(bodies, d);
     }
 
+    // The marks and the legend are shown with the pictures given, or not at
+    // all with null.
+    setPhases(pictures: PhasePictures | null, marks: Mark[] = []): void {
+        this.phases = pictures;
+        this.marks = marks.slice();
+    }
+
+    phasesShown(): boolean {
+        return this.phases !== null;
+    }
+
+    // The legend at the client area's top right, with the note while the
+    // Moon's trail is off.
+    setLegend(clientWidth: number, trailOn: boolean): void {
+        if (!this.phases)
+            return;
+        const state = trailOn ? 'on' : 'off';
+        this.legend = { left: clientWidth - 10 - this.phases.legends[state].width, top: 10, state };
+    }
+
+    legendRect(): Rect | null {
+        if (!this.phases || !this.legend)
+            return null;
+        const l = this.phases.legends[this.legend.state];
+        return { left: this.legend.left, top: this.legend.top, width: l.width, height: l.height };
+    }
+
+    // New marks, and where they lie.
+    addMarks(marks: Mark[]): Rect[] {
+        if (!this.phases)
+            return [];
+        const rects: Rect[] = [];
+        for (const m of marks) {
+            this.marks.push(m);
+            const left = Math.floor(m.x - MarkReach), top = Math.floor(m.y - MarkReach);
+            rects.push({ left, top, width: Math.ceil(m.x + MarkReach) - left, height: Math.ceil(m.y + MarkReach) - top });
+        }
+        return rects;
+    }
+
+    clearMarks(): void {
+        this.marks = [];
+    }
+
+    // Each picture on the device pixel nearest its corner, as the window
+    // places it, blended over what is drawn within the device rectangle
+    // with the window's own arithmetic: a canvas's blending rounds
+    // otherwise.
+    private paintPhases(x0: number, y0: number, x1: number, y1: number): void {
+        if (!this.phases)
+            return;
+        const r = this.ratio;
+        const key = String(r);
+        const items: [number, number, Translucent][] = this.marks.map((m) => [
+            Math.floor((m.x - MarkReach) * r + 0.5),
+            Math.floor((m.y - MarkReach) * r + 0.5),
+            this.phases!.marks[key][m.phase],
+        ]);
+        if (this.legend) {
+            const l = this.legend;
+            items.push([Math.floor(l.left * r + 0.5), Math.floor(l.top * r + 0.5), this.phases.legends[l.state][key] as Translucent]);
+        }
+        for (const [x, y, picture] of items) {
+            const left = Math.max(x0, x), top = Math.max(y0, y);
+            const right = Math.min(x1, x + picture.width), bottom = Math.min(y1, y + picture.height);
+            if (right <= left || bottom <= top)
+                continue;
+            const w = right - left, h = bottom - top;
+            const under = this.context.getImageData(left, top, w, h);
+            const d = under.data;
+            for (let row = 0; row < h; ++row) {
+                for (let col = 0; col < w; ++col) {
+                    const s = ((top - y + row) * picture.width + (left - x + col)) * 4;
+                    const a = picture.alpha[s];
+                    if (a === 0)
+                        continue;
+                    const i = (row * w + col) * 4;
+                    for (let c = 0; c < 3; ++c)
+                        d[i + c] = a === 255 ? picture.color[s + c] : picture.color[s + c] + byteMul(d[i + c], 255 - a);
+                }
+            }
+            this.context.putImageData(under, left, top);
+        }
+    }
+
     private paintRect(bodies: Body[], d: Rect): void {
         const r = this.ratio;
         const s = this.sprites[r];
@@ -140,5 +297,6 @@ export class Picture {
         });
         part(s.logo, LogoLeft, LogoTop, 30, 30);
         part(this.dots, 0, 0, this.width, this.height);
+        this.paintPhases(left * r, top * r, right * r, bottom * r);
     }
 }

@@ -18,7 +18,7 @@ const dist = process.env.SELVARO_WEB_DIST;
 const refs = process.env.SELVARO_WEB_REFS;
 const engines = (process.env.SELVARO_BROWSERS || 'chromium,webkit').split(',').filter(Boolean);
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png' };
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json' };
 
 function serve(folder) {
     const server = http.createServer((request, response) => {
@@ -115,15 +115,25 @@ for (const engine of engines) {
             { name: 'the same at a pixel ratio of 2', ref: 'sonne-360-beide@2x.png', steps: 360, ratio: 2 },
             { name: 'the first step', ref: 'sonne-1-beide.png', steps: 1 },
             { name: 'the Earth under the Sun in a small layout', ref: 'klein-sonne-30-beide.png', steps: 30, layout: [146, 103] },
+            { name: 'the phase marks and their legend over a year', ref: 'sonne-400-beide-marken.png', steps: 400, marks: true },
+            { name: 'the same at a pixel ratio of 2', ref: 'sonne-400-beide-marken@2x.png', steps: 400, marks: true, ratio: 2 },
+            { name: 'the legend\'s note while the Moon\'s trail is off', ref: 'sonne-30-keine-marken.png', steps: 30, marks: true, trails: 'keine' },
         ];
         for (const p of pictures) {
             it(`draws the desktop's picture: ${p.name}`, async () => {
                 await b.open(`${base}/index.html?clock=manual`);
                 await b.click('#RGBezugssystem1');
-                await b.click('#CBMondspur');
-                await b.click('#CBErdspur');
+                if (p.trails !== 'keine') {
+                    await b.click('#CBMondspur');
+                    await b.click('#CBErdspur');
+                }
                 if (p.layout)
                     await b.js(([w, h]) => window.selvaro.layout(w, h), ...p.layout);
+                if (p.marks) {
+                    await b.keys('Alt+u');
+                    await b.js(() => document.getElementById('MMphasen').click());
+                    assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
+                }
                 await b.js(([n]) => window.selvaro.step(n), p.steps);
                 // A new ratio draws the dots afresh from the scene's store.
                 if (p.ratio)
@@ -271,6 +281,10 @@ for (const engine of engines) {
             await b.click('#RGBezugssystem1');
             await b.js(() => window.selvaro.step(30));
             assert.deepEqual((await bodies(b))[0], [288, 93]);
+            // The phase marks' pictures are inside it too.
+            await b.keys('Alt+u');
+            await b.js(() => document.getElementById('MMphasen').click());
+            assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
             if (b.requests)
                 assert.deepEqual(b.requests().filter((u) => !u.startsWith('file:') && !u.startsWith('data:') && !u.startsWith('blob:')), []);
         });

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bundles the page into its two forms:
 //   OUTPUT/            index.html, selvaro.js, selvaro.css, selvaro_core.wasm
-//                      and the icon, for any web server;
+//                      and the icon, for any web server, with the phase
+//                      marks' pictures beside them, one file a language,
+//                      which the page fetches when they are first shown;
 //   OUTPUT/selvaro.html one file with everything inlined, the module's bytes
 //                      included, that opens from a folder (file://) without
 //                      any network.
@@ -17,7 +19,13 @@ fs.mkdirSync(output, { recursive: true });
 
 const wasm = fs.readFileSync(path.join(core, 'selvaro_core.wasm'));
 
-async function bundle(wasmBase64) {
+// The phase pictures apart from what every start needs.
+const { phases, ...always } = JSON.parse(fs.readFileSync(assets, 'utf8'));
+const startAssets = path.join(path.dirname(path.resolve(assets)), 'start-assets.json');
+fs.writeFileSync(startAssets, JSON.stringify(always));
+const phasesByLanguage = Object.fromEntries(Object.entries(phases.legends).map(([language, legends]) => [language, { marks: phases.marks, legends }]));
+
+async function bundle(wasmBase64, phasePictures) {
     const result = await build({
         entryPoints: [path.join(web, 'src/main.ts')],
         bundle: true,
@@ -28,10 +36,10 @@ async function bundle(wasmBase64) {
         legalComments: 'none',
         alias: {
             'selvaro-core': path.resolve(core, 'selvaro_core.mjs'),
-            'selvaro-assets': path.resolve(assets),
+            'selvaro-assets': startAssets,
             'selvaro-texts': path.resolve(texts),
         },
-        define: { SELVARO_WASM_BASE64: JSON.stringify(wasmBase64) },
+        define: { SELVARO_WASM_BASE64: JSON.stringify(wasmBase64), SELVARO_PHASES: JSON.stringify(phasePictures) },
         logLevel: 'warning',
     });
     return result.outputFiles[0].text;
@@ -41,7 +49,9 @@ const html = fs.readFileSync(path.join(web, 'index.html'), 'utf8');
 const css = fs.readFileSync(path.join(web, 'selvaro.css'), 'utf8');
 
 // The folder.
-fs.writeFileSync(path.join(output, 'selvaro.js'), await bundle(''));
+fs.writeFileSync(path.join(output, 'selvaro.js'), await bundle('', ''));
+for (const [language, pictures] of Object.entries(phasesByLanguage))
+    fs.writeFileSync(path.join(output, `selvaro-phasen-${language}.json`), JSON.stringify(pictures));
 fs.writeFileSync(path.join(output, 'index.html'), html);
 fs.writeFileSync(path.join(output, 'selvaro.css'), css);
 fs.copyFileSync(path.join(core, 'selvaro_core.wasm'), path.join(output, 'selvaro_core.wasm'));
@@ -49,7 +59,7 @@ fs.copyFileSync(icon, path.join(output, 'selvaro.png'));
 
 // The single file: its script and style inline, so its policy lets inline
 // code run, and still lets it reach nothing outside itself.
-const script = (await bundle(wasm.toString('base64'))).replace(/<\/(script)/gi, '<\\/$1');
+const script = (await bundle(wasm.toString('base64'), JSON.stringify(phasesByLanguage))).replace(/<\/(script)/gi, '<\\/$1');
 const single = html
     .replace(/content="default-src[^"]*"/, `content="default-src 'none'; img-src data: blob:; style-src 'unsafe-inline'; script-src 'unsafe-inline' 'wasm-unsafe-eval'"`)
     .replace('<link rel="icon" href="selvaro.png">', `<link rel="icon" href="data:image/png;base64,${fs.readFileSync(icon).toString('base64')}">`)
