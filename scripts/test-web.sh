@@ -34,6 +34,15 @@ assets=$desktop/tools/selvaro_web_assets
     QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-400-beide-marken@2x.png" sonne 400 beide marks &&
     "$assets" picture "$refs/sonne-30-keine-marken.png" sonne 30 keine marks ||
     fail "the desktop's pictures could not be made"
+# The same at each zoom the page is checked at.
+for zoom in 0.5 0.75 1.25 1.5 2 2.5 3 4; do
+    "$assets" picture "$refs/sonne-400-beide-marken-zoom$zoom.png" sonne 400 beide marks zoom=$zoom ||
+        fail "the desktop's pictures could not be made"
+done
+for zoom in 0.5 1.5 4; do
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-400-beide-marken-zoom$zoom@2x.png" sonne 400 beide marks zoom=$zoom ||
+        fail "the desktop's pictures could not be made"
+done
 
 # WebKit's MiniBrowser needs a display; Chromium runs headless beside it.
 SELVARO_WEB_DIST=$dist SELVARO_WEB_REFS=$refs \

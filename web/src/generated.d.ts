@@ -8,9 +8,15 @@ declare module 'selvaro-core' {
 }
 
 declare module 'selvaro-assets' {
+    // The pictures of ratios 1 and 2 by ratio, and what the page takes
+    // from the window.
     const assets: {
         [ratio: string]: { [name: string]: string };
-    } & { links: { home: string; mail: string; homeCaption: string; copyright: string } };
+    } & {
+        links: { home: string; mail: string; homeCaption: string; copyright: string };
+        zooms: number[];
+        logo: { left: number; top: number };
+    };
     export default assets;
 }
 
@@ -21,8 +27,10 @@ declare module 'selvaro-texts' {
 
 // The single file's module bytes, as base64, or nothing in the folder form.
 declare const SELVARO_WASM_BASE64: string;
-// The single file's phase pictures, every language's as JSON, or nothing in
-// the folder form, which fetches them.
+// The single file's pictures of the other ratios, and its phase pictures
+// of every language and ratio, as JSON by ratio and by language-ratio, or
+// nothing in the folder form, which fetches them.
+declare const SELVARO_PICTURES: string;
 declare const SELVARO_PHASES: string;
 
 declare module './pagetexts.js' {

@@ -5,7 +5,7 @@
 // core's; the page shows it and forwards the user's input.
 import assets from 'selvaro-assets';
 import { Body, Core, Dot } from './core';
-import { loadPhasePictures, Picture, Rect } from './picture';
+import { loadPhasePictures, Picture, ratioKey, Rect, SpriteSources } from './picture';
 import pageTexts from './pagetexts.js';
 import { accelerated, arg, assignAccelerators, chooseLanguage, languages, tr } from './texts';
 
@@ -56,6 +56,8 @@ interface MenuItem {
     action?: () => void;
     shortcut?: string;
     checkable?: boolean;
+    // A line above it, as the desktop's menu has between its groups.
+    separated?: boolean;
 }
 
 // The keys the page answers, as the desktop's keys window lists them.
@@ -73,6 +75,7 @@ const Keys: [string, string][] = [
     ['F5', 'startet oder hält die Animation an, wo der Fokus auch ist'],
     ['. (Punkt)', 'ein Schritt der Animation, solange sie angehalten ist'],
     ['F11', 'Vollbild ein oder aus; Esc verlässt es'],
+    ['Strg++ (Strg+=), Strg+-, Strg+0', 'Bild vergrößern, verkleinern (50 % bis 400 %), in Originalgröße'],
     ['F1', 'diese Liste der Tasten'],
 ];
 
@@ -98,6 +101,13 @@ class Page {
     private shownCounter = '';
     private phasesOn = false;
     private phasesShown: Promise<boolean> = Promise.resolve(false);
+    // The picture's zoom, one of the desktop's, and the screen's ratio as a
+    // test may set it; the picture follows them once its pictures of the
+    // ratio they give are there.
+    private zoom = 1;
+    private screenForTests = 0;
+    private ratioShown: Promise<void> = Promise.resolve();
+    private ratioComing = 0;
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -118,7 +128,7 @@ class Page {
         this.form = element('div', { id: 'Form1', class: 'form' });
         this.buildMenu();
         this.buildClient();
-        core.reset(CW, CH, SB, this.frame);
+        core.reset(this.clientWidth(), this.clientHeight(), SB, this.frame);
         this.followScreen();
         this.repaint();
     }
@@ -155,7 +165,10 @@ class Page {
                     { caption: tr('Zähler und Tempo in der Statusleiste'), id: 'MMzaehler', checkable: true, action: () => this.toggleCounter() },
                     { caption: tr('Spuren löschen'), id: 'MMspurenLoeschen', action: () => this.clearTrails() },
                     { caption: tr('Mondphasen auf der Mond-Spur'), id: 'MMphasen', checkable: true, action: () => this.togglePhases() },
-                    { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', action: () => this.showKeys() },
+                    { caption: tr('Bild vergrößern'), id: 'MMgroesser', shortcut: 'Strg++', separated: true, action: () => this.zoomBy(1) },
+                    { caption: tr('Bild verkleinern'), id: 'MMkleiner', shortcut: 'Strg+-', action: () => this.zoomBy(-1) },
+                    { caption: tr('Bild in Originalgröße'), id: 'MMoriginalgroesse', shortcut: 'Strg+0', action: () => this.setZoom(1) },
+                    { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', separated: true, action: () => this.showKeys() },
                 ],
             },
         ];
@@ -166,9 +179,10 @@ class Page {
             const list = element('div', { class: 'menu', role: 'menu', hidden: '' });
             const captions = assignAccelerators(menu.items.map((i) => i.caption));
             menu.items.forEach((item, i) => {
+                const className = item.separated ? 'menuitem separated' : 'menuitem';
                 const attributes: { [name: string]: string } = item.checkable
-                    ? { id: item.id, class: 'menuitem', role: 'menuitemcheckbox', 'aria-checked': 'false', tabindex: '-1' }
-                    : { id: item.id, class: 'menuitem', role: 'menuitem', tabindex: '-1' };
+                    ? { id: item.id, class: className, role: 'menuitemcheckbox', 'aria-checked': 'false', tabindex: '-1' }
+                    : { id: item.id, class: className, role: 'menuitem', tabindex: '-1' };
                 let e: HTMLElement;
                 const nodes = captionNodes(captions[i]);
                 if (item.shortcut)
@@ -374,13 +388,13 @@ class Page {
         this.frame = frame;
         this.radios.forEach((r, i) => (r.tabIndex = i === frame ? 0 : -1));
         this.erdLabel.hidden = frame !== FrameSonne;
-        this.core.layout(CW, CH, SB, frame);
+        this.core.layout(this.clientWidth(), this.clientHeight(), SB, frame);
         this.repaint();
     }
 
     private MMneuClick(): void {
         this.deliverDue();
-        this.core.reset(CW, CH, SB, this.frame);
+        this.core.reset(this.clientWidth(), this.clientHeight(), SB, this.frame);
         this.picture.clearDots();
         this.picture.clearMarks();
         this.repaintAll();
@@ -408,7 +422,7 @@ class Page {
         // A box's change applies after the steps due before it.
         this.core.setTrails(this.erdBox.checked, this.mondBox.checked);
         if (this.picture.phasesShown()) {
-            this.picture.setLegend(CW, this.mondBox.checked);
+            this.picture.setLegend(this.clientWidth(), this.mondBox.checked);
             this.repaintAll();
             this.repaint();
         }
@@ -478,11 +492,66 @@ class Page {
     }
 
     private followScreen(): void {
-        const ratio = Picture.ratioFor(window.devicePixelRatio || 1);
-        if (ratio !== this.picture.devicePixelRatio()) {
-            this.picture.setRatio(ratio, this.core.allDots());
-            this.repaintAll();
-        }
+        const screen = this.screenForTests || Picture.ratioFor(window.devicePixelRatio || 1);
+        if (screen !== this.picture.devicePixelRatio() || screen * this.zoom !== this.picture.pictureRatio())
+            this.showRatio();
+    }
+
+    // The picture at the screen's ratio and the zoom, once its pictures are
+    // there; the one shown till then stays.
+    private showRatio(): Promise<void> {
+        const screen = this.screenForTests || Picture.ratioFor(window.devicePixelRatio || 1);
+        const ratio = screen * this.zoom;
+        if (ratio === this.ratioComing)
+            return this.ratioShown;
+        this.ratioComing = ratio;
+        const shown = Promise.all([this.picture.load(ratio), this.phasesOn ? phasePictures(document.documentElement.lang, screen, ratio) : null]).then(
+            ([, phases]) => {
+                if (this.ratioComing !== ratio)
+                    return;
+                this.ratioComing = 0;
+                this.picture.setRatio(screen, ratio, this.core.allDots());
+                if (phases && this.phasesOn) {
+                    this.picture.setPhases(phases, this.core.allMarks());
+                    this.picture.setLegend(this.clientWidth(), this.mondBox.checked);
+                }
+                this.repaintAll();
+                this.repaint();
+            },
+            () => {
+                this.ratioComing = 0;
+            },
+        );
+        this.ratioShown = shown;
+        return shown;
+    }
+
+    // The scene's pixels the client area shows: at a zoom of 2, half as
+    // many, as the desktop lays the scene out for.
+    private clientWidth(): number {
+        return Math.trunc(CW / this.zoom);
+    }
+
+    private clientHeight(): number {
+        return Math.trunc(CH / this.zoom);
+    }
+
+    // One of the desktop's zooms further, within their bounds.
+    private zoomBy(steps: number): void {
+        const zooms = assets.zooms;
+        let at = 0;
+        while (at + 1 < zooms.length && zooms[at + 1] <= this.zoom)
+            ++at;
+        this.setZoom(zooms[Math.min(Math.max(at + steps, 0), zooms.length - 1)]);
+    }
+
+    private setZoom(zoom: number): void {
+        this.deliverDue();
+        this.zoom = zoom;
+        const zooms = assets.zooms;
+        this.setEnabled('MMgroesser', zoom < zooms[zooms.length - 1]);
+        this.setEnabled('MMkleiner', zoom > zooms[0]);
+        this.showRatio();
     }
 
     // Everything drawn afresh at the next paint.
@@ -610,13 +679,14 @@ class Page {
             this.phasesShown = Promise.resolve(false);
             return;
         }
-        this.phasesShown = phasePictures(document.documentElement.lang).then(
+        const ratio = this.picture.pictureRatio();
+        this.phasesShown = phasePictures(document.documentElement.lang, this.picture.devicePixelRatio(), ratio).then(
             (pictures) => {
-                if (!this.phasesOn)
-                    return false;
+                if (!this.phasesOn || this.picture.pictureRatio() !== ratio)
+                    return this.phasesOn;
                 this.deliverDue();
                 this.picture.setPhases(pictures, this.core.allMarks());
-                this.picture.setLegend(CW, this.mondBox.checked);
+                this.picture.setLegend(this.clientWidth(), this.mondBox.checked);
                 this.repaintAll();
                 this.repaint();
                 return true;
@@ -688,6 +758,16 @@ class Page {
             return;
         }
         if (ctrl && !event.altKey) {
+            // Not the browser's own zoom: the picture's, as the desktop's.
+            const zoom = { '+': 1, '=': 1, '-': -1 }[event.key];
+            if (zoom || event.key === '0') {
+                event.preventDefault();
+                if (zoom)
+                    this.zoomBy(zoom);
+                else
+                    this.setZoom(1);
+                return;
+            }
             const command = { c: () => this.copyPicture(), s: () => this.savePicture(), p: () => this.printPicture() }[event.key.toLowerCase()];
             if (command) {
                 event.preventDefault();
@@ -831,11 +911,16 @@ class Page {
             bodies: () => this.core.bodies(),
             allDots: (): Dot[] => this.core.allDots(),
             ratio: () => this.picture.devicePixelRatio(),
+            pictureRatio: () => this.picture.pictureRatio(),
+            // The screen's ratio the picture follows, as if the page were on
+            // a screen of it; with the picture shown at it.
             setRatio: (r: number) => {
-                this.picture.setRatio(r, this.core.allDots());
-                this.repaintAll();
-                this.repaint();
+                this.screenForTests = r;
+                return this.showRatio();
             },
+            // With the zoom's pictures shown.
+            zoomed: () => this.ratioShown,
+            zoom: () => this.zoom,
             // With ?clock=manual: the clock moves to t milliseconds and a
             // display frame comes.
             advance: (t: number) => {
@@ -880,17 +965,31 @@ class Page {
 // The phase marks' pictures in the page's language: inside the single file,
 // else fetched beside the page when first asked for, as they are as large
 // as the rest of the page.
-let phases: ReturnType<typeof loadPhasePictures> | null = null;
-function phasePictures(language: string): ReturnType<typeof loadPhasePictures> {
-    if (!phases) {
-        const sources: Promise<Parameters<typeof loadPhasePictures>[0]> = SELVARO_PHASES
-            ? Promise.resolve(JSON.parse(SELVARO_PHASES)[language])
-            : fetch(`selvaro-phasen-${language}.json`).then((r) => (r.ok ? r.json() : Promise.reject(new Error(r.statusText))));
-        const loading = sources.then(loadPhasePictures);
-        loading.catch(() => (phases = null));
-        phases = loading;
+// What the page draws beyond the pictures every start needs: those of the
+// other ratios, and the phase marks' of each ratio in the page's language.
+// Inside the single file, else fetched beside the page when first asked
+// for, as together they are many times the rest of the page.
+function fetched<T>(inline: string, name: string, key: string): Promise<T> {
+    if (inline)
+        return Promise.resolve(JSON.parse(inline)[key]);
+    return fetch(name).then((r) => (r.ok ? r.json() : Promise.reject(new Error(r.statusText))));
+}
+
+function spriteSources(key: string): Promise<SpriteSources> {
+    const start = (assets as unknown as { [key: string]: SpriteSources | undefined })[key];
+    return start ? Promise.resolve(start) : fetched(SELVARO_PICTURES, `selvaro-bild-${key}.json`, key);
+}
+
+// The legend's text is the window's on a screen of that ratio.
+const phases: { [key: string]: ReturnType<typeof loadPhasePictures> } = {};
+function phasePictures(language: string, screen: number, ratio: number): ReturnType<typeof loadPhasePictures> {
+    const key = `${language}-${screen}-${ratioKey(ratio)}`;
+    if (!phases[key]) {
+        const loading = fetched<Parameters<typeof loadPhasePictures>[0]>(SELVARO_PHASES, `selvaro-phasen-${key}.json`, key).then(loadPhasePictures);
+        loading.catch(() => delete phases[key]);
+        phases[key] = loading;
     }
-    return phases;
+    return phases[key];
 }
 
 function fail(text: string): void {
@@ -913,7 +1012,7 @@ async function main(): Promise<void> {
         fail(tr(pageTexts.loadFailedText));
         return;
     }
-    const picture = await Picture.create(CW, CH);
+    const picture = await Picture.create(CW, CH, assets.logo, spriteSources);
     const page = new Page(core, picture);
     document.body.replaceChildren(page.form);
     if (unknown) {

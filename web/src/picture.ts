@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client area's picture on a canvas: the cream ground, the Earth, the
-// Sun and the Moon, the logo, and the trail dots over them, each drawn from
-// the image the desktop's own painter made of it, at a pixel ratio of 1 or
-// 2, on whole device pixels, so the canvas holds the desktop's very pixels.
-import assets from 'selvaro-assets';
+// Sun and the Moon, the logo, the trail dots over them, and the phase marks
+// with their legend, each drawn from the image the desktop's own painter
+// made of it at the picture's pixel ratio (the zoom times the screen's
+// ratio of 1 or 2), on whole device pixels where the window puts it, so the
+// canvas holds the desktop's very pixels.
 import type { Body, Dot, Mark } from './core';
 
 export const Cream = '#fffbf0';
@@ -14,11 +15,24 @@ export interface Rect {
     width: number;
     height: number;
 }
-// Image1's place, kept when the window is resized.
-const LogoLeft = 750;
-const LogoTop = 495;
 
-type Sprites = { [name: string]: HTMLImageElement };
+// The pictures of one pixel ratio, by name, as data addresses: the bodies
+// for each fraction of a device pixel their corner may lie at
+// ("erde@0.25x0"), the dots by colour ("dot255") and the logo; a picture
+// with partly clear pixels as its colours and its alpha.
+export type SpriteSources = { [name: string]: string | { color: string; alpha: string } };
+
+// Qt's qRound: halves away from zero.
+function qRound(x: number): number {
+    return x >= 0 ? Math.floor(x + 0.5) : -Math.floor(-x + 0.5);
+}
+
+// The key of a pixel ratio, as the desktop's tool writes it.
+export function ratioKey(ratio: number): string {
+    return String(ratio);
+}
+
+type Sprites = { [name: string]: HTMLImageElement | Translucent };
 
 // A picture with partly clear pixels, as the desktop's painter made it:
 // premultiplied colours and alpha, each four bytes a pixel as a canvas has
@@ -87,17 +101,17 @@ function byteMul(x: number, a: number): number {
 // The frame of a phase mark about its centre.
 const MarkReach = 6;
 
-function loadSprites(ratio: number): Promise<Sprites> {
-    const names = assets[String(ratio)];
+function loadSprites(names: SpriteSources): Promise<Sprites> {
     return Promise.all(
-        Object.entries(names).map(
-            ([name, address]) =>
-                new Promise<[string, HTMLImageElement]>((resolve, reject) => {
-                    const image = new Image();
-                    image.onload = () => resolve([name, image]);
-                    image.onerror = () => reject(new Error(name));
-                    image.src = address;
-                }),
+        Object.entries(names).map(([name, address]) =>
+            typeof address === 'object'
+                ? translucent(address).then((t): [string, Translucent] => [name, t])
+                : new Promise<[string, HTMLImageElement]>((resolve, reject) => {
+                      const image = new Image();
+                      image.onload = () => resolve([name, image]);
+                      image.onerror = () => reject(new Error(name));
+                      image.src = address;
+                  }),
         ),
     ).then((entries) => Object.fromEntries(entries));
 }
@@ -105,33 +119,67 @@ function loadSprites(ratio: number): Promise<Sprites> {
 export class Picture {
     readonly canvas: HTMLCanvasElement;
     private context: CanvasRenderingContext2D;
-    // The dots, drawn once when they are made, in their order.
+    // The dots, drawn once when they are made, in their order, over the
+    // part of the scene the canvas shows.
     private dots: HTMLCanvasElement;
     private dotsContext: CanvasRenderingContext2D;
+    // Device pixels to a CSS pixel of the canvas, and to a pixel of the
+    // scene: the zoom times the first.
+    private screen = 1;
     private ratio = 1;
-    private sprites: { [ratio: number]: Sprites } = {};
+    private sprites: { [ratio: string]: Promise<Sprites> } = {};
+    private loaded: { [ratio: string]: Sprites } = {};
+    private shown!: Sprites;
     // The phase marks over the picture, and their legend; none until the
     // pictures are there.
     private phases: PhasePictures | null = null;
     private marks: Mark[] = [];
     private legend: { left: number; top: number; state: string } | null = null;
 
-    private constructor(readonly width: number, readonly height: number) {
+    // sources gives a ratio's pictures; those of ratios 1 and 2 are loaded
+    // at once, the others when first asked for.
+    private constructor(
+        readonly width: number,
+        readonly height: number,
+        private readonly logo: { left: number; top: number },
+        private readonly sources: (key: string) => Promise<SpriteSources>,
+    ) {
         this.canvas = document.createElement('canvas');
         this.context = this.canvas.getContext('2d', { alpha: false })!;
         this.dots = document.createElement('canvas');
         this.dotsContext = this.dots.getContext('2d')!;
     }
 
-    static async create(width: number, height: number): Promise<Picture> {
-        const p = new Picture(width, height);
-        const [one, two] = await Promise.all([loadSprites(1), loadSprites(2)]);
-        p.sprites = { 1: one, 2: two };
-        p.setRatio(1);
+    static async create(
+        width: number,
+        height: number,
+        logo: { left: number; top: number },
+        sources: (key: string) => Promise<SpriteSources>,
+    ): Promise<Picture> {
+        const p = new Picture(width, height, logo, sources);
+        await Promise.all([p.load(1), p.load(2)]);
+        p.setRatio(1, 1);
         return p;
     }
 
+    // A ratio's pictures, loaded once.
+    load(ratio: number): Promise<Sprites> {
+        const key = ratioKey(ratio);
+        if (!this.sprites[key]) {
+            const loading = this.sources(key)
+                .then(loadSprites)
+                .then((sprites) => (this.loaded[key] = sprites));
+            loading.catch(() => delete this.sprites[key]);
+            this.sprites[key] = loading;
+        }
+        return this.sprites[key];
+    }
+
     devicePixelRatio(): number {
+        return this.screen;
+    }
+
+    pictureRatio(): number {
         return this.ratio;
     }
 
@@ -140,12 +188,16 @@ export class Picture {
         return screenRatio >= 1.5 ? 2 : 1;
     }
 
-    // A new ratio draws the dots afresh.
-    setRatio(ratio: number, allDots: Dot[] = []): void {
+    // A new ratio, whose pictures load() has loaded, draws the dots afresh,
+    // and the phase marks go until their pictures of that ratio are set.
+    setRatio(screen: number, ratio: number, allDots: Dot[] = []): void {
+        this.shown = this.loaded[ratioKey(ratio)];
+        this.screen = screen;
         this.ratio = ratio;
+        this.phases = null;
         for (const c of [this.canvas, this.dots]) {
-            c.width = this.width * ratio;
-            c.height = this.height * ratio;
+            c.width = this.width * screen;
+            c.height = this.height * screen;
         }
         this.canvas.style.width = `${this.width}px`;
         this.canvas.style.height = `${this.height}px`;
@@ -159,33 +211,22 @@ export class Picture {
         this.dotsContext.clearRect(0, 0, this.dots.width, this.dots.height);
     }
 
-    addDots(dots: Dot[]): void {
-        const s = this.sprites[this.ratio];
+    // Each dot where the window's trail layer puts it: on the device pixel
+    // nearest its corner.
+    private drawDots(ctx: CanvasRenderingContext2D, dots: Dot[]): void {
+        const r = this.ratio;
         for (const d of dots)
-            this.dotsContext.drawImage(s[`dot${d.color}`], d.left * this.ratio, d.top * this.ratio);
+            ctx.drawImage(this.shown[`dot${d.color}`] as HTMLImageElement, qRound(d.left * r), qRound(d.top * r));
+    }
+
+    addDots(dots: Dot[]): void {
+        this.drawDots(this.dotsContext, dots);
     }
 
     // New dots straight onto the picture, above everything as they are: no
     // part of it need be drawn again for them.
     paintDots(dots: Dot[]): void {
-        const s = this.sprites[this.ratio];
-        for (const d of dots)
-            this.context.drawImage(s[`dot${d.color}`], d.left * this.ratio, d.top * this.ratio);
-    }
-
-    // The whole picture, or only the rectangles given (logical pixels): a
-    // frame at 1 ms changes the two moving bodies' places and their new
-    // dots, a small part of the canvas. Each rectangle is drawn with
-    // operations no larger than itself, as the browser redraws and composites
-    // what an operation covers: the whole canvas drawn each frame cost half
-    // as much again as a bare page's frame.
-    paint(bodies: Body[], damage?: Rect[]): void {
-        if (!damage) {
-            this.paintRect(bodies, { left: 0, top: 0, width: this.width, height: this.height });
-            return;
-        }
-        for (const d of damage)
-            this.paintRect(bodies, d);
+        this.drawDots(this.context, dots);
     }
 
     // The marks and the legend are shown with the pictures given, or not at
@@ -199,8 +240,8 @@ export class Picture {
         return this.phases !== null;
     }
 
-    // The legend at the client area's top right, with the note while the
-    // Moon's trail is off.
+    // The legend at the top right of the part of the scene shown, with the
+    // note while the Moon's trail is off.
     setLegend(clientWidth: number, trailOn: boolean): void {
         if (!this.phases)
             return;
@@ -240,7 +281,7 @@ export class Picture {
         if (!this.phases)
             return;
         const r = this.ratio;
-        const key = String(r);
+        const key = ratioKey(r);
         const items: [number, number, Translucent][] = this.marks.map((m) => [
             Math.floor((m.x - MarkReach) * r + 0.5),
             Math.floor((m.y - MarkReach) * r + 0.5),
@@ -250,53 +291,86 @@ export class Picture {
             const l = this.legend;
             items.push([Math.floor(l.left * r + 0.5), Math.floor(l.top * r + 0.5), this.phases.legends[l.state][key] as Translucent]);
         }
-        for (const [x, y, picture] of items) {
-            const left = Math.max(x0, x), top = Math.max(y0, y);
-            const right = Math.min(x1, x + picture.width), bottom = Math.min(y1, y + picture.height);
-            if (right <= left || bottom <= top)
-                continue;
-            const w = right - left, h = bottom - top;
-            const under = this.context.getImageData(left, top, w, h);
-            const d = under.data;
-            for (let row = 0; row < h; ++row) {
-                for (let col = 0; col < w; ++col) {
-                    const s = ((top - y + row) * picture.width + (left - x + col)) * 4;
-                    const a = picture.alpha[s];
-                    if (a === 0)
-                        continue;
-                    const i = (row * w + col) * 4;
-                    for (let c = 0; c < 3; ++c)
-                        d[i + c] = a === 255 ? picture.color[s + c] : picture.color[s + c] + byteMul(d[i + c], 255 - a);
-                }
-            }
-            this.context.putImageData(under, left, top);
-        }
+        for (const [x, y, picture] of items)
+            this.blend(picture, x, y, x0, y0, x1, y1);
     }
 
-    private paintRect(bodies: Body[], d: Rect): void {
-        const r = this.ratio;
-        const s = this.sprites[r];
-        const ctx = this.context;
-        const left = Math.max(0, d.left), top = Math.max(0, d.top);
-        const right = Math.min(this.width, d.left + d.width), bottom = Math.min(this.height, d.top + d.height);
+    // A picture with its corner at device pixel (x, y), over what is drawn
+    // within the device rectangle from (x0, y0) to before (x1, y1), with
+    // the window's own arithmetic: a canvas's blending rounds otherwise.
+    private blend(picture: Translucent, x: number, y: number, x0: number, y0: number, x1: number, y1: number): void {
+        const left = Math.max(x0, x), top = Math.max(y0, y);
+        const right = Math.min(x1, x + picture.width), bottom = Math.min(y1, y + picture.height);
         if (right <= left || bottom <= top)
             return;
+        const w = right - left, h = bottom - top;
+        const under = this.context.getImageData(left, top, w, h);
+        const d = under.data;
+        for (let row = 0; row < h; ++row) {
+            for (let col = 0; col < w; ++col) {
+                const s = ((top - y + row) * picture.width + (left - x + col)) * 4;
+                const a = picture.alpha[s];
+                if (a === 0)
+                    continue;
+                const i = (row * w + col) * 4;
+                for (let c = 0; c < 3; ++c)
+                    d[i + c] = a === 255 ? picture.color[s + c] : picture.color[s + c] + byteMul(d[i + c], 255 - a);
+            }
+        }
+        this.context.putImageData(under, left, top);
+    }
+
+    // The whole picture, or only the rectangles given (the scene's pixels):
+    // a frame at 1 ms changes the two moving bodies' places and their new
+    // dots, a small part of the canvas. Each rectangle is drawn with
+    // operations no larger than itself, as the browser redraws and composites
+    // what an operation covers: the whole canvas drawn each frame cost half
+    // as much again as a bare page's frame.
+    paint(bodies: Body[], damage?: Rect[]): void {
+        if (!damage) {
+            this.paintDevice(bodies, 0, 0, this.canvas.width, this.canvas.height);
+            return;
+        }
+        const r = this.ratio;
+        for (const d of damage)
+            this.paintDevice(bodies, Math.floor(d.left * r), Math.floor(d.top * r), Math.ceil((d.left + d.width) * r), Math.ceil((d.top + d.height) * r));
+    }
+
+    // The device pixels from (x0, y0) to before (x1, y1).
+    private paintDevice(bodies: Body[], x0: number, y0: number, x1: number, y1: number): void {
+        const r = this.ratio;
+        const s = this.shown;
+        const ctx = this.context;
+        x0 = Math.max(0, x0);
+        y0 = Math.max(0, y0);
+        x1 = Math.min(this.canvas.width, x1);
+        y1 = Math.min(this.canvas.height, y1);
+        if (x1 <= x0 || y1 <= y0)
+            return;
         ctx.fillStyle = Cream;
-        ctx.fillRect(left * r, top * r, (right - left) * r, (bottom - top) * r);
-        // The part of an image at (x, y) that lies in the rectangle.
-        const part = (image: CanvasImageSource, x: number, y: number, w: number, h: number) => {
-            const l = Math.max(left, x), t = Math.max(top, y);
-            const w2 = Math.min(right, x + w) - l, h2 = Math.min(bottom, y + h) - t;
-            if (w2 > 0 && h2 > 0)
-                ctx.drawImage(image, (l - x) * r, (t - y) * r, w2 * r, h2 * r, l * r, t * r, w2 * r, h2 * r);
+        ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+        // The part of an image with its corner at device pixel (x, y) that
+        // lies in the rectangle.
+        const part = (image: HTMLImageElement | HTMLCanvasElement | Translucent, x: number, y: number) => {
+            if (!(image instanceof HTMLImageElement || image instanceof HTMLCanvasElement)) {
+                this.blend(image, x, y, x0, y0, x1, y1);
+                return;
+            }
+            const l = Math.max(x0, x), t = Math.max(y0, y);
+            const w = Math.min(x1, x + image.width) - l, h = Math.min(y1, y + image.height) - t;
+            if (w > 0 && h > 0)
+                ctx.drawImage(image, l - x, t - y, w, h, l, t, w, h);
         };
         const names = ['erde', 'sonne', 'mond'];
         bodies.forEach((b, i) => {
-            if (b.visible)
-                part(s[names[i]], b.left, b.top, b.width, b.height);
+            if (!b.visible)
+                return;
+            const x = b.left * r, y = b.top * r;
+            const left = Math.floor(x), top = Math.floor(y);
+            part(s[`${names[i]}@${x - left}x${y - top}`], left, top);
         });
-        part(s.logo, LogoLeft, LogoTop, 30, 30);
-        part(this.dots, 0, 0, this.width, this.height);
-        this.paintPhases(left * r, top * r, right * r, bottom * r);
+        part(s.logo, Math.floor(this.logo.left * r), Math.floor(this.logo.top * r));
+        part(this.dots, 0, 0);
+        this.paintPhases(x0, y0, x1, y1);
     }
 }

@@ -146,6 +146,69 @@ for (const engine of engines) {
             });
         }
 
+        // Each of the desktop's zooms by its keys, on screens of ratio 1 and
+        // 2, with the phase marks: the canvas keeps its size and shows the
+        // desktop's picture at that zoom, cut at its edge. Without the marks,
+        // whose legend keeps to the client area's corner, 200 % on a screen
+        // of ratio 1 is the picture at ratio 2.
+        const zooms = [
+            { zoom: 0.5, keys: ['Control+-', 'Control+-'] },
+            { zoom: 0.75, keys: ['Control+-'] },
+            { zoom: 1.25, keys: ['Control+='] },
+            { zoom: 1.5, keys: ['Control+=', 'Control+='] },
+            { zoom: 2, keys: ['Control+=', 'Control+=', 'Control+='] },
+            { zoom: 2, keys: ['Control+=', 'Control+=', 'Control+='], plain: true, ref: 'sonne-360-beide@2x.png' },
+            { zoom: 2.5, keys: Array(4).fill('Control+=') },
+            { zoom: 3, keys: Array(5).fill('Control+=') },
+            { zoom: 4, keys: Array(7).fill('Control+=') },
+            { zoom: 0.5, screen: 2, keys: ['Control+-', 'Control+-'] },
+            { zoom: 1.5, screen: 2, keys: ['Control+=', 'Control+='] },
+            { zoom: 4, screen: 2, keys: Array(6).fill('Control+=') },
+        ];
+        for (const z of zooms) {
+            it(`zooms to ${z.zoom * 100} % on a screen of ratio ${z.screen || 1} as the desktop does${z.plain ? ', without the marks' : ''}`, async () => {
+                await b.open(`${base}/index.html?clock=manual`);
+                await b.click('#RGBezugssystem1');
+                await b.click('#CBMondspur');
+                await b.click('#CBErdspur');
+                if (!z.plain) {
+                    await b.keys('Alt+u');
+                    await b.js(() => document.getElementById('MMphasen').click());
+                    assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
+                }
+                await b.js(([n]) => window.selvaro.step(n), z.plain ? 360 : 400);
+                if (z.screen)
+                    await b.js(([r]) => window.selvaro.setRatio(r), z.screen);
+                await b.keys(...z.keys);
+                await b.js(() => window.selvaro.zoomed());
+                assert.equal(await b.js(() => window.selvaro.zoom()), z.zoom);
+                const ref = z.ref || `sonne-400-beide-marken-zoom${z.zoom}${z.screen ? `@${z.screen}x` : ''}.png`;
+                const result = await b.js(compareInPage, dataUrl(path.join(refs, ref)));
+                assert.equal(result.error, undefined);
+                assert.deepEqual(result.canvas, [792 * (z.screen || 1), 554 * (z.screen || 1)]);
+                assert.equal(result.diffs, 0, JSON.stringify(result.first));
+            });
+        }
+
+        it('keeps the zoom within its bounds and comes back with Ctrl+0', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            await b.keys(...Array(10).fill('Control+='));
+            assert.equal(await b.js(() => window.selvaro.zoom()), 4);
+            assert.equal(await b.js(() => document.getElementById('MMgroesser').disabled), true);
+            await b.keys(...Array(10).fill('Control+-'));
+            assert.equal(await b.js(() => window.selvaro.zoom()), 0.5);
+            assert.equal(await b.js(() => document.getElementById('MMkleiner').disabled), true);
+            // "neu" lays the scene out for the part the client area shows.
+            await b.keys('Alt+a', 'n');
+            const sun = await b.js(() => window.selvaro.bodies()[1]);
+            assert.equal(sun.left, Math.trunc((792 / 0.5 - sun.width) / 2));
+            assert.equal(sun.top, Math.trunc((554 / 0.5 - 19 - sun.height) / 2));
+            await b.keys('Control+0');
+            await b.js(() => window.selvaro.zoomed());
+            assert.equal(await b.js(() => window.selvaro.pictureRatio()), 1);
+            assert.equal(await b.js(() => document.getElementById('MMgroesser').disabled || document.getElementById('MMkleiner').disabled), false);
+        });
+
         it('goes round the controls with Tab and presses them with Space', async () => {
             await b.open(`${base}/index.html?clock=manual`);
             assert.equal(await focused(b), 'RGBezugssystem0');
