@@ -44,6 +44,13 @@ for zoom in 0.5 1.5 4; do
         fail "the desktop's pictures could not be made"
 done
 
+# The same as the desktop's SVG.
+"$assets" svg "$refs/sonne-360-beide.svg" sonne 360 beide &&
+    "$assets" svg "$refs/sonne-400-beide-marken.svg" sonne 400 beide marks &&
+    "$assets" svg "$refs/sonne-400-beide-marken-zoom1.25.svg" sonne 400 beide marks zoom=1.25 &&
+    QT_SCALE_FACTOR=2 "$assets" svg "$refs/sonne-400-beide-marken-zoom0.75@2x.svg" sonne 400 beide marks zoom=0.75 ||
+    fail "the desktop's SVG files could not be made"
+
 # WebKit's MiniBrowser needs a display; Chromium runs headless beside it.
 SELVARO_WEB_DIST=$dist SELVARO_WEB_REFS=$refs \
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" node --test --test-concurrency=1 "$top/web/tests/" ||

@@ -18,12 +18,16 @@
 //     (erde or sonne) with TRAILS (keine, mond or beide), in a client area of
 //     WIDTH x HEIGHT laid out afresh where given, with the phase marks on
 //     from before the steps with "marks", zoomed to Z after them with
-//     "zoom=Z".
+//     "zoom=Z";
+//   selvaro_web_assets svg OUTPUT FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [zoom=Z]
+//     the same picture as "Bild speichern" writes it as SVG, titled with
+//     OUTPUT's name without its suffix.
 #include "LessonMenu.h"
 #include "PhaseMarks.h"
 #include "PictureExport.h"
 #include "ScenePainter.h"
 #include "SceneView.h"
+#include "SvgWriter.h"
 #include "Startup.h"
 #include "Translations.h"
 #include "TrailLayer.h"
@@ -43,11 +47,13 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +67,16 @@ QString dataAddress(const QImage &image)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG", 0);
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+// A picture as the window's vector file holds it.
+QString svgAddress(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
@@ -105,6 +121,37 @@ QJsonObject premultipliedAndAlpha(const QImage &picture)
         }
     return QJsonObject{{QStringLiteral("color"), dataAddress(paletted(color))},
                        {QStringLiteral("alpha"), dataAddress(alpha)}};
+}
+
+// The same, and as the window's vector file holds it.
+QJsonObject overlayPicture(const QImage &picture)
+{
+    QJsonObject both = premultipliedAndAlpha(picture);
+    both.insert(QStringLiteral("svg"), svgAddress(picture));
+    return both;
+}
+
+// The logo as the window's vector file holds it, taken from one that the
+// window's painter writes.
+QString logoInSvg(const QRect &place)
+{
+    ScenePainter painter;
+    painter.setLogoGeometry(place);
+    painter.setLogoPath(QStringLiteral(":/logo.bmp"));
+    ScenePainter::Bodies bodies;
+    for (selvaro::Body &b : bodies)
+        b.Visible = false;
+    QByteArray xml;
+    QBuffer buffer(&xml);
+    {
+        SvgWriter svg(&buffer, QSize(place.right() + 1, place.bottom() + 1), QString(), QString());
+        QPainter p(&svg);
+        painter.paint(
+            p, QRegion(place), bodies, 1.0, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
+            [](const QRect &) {}, {}, 1.0);
+    }
+    static const QRegularExpression href(QStringLiteral("xlink:href=\"([^\"]*)\""));
+    return href.match(QString::fromUtf8(xml)).captured(1);
 }
 
 QImage blank(QSize logical, qreal dpr)
@@ -234,7 +281,7 @@ QJsonObject phases(TForm1 &form)
     for (const qreal dpr : ratios) {
         QJsonArray ratio;
         for (int phase = 0; phase < 4; ++phase)
-            ratio.append(premultipliedAndAlpha(PhaseMarks::markPicture(PhaseMarks::Phase(phase), dpr)));
+            ratio.append(overlayPicture(PhaseMarks::markPicture(PhaseMarks::Phase(phase), dpr)));
         marks.insert(ratioKey(dpr), ratio);
     }
     QJsonObject legends;
@@ -248,7 +295,7 @@ QJsonObject phases(TForm1 &form)
             const QSizeF size = PhaseMarks::legendRect(QPointF(0, 0), note).size();
             QJsonObject legend{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}};
             for (const qreal dpr : ratios)
-                legend.insert(ratioKey(dpr), premultipliedAndAlpha(PhaseMarks::legendPicture(size, note, dpr)));
+                legend.insert(ratioKey(dpr), overlayPicture(PhaseMarks::legendPicture(size, note, dpr)));
             states.insert(on ? QStringLiteral("on") : QStringLiteral("off"), legend);
         }
         legends.insert(language, states);
@@ -301,7 +348,11 @@ int sprites(const char *output)
         zooms.append(zoom);
     all.insert(QStringLiteral("zooms"), zooms);
     all.insert(QStringLiteral("logo"),
-               QJsonObject{{QStringLiteral("left"), logo.left()}, {QStringLiteral("top"), logo.top()}});
+               QJsonObject{{QStringLiteral("left"), logo.left()},
+                           {QStringLiteral("top"), logo.top()},
+                           {QStringLiteral("width"), logo.width()},
+                           {QStringLiteral("height"), logo.height()},
+                           {QStringLiteral("svg"), logoInSvg(logo)}});
     all.insert(QStringLiteral("links"),
                QJsonObject{{QStringLiteral("home"), TForm1::homeAddress().toString(QUrl::FullyEncoded)},
                            {QStringLiteral("mail"), TForm1::mailAddress().toString(QUrl::FullyEncoded)},
@@ -317,7 +368,7 @@ int sprites(const char *output)
     return 0;
 }
 
-int picture(int argc, char *argv[])
+int picture(int argc, char *argv[], bool svg)
 {
     const char *output = argv[2];
     const bool sonne = std::strcmp(argv[3], "sonne") == 0;
@@ -359,7 +410,8 @@ int picture(int argc, char *argv[])
     form.MMUnterricht->setZoom(zoom);
     QApplication::processEvents();
     QString error;
-    if (!PictureExport::write(form.PictureExporter->picture(), QString::fromLocal8Bit(output), &error)) {
+    if (!PictureExport::write(form.PictureExporter->picture(), QString::fromLocal8Bit(output), &error,
+                              svg ? std::optional<bool>(true) : std::nullopt)) {
         std::fprintf(stderr, "selvaro_web_assets: cannot write %s: %s\n", output, qPrintable(error));
         return 1;
     }
@@ -371,12 +423,14 @@ int picture(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     const bool isSprites = argc == 3 && std::strcmp(argv[1], "sprites") == 0;
-    const bool isPicture = argc >= 6 && argc <= 10 && std::strcmp(argv[1], "picture") == 0;
+    const bool isSvg = argc >= 6 && argc <= 10 && std::strcmp(argv[1], "svg") == 0;
+    const bool isPicture = isSvg || (argc >= 6 && argc <= 10 && std::strcmp(argv[1], "picture") == 0);
     if (!isSprites && !isPicture) {
         std::fprintf(stderr,
                      "usage: %s sprites OUTPUT.json\n"
-                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [zoom=Z]\n",
-                     argv[0], argv[0]);
+                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [zoom=Z]\n"
+                     "       %s svg OUTPUT erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [zoom=Z]\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     // A screen large enough for the window at its designed place at any
@@ -385,5 +439,5 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SELVARO_DESKTOP_SCREEN);
     QApplication app(argc, argv);
     selvaro::initializeApplication(app);
-    return isSprites ? sprites(argv[2]) : picture(argc, argv);
+    return isSprites ? sprites(argv[2]) : picture(argc, argv, isSvg);
 }

@@ -15,7 +15,7 @@ declare module 'selvaro-assets' {
     } & {
         links: { home: string; mail: string; homeCaption: string; copyright: string };
         zooms: number[];
-        logo: { left: number; top: number };
+        logo: { left: number; top: number; width: number; height: number; svg: string };
     };
     export default assets;
 }
@@ -34,6 +34,14 @@ declare const SELVARO_PICTURES: string;
 declare const SELVARO_PHASES: string;
 
 declare module './pagetexts.js' {
-    const texts: { endedText: string; noWasmText: string; loadFailedText: string; closeText: string };
+    const texts: {
+        endedText: string;
+        noWasmText: string;
+        loadFailedText: string;
+        closeText: string;
+        savePngText: string;
+        saveSvgText: string;
+        cancelText: string;
+    };
     export default texts;
 }

@@ -6,6 +6,7 @@
 import assets from 'selvaro-assets';
 import { Body, Core, Dot } from './core';
 import { loadPhasePictures, Picture, ratioKey, Rect, SpriteSources } from './picture';
+import { svgText } from './svg';
 import pageTexts from './pagetexts.js';
 import { accelerated, arg, assignAccelerators, chooseLanguage, languages, tr } from './texts';
 
@@ -715,6 +716,9 @@ class Page {
     // --- keys -----------------------------------------------------------------
 
     private key(event: KeyboardEvent): void {
+        // A dialog open takes the keys, as the desktop's modal ones do.
+        if (document.querySelector('dialog[open]'))
+            return;
         if (this.openMenu) {
             this.menuKey(event);
             return;
@@ -858,11 +862,11 @@ class Page {
 
     // --- the picture for a worksheet --------------------------------------------
 
-    private pictureName(): string {
+    private pictureName(suffix: string): string {
         const d = new Date();
         const two = (n: number) => String(n).padStart(2, '0');
         const frame = this.frame === FrameSonne ? tr('Sonne') : tr('Erde');
-        return `Selvaro-${frame}-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}.png`;
+        return `Selvaro-${frame}-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}${suffix}`;
     }
 
     private pictureBlob(): Promise<Blob> {
@@ -876,13 +880,66 @@ class Page {
         void navigator.clipboard.write([new ClipboardItem({ 'image/png': this.pictureBlob() })]).catch(() => undefined);
     }
 
+    // As the desktop's save dialog offers it: a PNG of the picture's pixels,
+    // or an SVG of its shapes.
     private savePicture(): void {
-        void this.pictureBlob().then((blob) => {
-            const a = element('a', { href: URL.createObjectURL(blob), download: this.pictureName() });
-            document.body.append(a);
-            a.click();
-            a.remove();
-            setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+        let dialog = document.getElementById('SaveDialog') as HTMLDialogElement | null;
+        if (!dialog) {
+            const png = element('button', { class: 'button', id: 'SavePng', autofocus: '' }, [tr(pageTexts.savePngText)]);
+            const svg = element('button', { class: 'button', id: 'SaveSvg' }, [tr(pageTexts.saveSvgText)]);
+            const cancel = element('button', { class: 'button', id: 'SaveCancel' }, [tr(pageTexts.cancelText)]);
+            dialog = element('dialog', { id: 'SaveDialog', 'aria-labelledby': 'SaveTitle' }, [
+                element('h2', { id: 'SaveTitle' }, [tr('Bild speichern')]),
+                element('p', { class: 'choices' }, [png, ' ', svg, ' ', cancel]),
+            ]);
+            const chosen = (save: () => void) => () => {
+                dialog!.close();
+                save();
+            };
+            png.addEventListener('click', chosen(() => this.savePng()));
+            svg.addEventListener('click', chosen(() => this.saveSvg()));
+            cancel.addEventListener('click', () => dialog!.close());
+            this.form.append(dialog);
+        }
+        if (!dialog.open)
+            dialog.showModal();
+    }
+
+    private download(blob: Blob, name: string): void {
+        const a = element('a', { href: URL.createObjectURL(blob), download: name });
+        document.body.append(a);
+        a.click();
+        a.remove();
+        setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    }
+
+    private savePng(): void {
+        void this.pictureBlob().then((blob) => this.download(blob, this.pictureName('.png')));
+    }
+
+    private saveSvg(): void {
+        const name = this.pictureName('.svg');
+        this.download(new Blob([this.svg(name.slice(0, -4))], { type: 'image/svg+xml' }), name);
+    }
+
+    // The picture as the desktop writes it as SVG, titled so.
+    private svg(title: string): string {
+        this.deliverDue();
+        const ratio = this.picture.pictureRatio();
+        const overlay = this.picture.vectorOverlay();
+        const embedded = (p: { width: number; height: number; svg?: string }) => ({ width: p.width, height: p.height, svg: p.svg || '' });
+        return svgText({
+            title,
+            width: CW,
+            height: CH,
+            zoom: ratio / this.picture.devicePixelRatio(),
+            ratio,
+            bodies: this.core.bodies(),
+            logo: assets.logo,
+            dots: this.core.allDots(),
+            marks: overlay.marks,
+            markPictures: overlay.markPictures && overlay.markPictures.map(embedded),
+            legend: overlay.legend && { ...overlay.legend, picture: embedded(overlay.legend.picture) },
         });
     }
 
@@ -955,6 +1012,7 @@ class Page {
                 this.repaint();
             },
             pixels: () => this.picture.canvas.toDataURL('image/png'),
+            svg: (title: string) => this.svg(title),
             // Whether the phase marks are shown, once their pictures are
             // there.
             phasesShown: () => this.phasesShown,

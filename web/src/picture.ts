@@ -42,6 +42,8 @@ interface Translucent {
     height: number;
     color: Uint8ClampedArray;
     alpha: Uint8ClampedArray;
+    // The PNG the desktop's vector file embeds of it, where it is one.
+    svg?: string;
 }
 
 // The phase marks' pictures in one language: the four marks and the legend
@@ -51,9 +53,10 @@ interface PhasePictures {
     legends: { [state: string]: { width: number; height: number; [ratio: string]: Translucent | number } };
 }
 
+type Source = { color: string; alpha: string; svg?: string };
 type PhaseSources = {
-    marks: { [ratio: string]: { color: string; alpha: string }[] };
-    legends: { [state: string]: { width: number; height: number } & { [ratio: string]: { color: string; alpha: string } } };
+    marks: { [ratio: string]: Source[] };
+    legends: { [state: string]: { width: number; height: number } & { [ratio: string]: Source } };
 };
 
 function pixelsOf(address: string): Promise<{ width: number; height: number; data: Uint8ClampedArray }> {
@@ -72,9 +75,9 @@ function pixelsOf(address: string): Promise<{ width: number; height: number; dat
     });
 }
 
-async function translucent(source: { color: string; alpha: string }): Promise<Translucent> {
+async function translucent(source: Source): Promise<Translucent> {
     const [color, alpha] = await Promise.all([pixelsOf(source.color), pixelsOf(source.alpha)]);
-    return { width: color.width, height: color.height, color: color.data, alpha: alpha.data };
+    return { width: color.width, height: color.height, color: color.data, alpha: alpha.data, svg: source.svg };
 }
 
 export async function loadPhasePictures(sources: PhaseSources): Promise<PhasePictures> {
@@ -271,6 +274,20 @@ export class Picture {
 
     clearMarks(): void {
         this.marks = [];
+    }
+
+    // What the phase marks add to a vector file: their pictures at this
+    // ratio as the desktop embeds them, the marks and the legend.
+    vectorOverlay(): { markPictures: Translucent[] | null; marks: Mark[]; legend: (Rect & { picture: Translucent }) | null } {
+        const key = ratioKey(this.ratio);
+        const legend = this.legendRect();
+        if (!this.phases)
+            return { markPictures: null, marks: [], legend: null };
+        return {
+            markPictures: this.phases.marks[key],
+            marks: this.marks,
+            legend: legend && { ...legend, picture: this.phases.legends[this.legend!.state][key] as Translucent },
+        };
     }
 
     // Each picture on the device pixel nearest its corner, as the window

@@ -59,8 +59,8 @@ export async function chromium() {
             await page.click(selector);
         },
         requests: () => requests.slice(),
-        async download(keys) {
-            const [download] = await Promise.all([page.waitForEvent('download'), b.keys(keys)]);
+        async download(...keys) {
+            const [download] = await Promise.all([page.waitForEvent('download'), b.keys(...keys)]);
             const path = await download.path();
             return { name: download.suggestedFilename(), bytes: fs.readFileSync(path) };
         },

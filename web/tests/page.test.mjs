@@ -190,6 +190,38 @@ for (const engine of engines) {
             });
         }
 
+        // The SVG the desktop writes for the same steps, byte for byte, titled
+        // with the file's name.
+        const vectors = [
+            { name: 'a year with both trails', ref: 'sonne-360-beide.svg', steps: 360 },
+            { name: 'the phase marks', ref: 'sonne-400-beide-marken.svg', steps: 400, marks: true },
+            { name: 'the phase marks at 125 %', ref: 'sonne-400-beide-marken-zoom1.25.svg', steps: 400, marks: true, keys: ['Control+='] },
+            { name: 'the phase marks at 75 % on a screen of ratio 2', ref: 'sonne-400-beide-marken-zoom0.75@2x.svg', steps: 400, marks: true, keys: ['Control+-'], screen: 2 },
+        ];
+        for (const v of vectors) {
+            it(`writes the desktop's SVG: ${v.name}`, async () => {
+                await b.open(`${base}/index.html?clock=manual`);
+                await b.click('#RGBezugssystem1');
+                await b.click('#CBMondspur');
+                await b.click('#CBErdspur');
+                if (v.marks) {
+                    await b.keys('Alt+u');
+                    await b.js(() => document.getElementById('MMphasen').click());
+                    assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
+                }
+                await b.js(([n]) => window.selvaro.step(n), v.steps);
+                if (v.screen)
+                    await b.js(([r]) => window.selvaro.setRatio(r), v.screen);
+                if (v.keys) {
+                    await b.keys(...v.keys);
+                    await b.js(() => window.selvaro.zoomed());
+                }
+                const title = v.ref.replace(/\.svg$/, '');
+                const written = await b.js(([t]) => window.selvaro.svg(t), title);
+                assert.equal(written, fs.readFileSync(path.join(refs, v.ref), 'utf8'));
+            });
+        }
+
         it('keeps the zoom within its bounds and comes back with Ctrl+0', async () => {
             await b.open(`${base}/index.html?clock=manual`);
             await b.keys(...Array(10).fill('Control+='));
@@ -364,8 +396,14 @@ for (const engine of engines) {
                 await b.click('#CBMondspur');
                 await b.click('#CBErdspur');
                 await b.js(() => window.selvaro.step(360));
-                const file = await b.download('Control+s');
+                // "Bild speichern" offers PNG first, and SVG.
+                await b.keys('Control+s');
+                const file = await b.download('Enter');
                 assert.match(file.name, /^Selvaro-Sonne-\d{4}-\d\d-\d\d\.png$/);
+                await b.keys('Control+s');
+                const svg = await b.download('Tab', 'Enter');
+                assert.match(svg.name, /^Selvaro-Sonne-\d{4}-\d\d-\d\d\.svg$/);
+                assert.equal(svg.bytes.toString('utf8'), await b.js(([t]) => window.selvaro.svg(t), svg.name.replace(/\.svg$/, '')));
                 // The same pixels as the desktop's file; the bytes are each
                 // PNG encoder's own.
                 await b.js(() => window.selvaro.step(1));
