@@ -3,6 +3,7 @@
 // functions, so that the page's script reads the bodies and the new trail
 // dots straight out of the module's memory, one call a display frame.
 #include "Counter.h"
+#include "LunarPath.h"
 #include "PhaseTracker.h"
 #include "Scene.h"
 #include "TickSchedule.h"
@@ -191,4 +192,54 @@ EMSCRIPTEN_KEEPALIVE int selvaro_timer_take(double nowMs, double frameMs)
     const std::int64_t frame = nanoseconds(frameMs);
     return int(schedule.take(nanoseconds(nowMs), frame, schedule.intervalNs() <= frame ? frame : 0));
 }
+
+// The Moon's path at any distance, for "Mondbahn bei jedem Abstand": the
+// points as x, y at selvaro_path_points().
+std::vector<double> pathPoints;
+
+void notePoints(const std::vector<LunarPath::Point> &points)
+{
+    for (const LunarPath::Point &p : points) {
+        pathPoints.push_back(p.x);
+        pathPoints.push_back(p.y);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const double *selvaro_path_points() { return pathPoints.data(); }
+
+// The program's ratio, the true one, the cusps', the convex path's, and the
+// step of the first new moon.
+EMSCRIPTEN_KEEPALIVE const double *selvaro_path_ratios()
+{
+    static const double ratios[]{LunarPath::ProgramRatio, LunarPath::TrueRatio, LunarPath::CuspRatio,
+                                 LunarPath::ConvexRatio, LunarPath::firstNewMoon()};
+    return ratios;
+}
+
+EMSCRIPTEN_KEEPALIVE int selvaro_path_year(double ratio, int samplesPerStep)
+{
+    pathPoints.clear();
+    notePoints(LunarPath::year(ratio, samplesPerStep));
+    return int(pathPoints.size() / 2);
+}
+
+// The Earth's way and then the Moon's about the first new moon; the number
+// of points of each the result.
+EMSCRIPTEN_KEEPALIVE int selvaro_path_near(double ratio, int samples)
+{
+    pathPoints.clear();
+    const LunarPath::Stretch near = LunarPath::nearFirstNewMoon(ratio, samples);
+    notePoints(near.earth);
+    notePoints(near.moon);
+    return int(near.earth.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int selvaro_path_earth(double t)
+{
+    pathPoints.clear();
+    notePoints({LunarPath::earth(t)});
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int selvaro_path_shape(double ratio) { return int(LunarPath::shape(ratio)); }
 }

@@ -6,6 +6,7 @@
 import assets from 'selvaro-assets';
 import { Body, Core, Dot } from './core';
 import { loadPhasePictures, Picture, ratioKey, Rect, SpriteSources } from './picture';
+import { PathWindow } from './pathwindow';
 import { svgText } from './svg';
 import pageTexts from './pagetexts.js';
 import { accelerated, arg, assignAccelerators, chooseLanguage, languages, tr } from './texts';
@@ -169,6 +170,7 @@ class Page {
                     { caption: tr('Bild vergrößern'), id: 'MMgroesser', shortcut: 'Strg++', separated: true, action: () => this.zoomBy(1) },
                     { caption: tr('Bild verkleinern'), id: 'MMkleiner', shortcut: 'Strg+-', action: () => this.zoomBy(-1) },
                     { caption: tr('Bild in Originalgröße'), id: 'MMoriginalgroesse', shortcut: 'Strg+0', action: () => this.setZoom(1) },
+                    { caption: tr('Mondbahn bei jedem Abstand …'), id: 'MMmondbahn', separated: true, action: () => this.showPath() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', separated: true, action: () => this.showKeys() },
                 ],
             },
@@ -694,6 +696,16 @@ class Page {
             },
             () => false,
         );
+    }
+
+    private pathWindow: PathWindow | null = null;
+
+    private showPath(): void {
+        if (!this.pathWindow) {
+            this.pathWindow = new PathWindow(this.core, tr(pageTexts.closeText));
+            this.form.append(this.pathWindow.dialog);
+        }
+        this.pathWindow.show();
     }
 
     private showKeys(): void {

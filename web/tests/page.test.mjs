@@ -341,6 +341,46 @@ for (const engine of engines) {
             assert.equal(await b.js(() => document.getElementById('KeysWindow').open), false);
         });
 
+        it('shows the Moon\'s path at any distance, from the scene\'s, with the desktop\'s slider', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            await b.keys('Alt+u');
+            await b.js(() => document.getElementById('MMmondbahn').click());
+            assert.equal(await b.js(() => document.getElementById('PathWindow').open), true);
+            assert.equal(await b.js(() => document.getElementById('PathTitle').textContent), 'Mondbahn bei jedem Abstand');
+            const label = () => b.js(() => document.getElementById('ShapeLabel').textContent);
+            // The slider starts at the program's distance; its keys go along it.
+            assert.equal(await focused(b), 'MondabstandSlider');
+            assert.equal(await label(), 'Mondabstand 0,3 des Erdabstands: Schleifen');
+            // The Moon's path in orange, the Earth's circle in blue.
+            const colours = () => b.js(() => {
+                const c = document.getElementById('PathView');
+                const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+                let orange = 0, blue = 0;
+                for (let i = 0; i < d.length; i += 4) {
+                    if (d[i] > 230 && d[i + 1] > 100 && d[i + 1] < 170 && d[i + 2] < 80)
+                        ++orange;
+                    if (d[i] < 60 && d[i + 1] < 60 && d[i + 2] > 200)
+                        ++blue;
+                }
+                return [orange, blue];
+            });
+            const [orange, blue] = await colours();
+            assert.ok(orange > 1000 && blue > 1000, `${orange} orange, ${blue} blue`);
+            await b.keys('End');
+            assert.equal(await label(), 'Mondabstand 0,0026 des Erdabstands: nach innen gekrümmt');
+            // The cusps' position gives exactly 1/13.
+            await b.js(() => {
+                const s = document.getElementById('MondabstandSlider');
+                s.value = '286';
+                s.dispatchEvent(new Event('input'));
+            });
+            assert.equal(await label(), 'Mondabstand 0,077 des Erdabstands: Spitzen');
+            await b.keys('ArrowRight');
+            assert.match(await label(), /^Mondabstand 0,07\d des Erdabstands: Wellen$/);
+            await b.keys('Escape');
+            assert.equal(await b.js(() => document.getElementById('PathWindow').open), false);
+        });
+
         it('counts the model\'s days and tells the speed in the status bar', async () => {
             await b.open(`${base}/index.html?clock=manual`);
             assert.equal(await b.js(() => document.getElementById('StatusBar').textContent), '');
