@@ -11,9 +11,10 @@ import { svgText } from './svg';
 import pageTexts from './pagetexts.js';
 import { accelerated, arg, assignAccelerators, chooseLanguage, languages, tr } from './texts';
 
-// The design's client area and status bar.
+// The design's client area and status bar, and the menu bar above them.
 const CW = 792;
 const CH = 554;
+const MenuBarHeight = 23;
 const SB = 19;
 const FrameErde = 0;
 const FrameSonne = 1;
@@ -110,6 +111,11 @@ class Page {
     private screenForTests = 0;
     private ratioShown: Promise<void> = Promise.resolve();
     private ratioComing = 0;
+    // The client area, in CSS pixels: the design's, and in full screen all
+    // of the screen below the menu bar, as the desktop's window has then.
+    private cw = CW;
+    private ch = CH;
+    private status!: HTMLDivElement;
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -163,7 +169,7 @@ class Page {
                 items: [
                     { caption: tr('Start/Stop'), id: 'MMstartStop', shortcut: 'F5', action: () => this.startStop() },
                     { caption: tr('Ein Schritt'), id: 'MMeinSchritt', shortcut: '.', action: () => this.oneStep() },
-                    { caption: tr('Vollbild'), id: 'MMvollbild', shortcut: 'F11', action: () => this.fullScreen() },
+                    { caption: tr('Vollbild'), id: 'MMvollbild', shortcut: 'F11', checkable: true, action: () => this.fullScreen() },
                     { caption: tr('Zähler und Tempo in der Statusleiste'), id: 'MMzaehler', checkable: true, action: () => this.toggleCounter() },
                     { caption: tr('Spuren löschen'), id: 'MMspurenLoeschen', action: () => this.clearTrails() },
                     { caption: tr('Mondphasen auf der Mond-Spur'), id: 'MMphasen', checkable: true, action: () => this.togglePhases() },
@@ -279,6 +285,7 @@ class Page {
 
         const status = element('div', { id: 'StatusBar', class: 'statusbar', role: 'status' });
         place(status, 0, CH - SB, CW, SB);
+        this.status = status;
 
         this.tip = element('div', { class: 'tooltip', role: 'tooltip', hidden: '' });
         this.contextMenu = element('div', { class: 'menu context', role: 'menu', hidden: '' });
@@ -309,12 +316,21 @@ class Page {
                 press = window.setTimeout(() => this.showContextMenu(offsetX, offsetY), 600);
             }
         });
-        for (const type of ['pointerup', 'pointercancel', 'pointermove'])
+        let pressedAt = { x: 0, y: 0 };
+        canvas.addEventListener('pointerdown', (event) => (pressedAt = { x: event.clientX, y: event.clientY }));
+        for (const type of ['pointerup', 'pointercancel'])
             canvas.addEventListener(type, () => window.clearTimeout(press));
+        // A finger held still trembles a little: only a move is no press.
+        canvas.addEventListener('pointermove', (event) => {
+            if (Math.hypot(event.clientX - pressedAt.x, event.clientY - pressedAt.y) > 10)
+                window.clearTimeout(press);
+        });
 
         this.client.append(rg, gb, status, this.contextMenu, this.tip);
         this.form.append(this.client);
         document.addEventListener('keydown', (event) => this.key(event));
+        document.addEventListener('fullscreenchange', () => this.followWindow());
+        window.addEventListener('resize', () => this.followWindow());
         document.addEventListener('mousedown', (event) => {
             if (this.openMenu && !this.menuBar.contains(event.target as Node))
                 this.closeMenu(true);
@@ -532,11 +548,11 @@ class Page {
     // The scene's pixels the client area shows: at a zoom of 2, half as
     // many, as the desktop lays the scene out for.
     private clientWidth(): number {
-        return Math.trunc(CW / this.zoom);
+        return Math.trunc(this.cw / this.zoom);
     }
 
     private clientHeight(): number {
-        return Math.trunc(CH / this.zoom);
+        return Math.trunc(this.ch / this.zoom);
     }
 
     // One of the desktop's zooms further, within their bounds.
@@ -622,6 +638,29 @@ class Page {
         if (this.running)
             return;
         this.step(1);
+        this.repaint();
+    }
+
+    // In full screen the client area takes the screen below the menu bar;
+    // the scene stays where it is until "neu" or a frame switch lays it out
+    // for the part shown, as in the desktop's window.
+    private followWindow(): void {
+        const full = !!document.fullscreenElement;
+        const cw = full ? Math.max(CW, window.innerWidth) : CW;
+        const ch = full ? Math.max(CH, window.innerHeight - MenuBarHeight) : CH;
+        this.form.querySelector('#MMvollbild')!.setAttribute('aria-checked', String(full));
+        if (cw === this.cw && ch === this.ch)
+            return;
+        this.deliverDue();
+        this.cw = cw;
+        this.ch = ch;
+        this.form.style.width = `${cw}px`;
+        place(this.client, 0, 0, cw, ch);
+        place(this.status, 0, ch - SB, cw, SB);
+        this.picture.setSize(cw, ch, this.core.allDots());
+        if (this.picture.phasesShown())
+            this.picture.setLegend(this.clientWidth(), this.mondBox.checked);
+        this.repaintAll();
         this.repaint();
     }
 
@@ -942,8 +981,8 @@ class Page {
         const embedded = (p: { width: number; height: number; svg?: string }) => ({ width: p.width, height: p.height, svg: p.svg || '' });
         return svgText({
             title,
-            width: CW,
-            height: CH,
+            width: this.cw,
+            height: this.ch,
             zoom: ratio / this.picture.devicePixelRatio(),
             ratio,
             bodies: this.core.bodies(),
@@ -1025,6 +1064,7 @@ class Page {
             },
             pixels: () => this.picture.canvas.toDataURL('image/png'),
             svg: (title: string) => this.svg(title),
+            clientSize: () => [this.cw, this.ch],
             // Whether the phase marks are shown, once their pictures are
             // there.
             phasesShown: () => this.phasesShown,

@@ -142,8 +142,8 @@ export class Picture {
     // sources gives a ratio's pictures; those of ratios 1 and 2 are loaded
     // at once, the others when first asked for.
     private constructor(
-        readonly width: number,
-        readonly height: number,
+        private width: number,
+        private height: number,
         private readonly logo: { left: number; top: number },
         private readonly sources: (key: string) => Promise<SpriteSources>,
     ) {
@@ -182,6 +182,14 @@ export class Picture {
         return this.screen;
     }
 
+    // The client area's size in CSS pixels, which full screen changes: the
+    // picture is drawn afresh at it.
+    setSize(width: number, height: number, allDots: Dot[]): void {
+        this.width = width;
+        this.height = height;
+        this.setRatio(this.screen, this.ratio, allDots);
+    }
+
     pictureRatio(): number {
         return this.ratio;
     }
@@ -195,9 +203,10 @@ export class Picture {
     // and the phase marks go until their pictures of that ratio are set.
     setRatio(screen: number, ratio: number, allDots: Dot[] = []): void {
         this.shown = this.loaded[ratioKey(ratio)];
+        if (ratio !== this.ratio)
+            this.phases = null;
         this.screen = screen;
         this.ratio = ratio;
-        this.phases = null;
         for (const c of [this.canvas, this.dots]) {
             c.width = this.width * screen;
             c.height = this.height * screen;

@@ -430,6 +430,83 @@ for (const engine of engines) {
                 assert.match(await b.js(() => document.querySelector('.failure')?.textContent ?? ''), /^Selvaro konnte nicht geladen werden/);
             });
 
+            it('answers a finger on every control, and a long press on the picture with its menu', async () => {
+                await b.open(`${base}/index.html?clock=manual`, { touch: true });
+                await b.tap('#RGBezugssystem1');
+                assert.equal(await b.js(() => document.getElementById('RGBezugssystem1').checked), true);
+                await b.tap('#CBMondspur');
+                await b.tap('#CBErdspur');
+                assert.deepEqual(await b.js(() => [document.getElementById('CBMondspur').checked, document.getElementById('CBErdspur').checked]), [true, true]);
+                await b.tap('#ButtonAnimStart');
+                assert.equal(await b.js(() => document.getElementById('ButtonAnimStop').disabled), false);
+                await b.tap('#ButtonAnimStop');
+                assert.equal(await b.js(() => document.getElementById('ButtonAnimStart').disabled), false);
+                // The menus open and their items act on a tap.
+                await b.tap('#MMUnterricht');
+                assert.equal(await b.js(() => !document.getElementById('MMeinSchritt').closest('.menu').hidden), true);
+                await b.tap('#MMeinSchritt');
+                assert.equal(await steps(b), 1);
+                await b.tap('#MMUnterricht');
+                await b.tap('#MMgroesser');
+                await b.js(() => window.selvaro.zoomed());
+                assert.equal(await b.js(() => window.selvaro.zoom()), 1.25);
+                await b.tap('#MMUnterricht');
+                await b.tap('#MMmondbahn');
+                assert.equal(await b.js(() => document.getElementById('PathWindow').open), true);
+                await b.tap('#PathWindow .button');
+                assert.equal(await b.js(() => document.getElementById('PathWindow').open), false);
+                // A short touch on the picture is no press; a long one is.
+                await b.press('#Image', 600, 400, 100);
+                assert.equal(await b.js(() => document.querySelector('.menu.context').hidden), true);
+                await b.press('#Image', 600, 400, 800);
+                assert.equal(await b.js(() => document.querySelector('.menu.context').hidden), false);
+            });
+
+            // A board's screen: full screen fills it, and the zoom with it,
+            // at the screen's own pixels.
+            for (const ratio of [1, 2]) {
+                it(`fills a 3840 x 2160 screen of ratio ${ratio} in full screen and at 400 %`, async () => {
+                    await b.open(`${base}/index.html?clock=manual`, { viewport: { width: 3840, height: 2160 }, deviceScaleFactor: ratio });
+                    await b.click('#RGBezugssystem1');
+                    await b.keys('F11');
+                    await b.js(() => new Promise((resolve) => (document.fullscreenElement ? resolve() : document.addEventListener('fullscreenchange', resolve, { once: true }))));
+                    const [cw, ch] = await b.js(() => window.selvaro.clientSize());
+                    assert.deepEqual([cw, ch], [3840, 2160 - 23]);
+                    const canvas = () => b.js(() => {
+                        const c = document.getElementById('Image');
+                        const r = c.getBoundingClientRect();
+                        return [c.width, c.height, r.width, r.height];
+                    });
+                    assert.deepEqual(await canvas(), [3840 * ratio, ch * ratio, 3840, ch]);
+                    assert.equal(await b.js(() => document.getElementById('StatusBar').getBoundingClientRect().bottom), 2160);
+                    await b.keys(...Array(6).fill('Control+='));
+                    await b.js(() => window.selvaro.zoomed());
+                    assert.equal(await b.js(() => window.selvaro.pictureRatio()), 4 * ratio);
+                    // "neu" lays the scene out for the quarter shown: the Sun
+                    // in the middle of the screen, drawn at 4 times its ratio.
+                    await b.keys('Alt+a', 'n');
+                    const sun = await b.js(() => window.selvaro.bodies()[1]);
+                    assert.equal(sun.left, Math.trunc((3840 / 4 - sun.width) / 2));
+                    assert.deepEqual(await canvas(), [3840 * ratio, ch * ratio, 3840, ch]);
+                    const row = await b.js(([s, r]) => {
+                        const y = Math.floor((s.top + s.height / 2) * r);
+                        return [...document.getElementById('Image').getContext('2d').getImageData(0, y, 3840 * (r / 4), 1).data];
+                    }, sun, 4 * ratio);
+                    const at = (x) => row.slice(4 * x, 4 * x + 3).join(',');
+                    const r = 4 * ratio;
+                    assert.equal(at(Math.floor((sun.left + sun.width / 2) * r)), '255,255,0');
+                    // The outline one scene pixel wide, r device pixels, at the
+                    // Sun's left edge; the ground before it.
+                    assert.equal(at(sun.left * r - 1), '255,251,240');
+                    for (let x = sun.left * r; x < (sun.left + 1) * r; ++x)
+                        assert.equal(at(x), '0,0,0', `device pixel ${x}`);
+                    assert.equal(at((sun.left + 1) * r), '255,255,0');
+                    await b.keys('F11');
+                    await b.js(() => new Promise((resolve) => (!document.fullscreenElement ? resolve() : document.addEventListener('fullscreenchange', resolve, { once: true }))));
+                    assert.deepEqual(await b.js(() => window.selvaro.clientSize()), [792, 554]);
+                });
+            }
+
             it('saves the picture as the desktop does', async () => {
                 await b.open(`${base}/index.html?clock=manual`);
                 await b.click('#RGBezugssystem1');
