@@ -27,10 +27,10 @@
 #include "PictureExport.h"
 #include "ScenePainter.h"
 #include "SceneView.h"
-#include "SvgWriter.h"
 #include "Startup.h"
-#include "Translations.h"
+#include "SvgWriter.h"
 #include "TrailLayer.h"
+#include "Translations.h"
 #include "USelvaro.h"
 
 #include "Body.h"
@@ -53,11 +53,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -84,8 +84,7 @@ QString svgAddress(const QImage &image)
 // exactly: a fifth of the size.
 QImage paletted(const QImage &image)
 {
-    const QImage indexed
-        = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
     return indexed.convertToFormat(image.format()) == image ? indexed : image;
 }
 
@@ -218,8 +217,9 @@ QImage bodyImage(const selvaro::Body &body, qreal dpr, int kx, int ky)
     p.end();
     const QPointF at(kx * dpr, ky * dpr);
     const QPoint corner(int(std::floor(at.x())), int(std::floor(at.y())));
-    return image.copy(QRect(corner, QSize(int(std::ceil(b.Width * dpr + at.x() - corner.x())) + 1,
-                                          int(std::ceil(b.Height * dpr + at.y() - corner.y())) + 1)));
+    return image.copy(QRect(corner,
+                            QSize(int(std::ceil(b.Width * dpr + at.x() - corner.x())) + 1,
+                                  int(std::ceil(b.Height * dpr + at.y() - corner.y())) + 1)));
 }
 
 QImage dotImage(selvaro::TColor color, qreal dpr)
@@ -262,8 +262,8 @@ QImage logoImage(const QRect &place, qreal dpr)
         {}, dpr);
     p.end();
     const QPoint corner(int(std::floor(kx * dpr)), int(std::floor(ky * dpr)));
-    return image.copy(QRect(corner, QPoint(int(std::ceil((kx + box.width()) * dpr)) - 1,
-                                           int(std::ceil((ky + box.height()) * dpr)) - 1)));
+    return image.copy(QRect(
+        corner, QPoint(int(std::ceil((kx + box.width()) * dpr)) - 1, int(std::ceil((ky + box.height()) * dpr)) - 1)));
 }
 
 // The marks at each ratio the zooms give on this screen, and the legend in
@@ -328,9 +328,9 @@ int sprites(const char *output)
         for (const auto &[name, body] : bodies)
             for (int kx = 0; kx < 4; ++kx)
                 for (int ky = 0; ky < 4; ++ky) {
-                    const QString key = QStringLiteral("%1@%2x%3")
-                                            .arg(name, QString::number(fraction(kx, dpr)),
-                                                 QString::number(fraction(ky, dpr)));
+                    const QString key
+                        = QStringLiteral("%1@%2x%3")
+                              .arg(name, QString::number(fraction(kx, dpr)), QString::number(fraction(ky, dpr)));
                     if (std::none_of(images.cbegin(), images.cend(), [&](const auto &i) { return i.first == key; }))
                         images.append({key, bodyImage(*body, dpr, kx, ky)});
                 }
