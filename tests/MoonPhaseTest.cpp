@@ -85,7 +85,7 @@ TEST(MoonPhase, SunlightComesFromTheSunAsDrawn)
     EXPECT_NEAR(MoonPhase::sunDirection(erde), 3 * Pi / 2, 1e-12);
     for (int n = 1; n <= 90; ++n)
         erde.TimerAnimationTimer();
-    EXPECT_NEAR(MoonPhase::sunDirection(erde), 0, 1e-9);
+    EXPECT_NEAR(std::remainder(MoonPhase::sunDirection(erde), 2 * Pi), 0, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, MoonPhaseInFrame, testing::Values(selvaro::FrameErde, selvaro::FrameSonne),
