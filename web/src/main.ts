@@ -58,17 +58,17 @@ interface MenuItem {
 
 // The keys the page answers, as the desktop's keys window lists them.
 const Keys: [string, string][] = [
-    ['Tab, Umschalt+Tab', 'zum nächsten oder vorigen Bedienelement, das sichtbar und bedienbar ist, und wieder von vorn'],
-    ['Pfeil auf, Pfeil ab', 'das andere Bezugssystem wählen, wenn eines den Fokus hat'],
-    ['Leertaste, Eingabe', 'drückt den Knopf mit dem Fokus; nach „Start“ liegt der Fokus auf „Stop“, nach „Stop“ auf „Start“'],
-    ['Leertaste', 'setzt oder löscht das Häkchen im Kästchen mit dem Fokus'],
+    ['Tab, Umschalt+Tab', 'springt zum nächsten oder vorigen Bedienelement, das zu sehen ist, und wieder von vorn'],
+    ['Pfeil auf, Pfeil ab', 'wählt das andere Bezugssystem, wenn eines ausgewählt ist'],
+    ['Leertaste, Eingabetaste', 'betätigt die ausgewählte Schaltfläche; nach „Start“ ist „Stop“ ausgewählt, nach „Stop“ wieder „Start“'],
+    ['Leertaste', 'setzt oder entfernt das Häkchen im ausgewählten Kästchen'],
     ['Pfeil links, Pfeil rechts, Pos1, Ende', 'Geschwindigkeit um einen Schritt langsamer oder schneller, ganz langsam oder ganz schnell'],
     ['F10', 'öffnet die Menüleiste bei „Animation“; Pfeil links und rechts wechseln das Menü, Esc schließt es'],
     ['Strg+C, Strg+S, Strg+P', 'Bild kopieren, speichern oder drucken'],
     ['Alt+A, dann N oder B', 'Menü „Animation“: „neu“, „beenden“'],
     ['Alt+I, dann 2, W oder S', 'Menü „Info“: Copyright, Webseite, E-Mail an den Autor'],
     ['Alt+U', 'Menü „Unterricht“'],
-    ['F5', 'startet oder hält die Animation an, wo der Fokus auch ist'],
+    ['F5', 'startet oder stoppt die Animation (von überall)'],
     ['. (Punkt)', 'ein Schritt der Animation, solange sie angehalten ist'],
     ['F11', 'Vollbild ein oder aus; Esc verlässt es'],
     ['F1', 'diese Liste der Tasten'],
