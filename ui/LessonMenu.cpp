@@ -224,7 +224,9 @@ void LessonMenu::showCounter()
 }
 
 // For a class: the days as days of the model, not as an animation's steps,
-// and each of the two months named by what it counts.
+// and each of the two months named by what it counts. In frame "Erde", where
+// the laps come beside the cycles, both months are named in a word each, so
+// that the line fits the window's 792 pixels.
 QString LessonMenu::counterText(std::uint64_t steps, int intervalMs, int frame)
 {
     using selvaro::Counter;
@@ -236,18 +238,21 @@ QString LessonMenu::counterText(std::uint64_t steps, int intervalMs, int frame)
         const QString rest = c.daysOfYear == 0 ? QString()
             : c.daysOfYear == 1                ? tr(" und 1 Tag")
                                                : tr(" und %1 Tage").arg(locale.toString(c.daysOfYear));
-        day = tr("Tag %1 (Modelltage, 360 im Jahr: %2%3)").arg(locale.toString(c.days), years, rest);
+        day = tr("Tag %1 (Modelltage: %2%3)").arg(locale.toString(c.days), years, rest);
     }
-    const QString cycles = c.cycles == 1
-        ? tr("1 Mondphasen-Zyklus (synodischer Monat: 30 Tage)")
-        : tr("%1 Mondphasen-Zyklen (synodischer Monat: 30 Tage)").arg(locale.toString(c.cycles));
+    const bool laps = frame == selvaro::FrameErde;
+    const QString cycles = laps
+        ? (c.cycles == 1 ? tr("1 Mondphasen-Zyklus (synodisch: 30 Tage)")
+                         : tr("%1 Mondphasen-Zyklen (synodisch: 30 Tage)").arg(locale.toString(c.cycles)))
+        : (c.cycles == 1 ? tr("1 Mondphasen-Zyklus (synodischer Monat: 30 Tage)")
+                         : tr("%1 Mondphasen-Zyklen (synodischer Monat: 30 Tage)").arg(locale.toString(c.cycles)));
     QString text = day + QStringLiteral(" · ") + cycles;
-    if (frame == selvaro::FrameErde) {
-        const std::uint64_t laps = Counter::laps(steps);
+    if (laps) {
+        const std::uint64_t n = Counter::laps(steps);
         const QString lapDays = locale.toString(Counter::StepsPerLap, 'f', 1);
         text += QStringLiteral(" · ")
-            + (laps == 1 ? tr("1 Umlauf (siderischer Monat: %1 Tage)").arg(lapDays)
-                         : tr("%1 Umläufe (siderischer Monat: %2 Tage)").arg(locale.toString(laps), lapDays));
+            + (n == 1 ? tr("1 Umlauf (siderisch: %1 Tage)").arg(lapDays)
+                      : tr("%1 Umläufe (siderisch: %2 Tage)").arg(locale.toString(n), lapDays));
     }
     return text + QStringLiteral(" · ") + speedText(intervalMs);
 }
@@ -315,6 +320,7 @@ ScenePainter::Lesson LessonMenu::lesson() const
             l.arrow = true;
             l.arrowCentre = QPointF(erde.Left + erde.Width / 2.0, erde.Top + erde.Height / 2.0);
             l.arrowArea = QRectF(0, 0, form_->ClientWidth(), form_->ClientHeight() - form_->StatusBar->height());
+            l.arrowClear = scene.AbstandMond() + scene.Mond().Width + 4;
             l.arrowLabel = tr("Licht von\nder Sonne");
         }
     }

@@ -165,7 +165,8 @@ struct Arrow {
 
 // On the line from the centre towards the Sun, as near the area's edge as
 // the circle about the centre that fits in it: a corner would put it under
-// the panels at the top left. The label stands beside the arrow's middle,
+// the panels at the top left, and it stays clear of the Moon's orbit. The
+// label stands beside the arrow's middle,
 // on its clockwise side, kept within the area.
 Arrow arrowOf(const ScenePainter::Lesson &l)
 {
@@ -173,7 +174,7 @@ Arrow arrowOf(const ScenePainter::Lesson &l)
     const QPointF c = l.arrowCentre;
     const double room = std::min({c.x() - l.arrowArea.left(), l.arrowArea.right() - c.x(), c.y() - l.arrowArea.top(),
                                   l.arrowArea.bottom() - c.y()});
-    const double tailAt = std::max(room - ArrowMargin, ArrowLength);
+    const double tailAt = std::max(room - ArrowMargin, l.arrowClear + ArrowLength);
     Arrow a{c + toSun * tailAt, c + toSun * (tailAt - ArrowLength), QRectF()};
     const QFontMetricsF metrics(lessonFont(12));
     const QSizeF text = metrics.boundingRect(QRectF(), Qt::AlignCenter, l.arrowLabel).size();

@@ -52,6 +52,9 @@ public:
         bool arrow = false;
         QPointF arrowCentre;
         QRectF arrowArea;
+        // Within this distance of the centre it would cover the Moon: where
+        // the area leaves it no room outside, it goes beyond the area.
+        double arrowClear = 0;
         QString arrowLabel;
         // The Moon as seen from the Earth, at that phase angle, with its
         // title and the words below it.

@@ -559,12 +559,28 @@ class Page {
                 maximumFractionDigits: decimals,
                 useGrouping: 'always',
             } as unknown as Intl.NumberFormatOptions).format(n);
-        const days = (n: number) => (n === 1 ? tr('1 Tag') : arg(tr('%1 Tage'), number(n)));
-        const years = c.years === 1 ? tr('1 Jahr') : arg(tr('%1 Jahre'), number(c.years));
-        const cycles = c.cycles === 1 ? tr('1 Mondzyklus') : arg(tr('%1 Mondzyklen'), number(c.cycles));
-        const perSecond = c.stepsPerSecond === 1 ? tr('1 Schritt/s') : arg(tr('%1 Schritte/s'), number(c.stepsPerSecond, c.decimals));
-        const speed = arg(tr('%1 (1 Schritt je %2 ms)'), perSecond, number(this.interval));
-        return arg(tr('%1 seit „neu“: %2 und %3, %4 · %5'), days(c.days), years, days(c.daysOfYear), cycles, speed);
+        // As the desktop's counter: the days as the model's, both months
+        // named by what they count, the laps where they are seen, and there
+        // the months in a word each, so that the line fits.
+        let day = arg(tr('Tag %1 (Modelltage, 360 im Jahr)'), number(c.days));
+        if (c.years > 0) {
+            const years = c.years === 1 ? tr('1 Jahr') : arg(tr('%1 Jahre'), number(c.years));
+            const rest = c.daysOfYear === 0 ? '' : c.daysOfYear === 1 ? tr(' und 1 Tag') : arg(tr(' und %1 Tage'), number(c.daysOfYear));
+            day = arg(tr('Tag %1 (Modelltage: %2%3)'), number(c.days), years, rest);
+        }
+        const laps = this.frame === FrameErde;
+        const cycles = laps
+            ? (c.cycles === 1 ? tr('1 Mondphasen-Zyklus (synodisch: 30 Tage)') : arg(tr('%1 Mondphasen-Zyklen (synodisch: 30 Tage)'), number(c.cycles)))
+            : (c.cycles === 1 ? tr('1 Mondphasen-Zyklus (synodischer Monat: 30 Tage)') : arg(tr('%1 Mondphasen-Zyklen (synodischer Monat: 30 Tage)'), number(c.cycles)));
+        let text = `${day} · ${cycles}`;
+        if (laps) {
+            const lapDays = number(c.daysPerLap, 1);
+            text += ' · ' + (c.laps === 1
+                ? arg(tr('1 Umlauf (siderisch: %1 Tage)'), lapDays)
+                : arg(tr('%1 Umläufe (siderisch: %2 Tage)'), number(c.laps), lapDays));
+        }
+        const speed = c.stepsPerSecond === 1 ? tr('1 Tag pro Sekunde') : arg(tr('%1 Tage pro Sekunde'), number(c.stepsPerSecond, c.decimals));
+        return `${text} · ${speed}`;
     }
 
     // Both trails go, and nothing else: bodies, angles, frame and timer stay.
