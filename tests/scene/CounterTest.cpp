@@ -48,7 +48,17 @@ INSTANTIATE_TEST_SUITE_P(Steps, CounterCalendar,
 TEST(CounterLaps, SiderealMonths)
 {
     const std::pair<std::uint64_t, std::uint64_t> cases[] = {
-        {0, 0}, {1, 0}, {27, 0}, {28, 1}, {30, 1}, {55, 1}, {56, 2}, {359, 12}, {360, 13}, {390, 14}, {10000000, 361111},
+        {0, 0},
+        {1, 0},
+        {27, 0},
+        {28, 1},
+        {30, 1},
+        {55, 1},
+        {56, 2},
+        {359, 12},
+        {360, 13},
+        {390, 14},
+        {10000000, 361111},
     };
     for (const auto &[steps, laps] : cases) {
         EXPECT_EQ(Counter::laps(steps), laps) << steps << " steps";

@@ -28,11 +28,11 @@ MoonPhase::Name expectedName(int steps)
 {
     using enum MoonPhase::Name;
     static const MoonPhase::Name days[30] = {
-        Vollmond,        Vollmond,         AbnehmenderMond,  AbnehmenderMond,  AbnehmenderMond,  AbnehmenderMond,
-        AbnehmenderMond, LetztesViertel,   LetztesViertel,   AbnehmendeSichel, AbnehmendeSichel, AbnehmendeSichel,
-        AbnehmendeSichel, AbnehmendeSichel, Neumond,         Neumond,          Neumond,          ZunehmendeSichel,
-        ZunehmendeSichel, ZunehmendeSichel, ZunehmendeSichel, ZunehmendeSichel, ErstesViertel,   ErstesViertel,
-        ZunehmenderMond, ZunehmenderMond,  ZunehmenderMond,  ZunehmenderMond,  ZunehmenderMond,  Vollmond,
+        Vollmond,         Vollmond,         AbnehmenderMond,  AbnehmenderMond,  AbnehmenderMond,  AbnehmenderMond,
+        AbnehmenderMond,  LetztesViertel,   LetztesViertel,   AbnehmendeSichel, AbnehmendeSichel, AbnehmendeSichel,
+        AbnehmendeSichel, AbnehmendeSichel, Neumond,          Neumond,          Neumond,          ZunehmendeSichel,
+        ZunehmendeSichel, ZunehmendeSichel, ZunehmendeSichel, ZunehmendeSichel, ErstesViertel,    ErstesViertel,
+        ZunehmenderMond,  ZunehmenderMond,  ZunehmenderMond,  ZunehmenderMond,  ZunehmenderMond,  Vollmond,
     };
     return days[steps % 30];
 }
@@ -74,8 +74,10 @@ TEST(MoonPhase, SunlightComesFromTheSunAsDrawn)
     Scene scene = laidOut(selvaro::FrameSonne);
     for (int n = 1; n <= 360; ++n) {
         scene.TimerAnimationTimer();
-        const double dx = (scene.Sonne().Left + scene.Sonne().Width / 2.0) - (scene.Erde().Left + scene.Erde().Width / 2.0);
-        const double dy = (scene.Erde().Top + scene.Erde().Height / 2.0) - (scene.Sonne().Top + scene.Sonne().Height / 2.0);
+        const double dx
+            = (scene.Sonne().Left + scene.Sonne().Width / 2.0) - (scene.Erde().Left + scene.Erde().Width / 2.0);
+        const double dy
+            = (scene.Erde().Top + scene.Erde().Height / 2.0) - (scene.Sonne().Top + scene.Sonne().Height / 2.0);
         const double drawn = std::atan2(dy, dx);
         EXPECT_NEAR(std::remainder(MoonPhase::sunDirection(scene) - drawn, 2 * Pi), 0, 1.5 / 184) << "step " << n;
     }
@@ -144,18 +146,17 @@ TEST_P(PhaseTargetStop, FirstStepAtOrAfterThePhase)
 // the one that reaches it. Past step 30 the Moon's angle carries a residue
 // of 1.5e-15 above zero, past 390 one of its own: the same steps all the
 // same.
-INSTANTIATE_TEST_SUITE_P(
-    Goals, PhaseTargetStop,
-    testing::Values(TargetCase{"Vollmond_from_full", PhaseTarget::Vollmond, 0, 30},
-                    TargetCase{"Vollmond_from_day_one", PhaseTarget::Vollmond, 1, 30},
-                    TargetCase{"Vollmond_from_the_day_before", PhaseTarget::Vollmond, 29, 30},
-                    TargetCase{"Vollmond_in_the_second_year", PhaseTarget::Vollmond, 385, 390},
-                    TargetCase{"Neumond_from_full", PhaseTarget::Neumond, 0, 15},
-                    TargetCase{"Neumond_from_new", PhaseTarget::Neumond, 15, 45},
-                    TargetCase{"Halbmond_last_quarter", PhaseTarget::Halbmond, 0, 8},
-                    TargetCase{"Halbmond_first_quarter", PhaseTarget::Halbmond, 8, 23},
-                    TargetCase{"Halbmond_after_a_year", PhaseTarget::Halbmond, 365, 368}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Goals, PhaseTargetStop,
+                         testing::Values(TargetCase{"Vollmond_from_full", PhaseTarget::Vollmond, 0, 30},
+                                         TargetCase{"Vollmond_from_day_one", PhaseTarget::Vollmond, 1, 30},
+                                         TargetCase{"Vollmond_from_the_day_before", PhaseTarget::Vollmond, 29, 30},
+                                         TargetCase{"Vollmond_in_the_second_year", PhaseTarget::Vollmond, 385, 390},
+                                         TargetCase{"Neumond_from_full", PhaseTarget::Neumond, 0, 15},
+                                         TargetCase{"Neumond_from_new", PhaseTarget::Neumond, 15, 45},
+                                         TargetCase{"Halbmond_last_quarter", PhaseTarget::Halbmond, 0, 8},
+                                         TargetCase{"Halbmond_first_quarter", PhaseTarget::Halbmond, 8, 23},
+                                         TargetCase{"Halbmond_after_a_year", PhaseTarget::Halbmond, 365, 368}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Passing means reaching the phase's angle or going past it, a step that
 // starts on it (within the rounding of the stored angles) does not.

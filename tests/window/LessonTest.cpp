@@ -350,8 +350,8 @@ void LessonTest::counterWords_data()
         QTest::addRow("%d Erde", r.steps) << r.steps << selvaro::FrameErde
                                           << day + QStringLiteral(" (synodisch: 30 Tage) · ")
                 + QString::fromUtf8(r.laps) + QStringLiteral(" (siderisch: 27,7 Tage)") + speed;
-        QTest::addRow("%d Sonne", r.steps) << r.steps << selvaro::FrameSonne
-                                           << day + QStringLiteral(" (synodischer Monat: 30 Tage)") + speed;
+        QTest::addRow("%d Sonne", r.steps)
+            << r.steps << selvaro::FrameSonne << day + QStringLiteral(" (synodischer Monat: 30 Tage)") + speed;
     }
 }
 

@@ -231,8 +231,9 @@ void PhasesTest::moonSeenFromTheEarth()
     QVERIFY(image.pixelColor(l.inset.topLeft().toPoint() + QPoint(3, 3)) != colors::Cream);
     const QStringList legend{PhaseMarks::name(PhaseMarks::Neumond), PhaseMarks::name(PhaseMarks::ErstesViertel),
                              PhaseMarks::name(PhaseMarks::Vollmond), PhaseMarks::name(PhaseMarks::LetztesViertel)};
-    QCOMPARE(legend, (QStringList{"Neumond", "zunehmender Halbmond (erstes Viertel)", "Vollmond",
-                                  "abnehmender Halbmond (letztes Viertel)"}));
+    QCOMPARE(legend,
+             (QStringList{"Neumond", "zunehmender Halbmond (erstes Viertel)", "Vollmond",
+                          "abnehmender Halbmond (letztes Viertel)"}));
 }
 
 void PhasesTest::litPartOfTheDisc_data()
@@ -350,7 +351,8 @@ void PhasesTest::loopNoteInFrameSonne()
     QCOMPARE(f->StatusBar->height(), 19);
     m->MMzaehler->trigger();
     QVERIFY(m->loopNote()->text().contains(QStringLiteral("Warum Schleifen?")));
-    QVERIFY(m->loopNote()->toolTip().startsWith(QStringLiteral("Die Schleifen kommen nur vom viel zu großen Mondabstand")));
+    QVERIFY(
+        m->loopNote()->toolTip().startsWith(QStringLiteral("Die Schleifen kommen nur vom viel zu großen Mondabstand")));
     QCOMPARE(f->StatusBar->height(), 19);
     emit m->loopNote()->linkActivated(QStringLiteral("#"));
     QTRY_VERIFY(m->pathWindow() && m->pathWindow()->isVisible());

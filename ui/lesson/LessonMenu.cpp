@@ -11,9 +11,9 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFont>
+#include <QKeySequence>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QKeySequence>
 #include <QShortcut>
 #include <QStatusBar>
 

@@ -86,8 +86,7 @@ void drawBody(QPainter &p, const selvaro::Body &b, QPointF at, std::optional<dou
 
 } // namespace
 
-const QImage &ScenePainter::sprite(const selvaro::Body &b, qreal dpr, QPointF phase,
-                                   std::optional<double> light) const
+const QImage &ScenePainter::sprite(const selvaro::Body &b, qreal dpr, QPointF phase, std::optional<double> light) const
 {
     for (const Sprite &s : sprites_)
         if (s.width == b.Width && s.height == b.Height && s.color == b.BrushColor && s.dpr == dpr && s.phase == phase
@@ -166,8 +165,8 @@ struct Arrow {
 // On the line from the centre towards the Sun, as near the area's edge as
 // the circle about the centre that fits in it: a corner would put it under
 // the panels at the top left, and it stays clear of the Moon's orbit. The
-// label stands beside the arrow's middle,
-// on its clockwise side, kept within the area.
+// label stands beside the arrow's middle, on its clockwise side, kept
+// within the area.
 Arrow arrowOf(const ScenePainter::Lesson &l)
 {
     const QPointF toSun(std::cos(l.sunlight.value_or(0)), -std::sin(l.sunlight.value_or(0)));
@@ -182,8 +181,10 @@ Arrow arrowOf(const ScenePainter::Lesson &l)
     const QPointF middle = (a.tail + a.head) / 2;
     const QPointF at = middle + QPointF(side.x() * (text.width() / 2 + 8), side.y() * (text.height() / 2 + 8));
     QRectF label(at - QPointF(text.width() / 2, text.height() / 2), text);
-    label.moveLeft(std::clamp(label.left(), l.arrowArea.left(), std::max(l.arrowArea.left(), l.arrowArea.right() - label.width())));
-    label.moveTop(std::clamp(label.top(), l.arrowArea.top(), std::max(l.arrowArea.top(), l.arrowArea.bottom() - label.height())));
+    label.moveLeft(std::clamp(label.left(), l.arrowArea.left(),
+                              std::max(l.arrowArea.left(), l.arrowArea.right() - label.width())));
+    label.moveTop(
+        std::clamp(label.top(), l.arrowArea.top(), std::max(l.arrowArea.top(), l.arrowArea.bottom() - label.height())));
     a.label = label;
     return a;
 }
@@ -260,8 +261,9 @@ void ScenePainter::paintLesson(QPainter &p, const QRegion &region) const
         paintMoonSeen(p, QPointF(r.center().x(), r.top() + 26 + radius), radius, lesson_.phaseAngle);
         p.setPen(Qt::black);
         p.setFont(lessonFont(12));
-        p.drawText(QRectF(r.left() + 4, r.top() + 30 + 2 * radius, r.width() - 8, r.bottom() - (r.top() + 30 + 2 * radius)),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, lesson_.insetText);
+        p.drawText(
+            QRectF(r.left() + 4, r.top() + 30 + 2 * radius, r.width() - 8, r.bottom() - (r.top() + 30 + 2 * radius)),
+            Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, lesson_.insetText);
     }
     p.restore();
 }
