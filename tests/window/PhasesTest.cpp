@@ -225,10 +225,18 @@ void PhasesTest::moonSeenFromTheEarth()
     QVERIFY(l.inset.top() > below.bottom());
     QVERIFY(l.inset.bottom() < f->StatusBar->y());
     QVERIFY(QRectF(f->ClientArea->rect()).contains(l.inset));
+    // The disc's dark part, in the inset on the picture: what is not lit.
     QApplication::processEvents();
     const QImage image = f->ClientArea->grab().toImage();
-    QCOMPARE(image.pixelColor(l.inset.center().toPoint() + QPoint(0, 10)).isValid(), true);
-    QVERIFY(image.pixelColor(l.inset.topLeft().toPoint() + QPoint(3, 3)) != colors::Cream);
+    const qreal dpr = image.devicePixelRatio();
+    const QRect inset = QRectF(l.inset.topLeft() * dpr, l.inset.size() * dpr).toAlignedRect();
+    int dark = 0;
+    for (int y = inset.top(); y <= inset.bottom(); ++y)
+        for (int x = inset.left(); x <= inset.right(); ++x)
+            dark += image.pixelColor(x, y) == QColor(40, 40, 40);
+    const double disc = Pi * ScenePainter::InsetMoonRadius * ScenePainter::InsetMoonRadius;
+    QVERIFY2(std::abs(dark / (dpr * dpr) - (1 - lit) * disc) < 0.12 * disc,
+             qPrintable(QStringLiteral("%1 dark of %2").arg(dark / (dpr * dpr)).arg(disc)));
     const QStringList legend{PhaseMarks::name(PhaseMarks::Neumond), PhaseMarks::name(PhaseMarks::ErstesViertel),
                              PhaseMarks::name(PhaseMarks::Vollmond), PhaseMarks::name(PhaseMarks::LetztesViertel)};
     QCOMPARE(legend,

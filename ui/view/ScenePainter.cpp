@@ -257,7 +257,7 @@ void ScenePainter::paintLesson(QPainter &p, const QRegion &region) const
         p.setPen(Qt::black);
         p.setFont(lessonFont(12, true));
         p.drawText(QRectF(r.left(), r.top() + 4, r.width(), 16), Qt::AlignCenter, lesson_.insetTitle);
-        const double radius = 24;
+        const double radius = InsetMoonRadius;
         paintMoonSeen(p, QPointF(r.center().x(), r.top() + 26 + radius), radius, lesson_.phaseAngle);
         p.setPen(Qt::black);
         p.setFont(lessonFont(12));

@@ -77,6 +77,8 @@ public:
     // The Moon's disc as seen from the Earth at that phase angle: lit on the
     // right while it waxes, on the left while it wanes.
     static void paintMoonSeen(QPainter &p, const QPointF &centre, double radius, double phaseAngle);
+    // The Moon's radius in the lesson's inset.
+    static constexpr double InsetMoonRadius = 24;
 
     // How the dots come onto the picture: the window's trail layer lays them
     // with the ground, and then only those over the bodies and the logo need
