@@ -5,14 +5,18 @@
 #include <QList>
 #include <QMenu>
 
+#include "MoonPhase.h"
 #include "PhaseMarks.h"
+#include "ScenePainter.h"
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 
 class KeysWindow;
+class QLabel;
 class PathWindow;
 class QAction;
 class QShortcut;
@@ -40,6 +44,11 @@ public:
     QAction *MMoriginalgroesse = nullptr;
     QAction *MMmondbahn = nullptr;
     QAction *MMtasten = nullptr;
+    QAction *MMtagNacht = nullptr;
+    QAction *MMblick = nullptr;
+    QAction *MMbisVollmond = nullptr;
+    QAction *MMbisNeumond = nullptr;
+    QAction *MMbisHalbmond = nullptr;
 
     // The zooms of the picture, smallest first; 1 is the picture as it is.
     static const QList<qreal> &zooms();
@@ -56,9 +65,22 @@ public:
     // Steps made since the last "neu".
     std::uint64_t steps() const;
 
-    // The counter's text for that many steps at that timer interval.
-    static QString counterText(std::uint64_t steps, int intervalMs);
+    // The counter's text for that many steps at that timer interval, in
+    // that frame: the Moon's laps round the Earth are counted where it is
+    // seen going round, in frame "Erde".
+    static QString counterText(std::uint64_t steps, int intervalMs, int frame);
     static QString speedText(int intervalMs);
+
+    // What the lesson adds to the picture now, for the scene as it is.
+    ScenePainter::Lesson lesson() const;
+    // Where the Moon as seen from the Earth is shown, in the scene's pixels.
+    QRectF insetRect() const;
+    // The phase that the animation runs to, while it does.
+    std::optional<selvaro::PhaseTarget::Goal> seeking() const;
+    // The status bar's note on where the loops come from, while it is shown.
+    QLabel *loopNote() const { return loopNote_; }
+    // In a sentence, or in few words beside the counter.
+    static QString loopNoteText(bool beside);
 
     // The windows it opened, while they are open.
     PathWindow *pathWindow() const;
@@ -77,6 +99,11 @@ private:
 
     void showPhases(bool on);
     static QString trailOffNote();
+    // The lesson's picture after a change of the scene or of the items:
+    // what changed is repainted.
+    void updateLesson();
+    void seek(selvaro::PhaseTarget::Goal goal);
+    void showLoopNote();
 
     TForm1 *form_;
     PhaseMarks marks_;
@@ -86,6 +113,8 @@ private:
     // At 1 ms the steps come in bursts of a frame's worth: the status bar
     // is told once a burst, not once a step.
     QTimer counterUpdate_;
+    std::optional<selvaro::PhaseTarget> target_;
+    QLabel *loopNote_ = nullptr;
 };
 
 #endif

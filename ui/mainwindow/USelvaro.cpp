@@ -415,8 +415,17 @@ void TForm1::showFrame()
 
 void TForm1::MMbeendenClick(QObject *) { close(); }
 
+void TForm1::stopHere()
+{
+    stoppingHere_ = true;
+    pressHandingOverFocus(ButtonAnimStop, ButtonAnimStart, &TForm1::ButtonAnimStopClick);
+    stoppingHere_ = false;
+}
+
 void TForm1::TimerAnimationTimer(QObject *)
 {
+    if (stoppingHere_)
+        return;
     scene_.TimerAnimationTimer();
     if (!inWake_)
         ClientArea->sceneStepped();

@@ -69,6 +69,11 @@ public:
     // Removes both trails and nothing else.
     void clearTrails();
 
+    // Stops the animation after the step being made, as Stop does, from
+    // within that step (a receiver of stepped()): the steps that would be
+    // due by then are not made.
+    void stopHere();
+
     // Makes the steps that were due before a change the user makes, so that
     // the change applies to the steps after it only: at 1 ms a frame's steps
     // wait for the frame's wake. Every change goes through it first: Start,
@@ -103,6 +108,7 @@ private:
     // Within one wake of the timer, which may make a frame's steps at once,
     // the client area learns of them once, at the wake's end.
     bool inWake_ = false;
+    bool stoppingHere_ = false;
     DesktopOpener desktopOpener_;
 };
 

@@ -44,6 +44,8 @@ ScenePicture::ScenePicture(SceneView &view)
     image_.setDevicePixelRatio(dpr);
     image_.fill(toQColor(selvaro::clCream));
     view.render(&image_, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    QPainter note(&image_);
+    painter_.paintScaleNote(note, size_);
 }
 
 // As shapes, each dot is drawn once, after the bodies and the logo: the same
@@ -77,6 +79,7 @@ void ScenePicture::paint(QPainter &p) const
         // at the PNG's size a vector file shows the PNG's pixels of them.
         overlay_, std::max(image_.devicePixelRatio() * zoom_, p.deviceTransform().m11()));
     p.restore();
+    painter_.paintScaleNote(p, size_);
 }
 
 void ScenePicture::paintFitted(QPainter &p, const QRectF &area) const
