@@ -1095,9 +1095,13 @@ class Page {
 // other ratios, and the phase marks' of each ratio in the page's language.
 // Inside the single file, else fetched beside the page when first asked
 // for, as together they are many times the rest of the page.
+const parsed = new Map<string, { [key: string]: unknown }>();
 function fetched<T>(inline: string, name: string, key: string): Promise<T> {
-    if (inline)
-        return Promise.resolve(JSON.parse(inline)[key]);
+    if (inline) {
+        if (!parsed.has(inline))
+            parsed.set(inline, JSON.parse(inline));
+        return Promise.resolve(parsed.get(inline)![key] as T);
+    }
     return fetch(name).then((r) => (r.ok ? r.json() : Promise.reject(new Error(r.statusText))));
 }
 

@@ -36,7 +36,7 @@ export function ratioAt(r: PathRatios, at: number): number {
     return r.program * Math.pow(r.true / r.program, fraction);
 }
 
-const ShapeNames = ['Schleifen', 'Spitzen', 'Wellen', 'nach innen gekrümmt'];
+const ShapeNames = ['Bahn mit Schleifen', 'Bahn mit Spitzen', 'Bahn mit Wellen', 'Bahn überall zur Sonne hin gekrümmt'];
 
 function make<K extends keyof HTMLElementTagNameMap>(tag: K, attributes: { [name: string]: string }, children: (Node | string)[] = []) {
     const e = document.createElement(tag);
@@ -73,7 +73,7 @@ export class PathWindow {
         for (const [ratio, label] of [
             [this.ratios.cusp, '1/13'],
             [this.ratios.convex, '1/169'],
-            [this.ratios.true, tr('wahr')],
+            [this.ratios.true, tr('Wirklichkeit')],
         ] as [number, string][]) {
             const mark = make('span', {}, [label]);
             mark.style.left = `${(position(this.ratios, ratio) / SliderSteps) * 100}%`;
@@ -82,11 +82,16 @@ export class PathWindow {
         this.shapeLabel = make('p', { id: 'ShapeLabel' });
         const text = make('p', { id: 'ExplanationLabel' }, [
             tr(
-                'Im Programm ist der Mond 0,30 Erdabstände von der Erde entfernt, gut hundertmal so weit wie in ' +
-                    'Wirklichkeit (384 400 km gegen 149,6 Millionen km: 0,0026). Nur darum macht seine Bahn um die Sonne ' +
-                    'Schleifen. Schleifen gibt es oberhalb von 1/13 des Erdabstands, bei 1/13 Spitzen, darunter Wellen, ' +
-                    'und unterhalb von 1/169 ist die Bahn überall zur Sonne hin gekrümmt. Die wirkliche Mondbahn ist so: ' +
-                    'sie macht keine Schleifen und krümmt sich überall nach innen.',
+                'Im Programm ist der Mond 0,30-mal so weit von der Erde entfernt wie die Erde von der Sonne. In ' +
+                    'Wirklichkeit sind es 384 400 km zu 149,6 Mio. km, nur 0,0026-mal so weit: Das Programm zeigt den ' +
+                    'Abstand über hundertmal zu groß. Nur deshalb macht die Mondbahn um die Sonne Schleifen.\n\n' +
+                    'In Wirklichkeit zieht die Sonne den Mond etwa doppelt so stark an wie die Erde. Darum ist seine ' +
+                    'Bahn überall zur Sonne hin gekrümmt, wie die Bahn der Erde, nur ein wenig gewellt.\n\n' +
+                    '1/13 und 1/169: Im Modelljahr läuft der Mond 13-mal um die Erde, während die Erde einmal um die ' +
+                    'Sonne läuft. Bleibt es bei 13 Runden, so macht die Bahn Schleifen, solange der Mond mehr als 1/13 ' +
+                    'des Abstands Sonne–Erde von der Erde entfernt ist: Dann läuft er außen zeitweise rückwärts. Bei ' +
+                    'genau 1/13 hat sie Spitzen, darunter Wellen. Unter 1/169 (169 = 13 × 13) ist sie überall zur Sonne ' +
+                    'hin gekrümmt.',
             ),
         ]);
         const close = make('button', { class: 'button' }, [closeText]);
@@ -111,8 +116,10 @@ export class PathWindow {
 
     private setPosition(at: number): void {
         this.ratio = ratioAt(this.ratios, at);
-        const number = new Intl.NumberFormat(document.documentElement.lang, { maximumSignificantDigits: 2 }).format(this.ratio);
-        this.shapeLabel.textContent = arg(tr('Mondabstand %1 des Erdabstands: %2'), number, tr(ShapeNames[this.core.pathShape(this.ratio)]));
+        // Two decimals for the program's 0,30, two digits for the small ones.
+        const format = this.ratio >= 0.1 ? { minimumFractionDigits: 2, maximumFractionDigits: 2 } : { maximumSignificantDigits: 2 };
+        const number = new Intl.NumberFormat(document.documentElement.lang, format).format(this.ratio);
+        this.shapeLabel.textContent = arg(tr('Abstand Erde–Mond = %1 × Abstand Sonne–Erde: %2'), number, tr(ShapeNames[this.core.pathShape(this.ratio)]));
         this.paint();
     }
 

@@ -350,7 +350,7 @@ for (const engine of engines) {
             const label = () => b.js(() => document.getElementById('ShapeLabel').textContent);
             // The slider starts at the program's distance; its keys go along it.
             assert.equal(await focused(b), 'MondabstandSlider');
-            assert.equal(await label(), 'Mondabstand 0,3 des Erdabstands: Schleifen');
+            assert.equal(await label(), 'Abstand Erde–Mond = 0,30 × Abstand Sonne–Erde: Bahn mit Schleifen');
             // The Moon's path in orange, the Earth's circle in blue.
             const colours = () => b.js(() => {
                 const c = document.getElementById('PathView');
@@ -367,16 +367,16 @@ for (const engine of engines) {
             const [orange, blue] = await colours();
             assert.ok(orange > 1000 && blue > 1000, `${orange} orange, ${blue} blue`);
             await b.keys('End');
-            assert.equal(await label(), 'Mondabstand 0,0026 des Erdabstands: nach innen gekrümmt');
+            assert.equal(await label(), 'Abstand Erde–Mond = 0,0026 × Abstand Sonne–Erde: Bahn überall zur Sonne hin gekrümmt');
             // The cusps' position gives exactly 1/13.
             await b.js(() => {
                 const s = document.getElementById('MondabstandSlider');
                 s.value = '286';
                 s.dispatchEvent(new Event('input'));
             });
-            assert.equal(await label(), 'Mondabstand 0,077 des Erdabstands: Spitzen');
+            assert.equal(await label(), 'Abstand Erde–Mond = 0,077 × Abstand Sonne–Erde: Bahn mit Spitzen');
             await b.keys('ArrowRight');
-            assert.match(await label(), /^Mondabstand 0,07\d des Erdabstands: Wellen$/);
+            assert.match(await label(), /^Abstand Erde–Mond = 0,07\d × Abstand Sonne–Erde: Bahn mit Wellen$/);
             await b.keys('Escape');
             assert.equal(await b.js(() => document.getElementById('PathWindow').open), false);
         });
@@ -471,7 +471,12 @@ for (const engine of engines) {
                     await b.open(`${base}/index.html?clock=manual`, { viewport: { width: 3840, height: 2160 }, deviceScaleFactor: ratio });
                     await b.click('#RGBezugssystem1');
                     await b.keys('F11');
-                    await b.js(() => new Promise((resolve) => (document.fullscreenElement ? resolve() : document.addEventListener('fullscreenchange', resolve, { once: true }))));
+                    // Full screen comes a frame or so later.
+                    const clientWidth = (w) => b.js(([width]) => new Promise((resolve) => {
+                        const check = () => (window.selvaro.clientSize()[0] === width ? resolve() : setTimeout(check, 20));
+                        check();
+                    }), w);
+                    await clientWidth(3840);
                     const [cw, ch] = await b.js(() => window.selvaro.clientSize());
                     assert.deepEqual([cw, ch], [3840, 2160 - 23]);
                     const canvas = () => b.js(() => {
@@ -504,7 +509,7 @@ for (const engine of engines) {
                         assert.equal(at(x), '0,0,0', `device pixel ${x}`);
                     assert.equal(at((sun.left + 1) * r), '255,255,0');
                     await b.keys('F11');
-                    await b.js(() => new Promise((resolve) => (!document.fullscreenElement ? resolve() : document.addEventListener('fullscreenchange', resolve, { once: true }))));
+                    await clientWidth(792);
                     assert.deepEqual(await b.js(() => window.selvaro.clientSize()), [792, 554]);
                 });
             }
