@@ -4,6 +4,7 @@
 // trails, the list of keys; and a start that looks as it always did.
 #include "FormFixture.h"
 #include "KeysWindow.h"
+#include "Lesson.h"
 #include "LessonMenu.h"
 #include "Translations.h"
 
@@ -93,10 +94,11 @@ void LessonTest::plainStartIsUnchanged()
     FormFixture f;
     QVERIFY(f.activate());
     const QList<QAction *> bar = f->MainMenu1->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QStringLiteral("&Animation"));
     QCOMPARE(bar[1]->text(), QStringLiteral("&Info"));
     QCOMPARE(bar[2]->text(), QStringLiteral("&Unterricht"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("&Bild"));
     QCOMPARE(bar[2]->menu(), f->MMUnterricht);
     QCOMPARE(f->MMneu->text(), QStringLiteral("&neu"));
     QCOMPARE(f->MMbeenden->text(), QStringLiteral("&beenden"));
@@ -293,7 +295,7 @@ void LessonTest::counterInTheStatusBar()
     QTRY_COMPARE(
         f->StatusBar->currentMessage(),
         QStringLiteral("390 Tage seit „neu“: 1 Jahr und 30 Tage, 13 Mondzyklen · 4 Schritte/s (1 Schritt je 250 ms)"));
-    QCOMPARE(f->MMUnterricht->steps(), std::uint64_t(390));
+    QCOMPARE(f->lesson()->steps(), std::uint64_t(390));
     f->ScrollBarGeschw->setValue(1000);
     QTRY_VERIFY(f->StatusBar->currentMessage().endsWith(QStringLiteral("· 1.000 Schritte/s (1 Schritt je 1 ms)")));
     f->ScrollBarGeschw->setValue(2);
@@ -325,7 +327,7 @@ void LessonTest::speedInWords()
 {
     QFETCH(int, interval);
     QFETCH(QString, words);
-    QCOMPARE(LessonMenu::speedText(interval), words);
+    QCOMPARE(Lesson::speedText(interval), words);
 }
 
 // Two speeds whose steps a second read the same are put in the same words:
@@ -335,7 +337,7 @@ void LessonTest::speedWordsHaveOneFormPerNumber()
     const QLocale locale = selvaro::programLocale();
     QMap<double, QString> words;
     for (int interval = 1; interval <= 1000; ++interval) {
-        const QString perSecond = LessonMenu::speedText(interval).section(QStringLiteral(" ("), 0, 0);
+        const QString perSecond = Lesson::speedText(interval).section(QStringLiteral(" ("), 0, 0);
         bool ok = false;
         const double number = locale.toDouble(perSecond.section(u' ', 0, 0), &ok);
         QVERIFY2(ok, qPrintable(perSecond));
@@ -411,8 +413,8 @@ void LessonTest::keysWindowListsEveryShortcut()
     FormFixture f;
     QVERIFY(f.activate());
     press(Qt::Key_F1);
-    QTRY_VERIFY(f->MMUnterricht->keysWindow() && f->MMUnterricht->keysWindow()->isVisible());
-    auto *table = f->MMUnterricht->keysWindow()->findChild<QTableWidget *>();
+    QTRY_VERIFY(f->keysWindow() && f->keysWindow()->isVisible());
+    auto *table = f->keysWindow()->findChild<QTableWidget *>();
     QVERIFY(table);
     QStringList keys;
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -432,7 +434,7 @@ void LessonTest::keysWindowListsEveryShortcut()
         QVERIFY2(all.contains(s), qPrintable(s));
     // Closing the main window closes it too.
     f->close();
-    QTRY_VERIFY(!f->MMUnterricht->keysWindow());
+    QTRY_VERIFY(!f->keysWindow());
 }
 
 QTEST_MAIN(LessonTest)

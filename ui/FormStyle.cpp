@@ -5,6 +5,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <cmath>
 
 int FormStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                          QStyleHintReturn *returnData) const
@@ -12,6 +13,12 @@ int FormStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidg
     if (hint == SH_ToolTip_WakeUpDelay)
         return WakeUpDelay;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+int FormStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    const int length = QProxyStyle::pixelMetric(metric, option, widget);
+    return scale_ == 1.0 ? length : int(std::lround(length * scale_));
 }
 
 void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,

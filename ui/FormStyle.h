@@ -15,10 +15,22 @@ public:
 
     using QProxyStyle::QProxyStyle;
 
+    // Every length the style gives, scaled by the board mode's factor, so
+    // that indicators, scroll bars, margins and frames grow with the fonts;
+    // 1 by default.
+    qreal scale() const { return scale_; }
+    void setScale(qreal scale) { scale_ = scale; }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+
+private:
+    qreal scale_ = 1.0;
 };
 
 #endif

@@ -48,11 +48,12 @@ namespace {
 
 // The pen runs along the middle of the outermost pixels, so the body covers
 // exactly its Width x Height pixels at any pixel ratio.
-void drawBody(QPainter &p, const selvaro::Body &b, QPointF at)
+void drawBody(QPainter &p, const selvaro::Body &b, QPointF at, int outline)
 {
-    p.setPen(QPen(Qt::black, 1));
+    const qreal half = outline / 2.0;
+    p.setPen(QPen(Qt::black, outline));
     p.setBrush(selvaro::toQColor(b.BrushColor));
-    p.drawEllipse(QRectF(at.x() + 0.5, at.y() + 0.5, b.Width - 1, b.Height - 1));
+    p.drawEllipse(QRectF(at.x() + half, at.y() + half, b.Width - outline, b.Height - outline));
 }
 
 } // namespace
@@ -60,7 +61,8 @@ void drawBody(QPainter &p, const selvaro::Body &b, QPointF at)
 const QImage &ScenePainter::sprite(const selvaro::Body &b, qreal dpr, QPointF phase) const
 {
     for (const Sprite &s : sprites_)
-        if (s.width == b.Width && s.height == b.Height && s.color == b.BrushColor && s.dpr == dpr && s.phase == phase)
+        if (s.width == b.Width && s.height == b.Height && s.color == b.BrushColor && s.dpr == dpr && s.phase == phase
+            && s.outline == outline_)
             return s.image;
     // Fractional ratios have a few offsets each; a new screen starts afresh.
     if (sprites_.size() >= 64)
@@ -70,9 +72,9 @@ const QImage &ScenePainter::sprite(const selvaro::Body &b, qreal dpr, QPointF ph
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(dpr);
     QPainter p(&image);
-    drawBody(p, b, phase / dpr);
+    drawBody(p, b, phase / dpr, outline_);
     p.end();
-    sprites_.push_back({b.Width, b.Height, b.BrushColor, dpr, phase, image});
+    sprites_.push_back({b.Width, b.Height, b.BrushColor, dpr, phase, outline_, image});
     return sprites_.back().image;
 }
 
@@ -86,7 +88,7 @@ void ScenePainter::paintBodies(QPainter &p, const QRegion &region, const Bodies 
         if (!b.Visible || !region.intersects(rectOf(b)))
             continue;
         if (!raster) {
-            drawBody(p, b, QPointF(b.Left, b.Top));
+            drawBody(p, b, QPointF(b.Left, b.Top), outline_);
             continue;
         }
         // The client area need not begin on a whole device pixel: a window

@@ -36,6 +36,11 @@ public:
 
     static QRect rectOf(const selvaro::Body &body) { return {body.Left, body.Top, body.Width, body.Height}; }
 
+    // The bodies' outline in logical pixels, 1 by default; a projector's
+    // picture takes 2.
+    int outline() const { return outline_; }
+    void setOutline(int width) { outline_ = width; }
+
     // How the dots come onto the picture: the window's trail layer lays them
     // with the ground, and then only those over the bodies and the logo need
     // drawing again; a picture of shapes draws each dot once, after the
@@ -86,10 +91,12 @@ private:
         selvaro::TColor color;
         qreal dpr;
         QPointF phase;
+        int outline;
         QImage image;
     };
     mutable std::vector<Sprite> sprites_;
 
+    int outline_ = 1;
     QRect logoGeometry_;
     QString logoPath_;
     QPixmap logo_;

@@ -137,39 +137,7 @@
     </message>
 </context>
 <context>
-    <name>LessonMenu</name>
-    <message>
-        <source>Unterricht</source>
-        <translation>Lesson</translation>
-    </message>
-    <message>
-        <source>Start/Stop</source>
-        <translation>Run/Halt</translation>
-    </message>
-    <message>
-        <source>Ein Schritt</source>
-        <translation>One step</translation>
-    </message>
-    <message>
-        <source>Vollbild</source>
-        <translation>Full screen</translation>
-    </message>
-    <message>
-        <source>Zähler und Tempo in der Statusleiste</source>
-        <translation>Counter and speed in the status bar</translation>
-    </message>
-    <message>
-        <source>Spuren löschen</source>
-        <translation>Clear trails</translation>
-    </message>
-    <message>
-        <source>Mondbahn bei jedem Abstand …</source>
-        <translation>Moon&apos;s path at any distance …</translation>
-    </message>
-    <message>
-        <source>Tasten …</source>
-        <translation>Keys …</translation>
-    </message>
+    <name>Lesson</name>
     <message>
         <source>1 Tag</source>
         <translation>1 day</translation>
@@ -211,6 +179,47 @@
         <translation>%1 (1 step every %2 ms)</translation>
     </message>
     <message>
+        <source>keine Marken:
+„Mond-Spur“ ist aus</source>
+        <translation>no marks:
+“Moon&apos;s trail” is off</translation>
+    </message>
+</context>
+<context>
+    <name>LessonMenu</name>
+    <message>
+        <source>Unterricht</source>
+        <translation>Lesson</translation>
+    </message>
+    <message>
+        <source>Start/Stop</source>
+        <translation>Run/Halt</translation>
+    </message>
+    <message>
+        <source>Ein Schritt</source>
+        <translation>One step</translation>
+    </message>
+    <message>
+        <source>Vollbild</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>Zähler und Tempo in der Statusleiste</source>
+        <translation>Counter and speed in the status bar</translation>
+    </message>
+    <message>
+        <source>Spuren löschen</source>
+        <translation>Clear trails</translation>
+    </message>
+    <message>
+        <source>Mondbahn bei jedem Abstand …</source>
+        <translation>Moon&apos;s path at any distance …</translation>
+    </message>
+    <message>
+        <source>Tasten …</source>
+        <translation>Keys …</translation>
+    </message>
+    <message>
         <source>Mondphasen auf der Mond-Spur</source>
         <translation>Moon&apos;s phases on its trail</translation>
     </message>
@@ -227,10 +236,36 @@
         <translation>Picture at its own size</translation>
     </message>
     <message>
-        <source>keine Marken:
-„Mond-Spur“ ist aus</source>
-        <translation>no marks:
-“Moon&apos;s trail” is off</translation>
+        <source>Beschriftung</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Tafelmodus</source>
+        <translation>Board mode</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Farben</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>Bildschirm</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>Beamer (starker Kontrast)</source>
+        <translation>Projector (strong contrast)</translation>
+    </message>
+    <message>
+        <source>Druck (weiß, für Graustufen)</source>
+        <translation>Print (white, for greyscale)</translation>
+    </message>
+    <message>
+        <source>%1-fach</source>
+        <translation>%1 ×</translation>
     </message>
 </context>
 <context>
@@ -435,6 +470,21 @@ Create the picture there?</translation>
     </message>
 </context>
 <context>
+    <name>SceneView</name>
+    <message>
+        <source>Erde</source>
+        <translation>Earth</translation>
+    </message>
+    <message>
+        <source>Sonne</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Mond</source>
+        <translation>Moon</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Animation der Selvaro</source>
@@ -523,6 +573,10 @@ Create the picture there?</translation>
     <message>
         <source>Nicht genügend Timer verfügbar.</source>
         <translation>Not enough timers available.</translation>
+    </message>
+    <message>
+        <source>Bild</source>
+        <translation>Picture</translation>
     </message>
 </context>
 <context>
