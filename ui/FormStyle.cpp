@@ -21,6 +21,30 @@ int FormStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const
     return scale_ == 1.0 ? length : int(std::lround(length * scale_));
 }
 
+QSize FormStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                  const QWidget *widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (scale_ == 1.0)
+        return result;
+    switch (type) {
+    case CT_MenuItem:
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+            item && item->menuItemType == QStyleOptionMenuItem::Separator)
+            break;
+        [[fallthrough]];
+    case CT_MenuBarItem:
+    case CT_PushButton:
+    case CT_CheckBox:
+    case CT_RadioButton:
+        result.setHeight(std::max(result.height(), int(std::lround(TouchHeight * scale_))));
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
 void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                               const QWidget *widget) const
 {

@@ -216,7 +216,14 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+// The style is the application's: a window gone in the board mode leaves
+// it as it found it.
+TForm1::~TForm1()
+{
+    if (boardFactor_ != 1.0)
+        if (auto *style = qobject_cast<FormStyle *>(QApplication::style()))
+            style->setScale(1.0);
+}
 
 void TForm1::showEvent(QShowEvent *event)
 {
