@@ -72,6 +72,7 @@ private slots:
     void pictureCentredAtEveryZoom_data();
     void pictureCentredAtEveryZoom();
     void fullScreenKeepsTheTrailsAndGivesTheWindowBack();
+    void layoutInFullScreenBringsNoScrollBarsAfter();
     void boardModeScalesEveryControl_data();
     void boardModeScalesEveryControl();
     void labelsFollowTheBodies_data();
@@ -178,6 +179,33 @@ void BoardTest::fullScreenKeepsTheTrailsAndGivesTheWindowBack()
     g.sunWithBothTrails();
     g.step(560);
     QCOMPARE(picture(f->ClientArea), picture(g->ClientArea));
+}
+
+// "neu" in full screen lays the scene out for the whole screen; back in the
+// window, that larger picture is centred and cut at the window's edges, with
+// no scroll bars and the status bar in view, until the next layout there.
+void BoardTest::layoutInFullScreenBringsNoScrollBarsAfter()
+{
+    FormFixture f;
+    QVERIFY(f.activate());
+    f.sunWithBothTrails();
+    const QSize size = f->size();
+    f->MMUnterricht->MMvollbild->trigger();
+    QTRY_COMPARE(f->size(), f->screen()->geometry().size());
+    f->MMneu->trigger();
+    f.step(20);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!f->isFullScreen());
+    QTRY_COMPARE(f->size(), size);
+    QCoreApplication::processEvents();
+    QVERIFY(!f->ClientScroll->horizontalScrollBar()->isVisible());
+    QVERIFY(!f->ClientScroll->verticalScrollBar()->isVisible());
+    QVERIFY(fullyInView(f->StatusBar));
+    QCOMPARE(picture(f->ClientArea).pixelColor(middleOfTheView(*f.form).toPoint()), colors::Yellow);
+    // Laid out in the window again, the picture is at the corner as ever.
+    f->MMneu->trigger();
+    QCOMPARE(f->ClientArea->offset(), QPoint());
+    QCOMPARE(f->Sonne().Left, 358);
 }
 
 void BoardTest::boardModeScalesEveryControl_data()

@@ -249,6 +249,8 @@ void TForm1::assignAccelerators()
     selvaro::markAccelerators(MMAnimation->actions());
     selvaro::markAccelerators(MMInfo->actions());
     selvaro::markAccelerators(MMUnterricht->actions());
+    selvaro::markAccelerators(MMUnterricht->MMtafelmodus->actions());
+    selvaro::markAccelerators(MMUnterricht->MMfarben->actions());
 }
 
 // Sizes the window so that the part below the menu bar is width x height,
