@@ -17,7 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyleHints>
@@ -246,6 +248,16 @@ void BoardTest::boardModeScalesEveryControl()
             continue; // the scroll area's own bars, hidden
         QVERIFY2(w->height() >= least, qPrintable(QString("%1: %2").arg(w->objectName()).arg(w->height())));
     }
+    // Every caption whole.
+    QVERIFY(f->LabelGeschw->fontMetrics().horizontalAdvance(f->LabelGeschw->text()) <= f->LabelGeschw->width());
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{f->CBMondspur, f->CBErdspur, f->ButtonAnimStart,
+                                                                       f->ButtonAnimStop, f->RGBezugssystemSonne}) {
+        const int indicator = qobject_cast<QPushButton *>(b)
+            ? 0
+            : b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b)
+                + b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + indicator <= b->width(), qPrintable(b->objectName()));
+    }
     for (QAction *a : f->MainMenu1->actions())
         QVERIFY2(f->MainMenu1->actionGeometry(a).height() >= least,
                  qPrintable(QString("%1: %2").arg(a->text()).arg(f->MainMenu1->actionGeometry(a).height())));
@@ -350,6 +362,9 @@ void BoardTest::projectorAndPrintColours()
     QCOMPARE(projector.pixelColor(earth.Left, middleY), colors::Black);
     QCOMPARE(projector.pixelColor(earth.Left + 1, middleY), colors::Black);
     QCOMPARE(screen.pixelColor(earth.Left + 1, middleY), colors::Blue);
+    // The panels are the ground's colour inside their frames.
+    QCOMPARE(f->GBAnimation->grab().toImage().pixelColor(f->GBAnimation->width() / 2, f->GBAnimation->height() - 6),
+             selvaro::toQColor(selvaro::clProjectorGround));
 
     f->MMUnterricht->colourSchemeAction(int(selvaro::ColourScheme::Print))->trigger();
     const ScenePicture printed = f->PictureExporter->picture();

@@ -637,6 +637,8 @@ QFont scaled(QFont font, qreal factor)
 const QHash<QString, QRect> &boardGeometries()
 {
     static const QHash<QString, QRect> rects{
+        // Fonts round up at 1.5x: the speed's caption takes the box's width.
+        {QStringLiteral("LabelGeschw"), QRect(8, 57, 104, 16)},
         {QStringLiteral("ScrollBarGeschw"), QRect(8, 75, 104, 22)},
         {QStringLiteral("CBErdspur"), QRect(8, 100, 104, 22)},
         {QStringLiteral("CBMondspur"), QRect(8, 124, 104, 22)},

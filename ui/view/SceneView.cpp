@@ -14,6 +14,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QStatusBar>
 #include <QStyleHints>
 #include <QTouchEvent>
@@ -280,6 +281,10 @@ void SceneView::setColourScheme(selvaro::ColourScheme scheme)
     const selvaro::SchemeColours colours = selvaro::coloursOf(scheme);
     painter_.setOutline(colours.outline);
     layer_.setGroundColor(groundColor());
+    // The panels hide what lies below them in the ground's colour.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, groundColor());
+    setPalette(ground);
     layer_.reset(devicePixelRatioF() * scale());
     if (scene_)
         layer_.follow(scene_->SpurPunkte(), [](const QRect &) {});
