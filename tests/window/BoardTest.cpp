@@ -4,10 +4,10 @@
 // controls, the bodies' labels, the projector's and the printer's colours,
 // touch, and the picture's commands in the menu "Bild". Run on a screen of
 // 1280x1024 and on one of 3840x2160.
+#include "Color.h"
 #include "FormFixture.h"
 #include "Lesson.h"
 #include "LessonMenu.h"
-#include "Color.h"
 #include "ScenePicture.h"
 
 #include <QAbstractButton>
@@ -19,9 +19,9 @@
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyleHints>
 #include <QTest>
 
@@ -317,7 +317,8 @@ void BoardTest::labelsFollowTheBodies()
     QCOMPARE(QPoint(f->Mond().Left, f->Mond().Top), moon);
     QCoreApplication::processEvents();
     const QImage labelled = picture(f->ClientArea);
-    const auto label = [](const selvaro::Body &b, int body) { return SceneView::labelRect(b, SceneView::labelText(body)); };
+    const auto label
+        = [](const selvaro::Body &b, int body) { return SceneView::labelRect(b, SceneView::labelText(body)); };
     const QList<std::pair<const selvaro::Body *, int>> bodies{{&f->Erde(), 0}, {&f->Sonne(), 1}, {&f->Mond(), 2}};
     for (const auto &[body, index] : bodies) {
         const QRect r = label(*body, index);

@@ -2,9 +2,9 @@
 // The menu "Unterricht" and its keys, pressed in a shown window: start and
 // stop from anywhere, one step, full screen, the counter, clearing the
 // trails, the list of keys; and a start that looks as it always did.
+#include "Lesson.h"
 #include "FormFixture.h"
 #include "KeysWindow.h"
-#include "Lesson.h"
 #include "LessonMenu.h"
 #include "Translations.h"
 

@@ -118,10 +118,7 @@ void Lesson::showPhases(bool on)
 
 std::uint64_t Lesson::steps() const { return form_->scene().Schritte(); }
 
-QRectF Lesson::legendRect() const
-{
-    return PhaseMarks::legendRect(legendTopRight(), legendNote());
-}
+QRectF Lesson::legendRect() const { return PhaseMarks::legendRect(legendTopRight(), legendNote()); }
 
 // At the top right of what the window shows of the scene, wherever the
 // picture is zoomed or centred to.

@@ -40,7 +40,8 @@ LessonMenu::LessonMenu(QWidget *parent) : QMenu(tr("Unterricht"), parent)
     MMtafelmodus->setObjectName(QStringLiteral("MMtafelmodus"));
     boardFactors = new QActionGroup(this);
     for (const qreal factor : boardFactorSteps()) {
-        QAction *a = MMtafelmodus->addAction(factor == 1.0 ? tr("aus") : tr("%1-fach").arg(selvaro::programLocale().toString(factor)));
+        QAction *a = MMtafelmodus->addAction(
+            factor == 1.0 ? tr("aus") : tr("%1-fach").arg(selvaro::programLocale().toString(factor)));
         a->setObjectName(QStringLiteral("MMtafel%1").arg(int(factor * 10)));
         a->setData(factor);
         a->setCheckable(true);

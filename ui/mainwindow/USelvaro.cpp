@@ -13,8 +13,8 @@
 
 #include <QAbstractButton>
 #include <QActionEvent>
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEvent>
@@ -702,8 +702,8 @@ void TForm1::scaleControls(qreal factor)
             font.setResolveMask(QFont::AllPropertiesResolved);
         w->setFont(font);
     }
-    const QList<QWidget *> placed{RGBezugssystem, RGBezugssystemErde, RGBezugssystemSonne, GBAnimation, LabelGeschw,
-                                  ButtonAnimStart, ButtonAnimStop, ScrollBarGeschw, CBMondspur, CBErdspur};
+    const QList<QWidget *> placed{RGBezugssystem,  RGBezugssystemErde, RGBezugssystemSonne, GBAnimation, LabelGeschw,
+                                  ButtonAnimStart, ButtonAnimStop,     ScrollBarGeschw,     CBMondspur,  CBErdspur};
     for (QWidget *w : placed) {
         if (!designGeometries_.contains(w))
             designGeometries_.insert(w, w->geometry());
