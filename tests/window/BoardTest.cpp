@@ -77,6 +77,7 @@ private slots:
     void layoutInFullScreenBringsNoScrollBarsAfter();
     void boardModeScalesEveryControl_data();
     void boardModeScalesEveryControl();
+    void boardModeChosenInFullScreen();
     void labelsFollowTheBodies_data();
     void labelsFollowTheBodies();
     void projectorAndPrintColours();
@@ -288,6 +289,26 @@ void BoardTest::boardModeScalesEveryControl()
     QCOMPARE(f->ButtonAnimStart->geometry(), startButton);
     QCOMPARE(f->MainMenu1->height(), menuBar);
     QCOMPARE(picture(f->ClientArea), atOne);
+}
+
+// Chosen in full screen, the board mode leaves the window's size alone
+// there; leaving full screen, the window takes the size of the mode, and
+// turned off again, its size of before.
+void BoardTest::boardModeChosenInFullScreen()
+{
+    FormFixture f;
+    QVERIFY(f.activate());
+    const QRect geometry = f->geometry();
+    f->MMUnterricht->MMvollbild->trigger();
+    QTRY_COMPARE(f->size(), f->screen()->geometry().size());
+    f->MMUnterricht->boardFactorAction(1.5)->trigger();
+    QCOMPARE(f->size(), f->screen()->geometry().size());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!f->isFullScreen());
+    QTRY_VERIFY(f->width() >= std::min(qRound(792 * 1.5), f->screen()->availableGeometry().width() - 50));
+    QVERIFY(f->frameGeometry().width() <= f->screen()->availableGeometry().width());
+    f->MMUnterricht->boardFactorAction(1.0)->trigger();
+    QTRY_COMPARE(f->geometry(), geometry);
 }
 
 void BoardTest::labelsFollowTheBodies_data()

@@ -566,6 +566,8 @@ void TForm1::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange) {
         MMUnterricht->MMvollbild->setChecked(isFullScreen());
         updateCentring();
+        if (!windowFitsBoard_ && !isFullScreen() && !isMaximized())
+            QTimer::singleShot(0, this, &TForm1::fitWindowToBoard);
     }
 }
 
@@ -661,7 +663,7 @@ void TForm1::setBoardFactor(qreal factor)
     catchUp();
     const bool windowed = !isFullScreen() && !isMaximized();
     if (boardFactor_ == 1.0)
-        geometryBeforeBoard_ = geometry();
+        geometryBeforeBoard_ = windowed ? geometry() : normalGeometry();
     boardFactor_ = factor;
     if (auto *style = qobject_cast<FormStyle *>(QApplication::style()))
         style->setScale(factor);
@@ -669,24 +671,32 @@ void TForm1::setBoardFactor(qreal factor)
     ClientArea->setBoardFactor(factor);
     if (QAction *a = MMUnterricht->boardFactorAction(factor))
         a->setChecked(true);
-    if (windowed) {
-        if (factor == 1.0) {
-            setGeometry(geometryBeforeBoard_);
-        } else {
-            fitClientArea(int(DesignClientWidth * factor), int(DesignClientHeight * factor));
-            if (isVisible()) {
-                // On the screen, the frame is the window manager's own.
-                const QRect available = screen()->availableGeometry();
-                const QRect outer = frameGeometry();
-                const QSize frame = outer.size() - size();
-                resize(size().boundedTo(available.size() - frame));
-                move(std::clamp(pos().x(), available.left(), std::max(available.left(), available.right() - width())),
-                     std::clamp(pos().y(), available.top(), std::max(available.top(), available.bottom() - height())));
-            } else {
-                fitToScreen();
-            }
-        }
+    // Chosen in full screen, the window takes its size when it leaves it.
+    windowFitsBoard_ = windowed;
+    if (windowed)
+        fitWindowToBoard();
+}
+
+// The window as designed at the factor, as far as the screen lets it; at 1,
+// where it was before the board mode.
+void TForm1::fitWindowToBoard()
+{
+    windowFitsBoard_ = true;
+    if (boardFactor_ == 1.0) {
+        setGeometry(geometryBeforeBoard_);
+        return;
     }
+    fitClientArea(int(DesignClientWidth * boardFactor_), int(DesignClientHeight * boardFactor_));
+    if (!isVisible()) {
+        fitToScreen();
+        return;
+    }
+    // On the screen, the frame is the window manager's own.
+    const QRect available = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    resize(size().boundedTo(available.size() - frame));
+    move(std::clamp(pos().x(), available.left(), std::max(available.left(), available.right() - width())),
+         std::clamp(pos().y(), available.top(), std::max(available.top(), available.bottom() - height())));
 }
 
 void TForm1::scaleControls(qreal factor)

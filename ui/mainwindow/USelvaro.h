@@ -136,6 +136,7 @@ private:
     void connectLesson();
     void laidOutFor(int width, int height, int statusBar);
     void scaleControls(qreal factor);
+    void fitWindowToBoard();
     void updateCentring();
 
     selvaro::Scene scene_;
@@ -157,6 +158,7 @@ private:
     // it scales, taken when it is first used.
     qreal boardFactor_ = 1.0;
     QRect geometryBeforeBoard_;
+    bool windowFitsBoard_ = true;
     QHash<QWidget *, QFont> designFonts_;
     QHash<QWidget *, QRect> designGeometries_;
 };
