@@ -305,7 +305,9 @@ void BoardTest::boardModeChosenInFullScreen()
     QCOMPARE(f->size(), f->screen()->geometry().size());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!f->isFullScreen());
-    QTRY_VERIFY(f->width() >= std::min(qRound(792 * 1.5), f->screen()->availableGeometry().width() - 50));
+    QTRY_COMPARE(f->width(), qRound(792 * 1.5));
+    QTest::qWait(200);
+    QCOMPARE(f->width(), qRound(792 * 1.5));
     QVERIFY(f->frameGeometry().width() <= f->screen()->availableGeometry().width());
     f->MMUnterricht->boardFactorAction(1.0)->trigger();
     QTRY_COMPARE(f->geometry(), geometry);
