@@ -3,7 +3,7 @@
 // in full screen, full screen left as it was found, the board mode's large
 // controls, the bodies' labels, the projector's and the printer's colours,
 // touch, and the picture's commands in the menu "Bild". Run on a screen of
-// 1280x1024 and on one of 3840x2160.
+// 1280x1024 and on one of 3840x2160, there also at a scale of 2.
 #include "Color.h"
 #include "FormFixture.h"
 #include "Lesson.h"
@@ -387,29 +387,36 @@ void BoardTest::projectorAndPrintColours()
     QCOMPARE(projector.pixelColor(earth.Left + 1, middleY), colors::Black);
     QCOMPARE(screen.pixelColor(earth.Left + 1, middleY), colors::Blue);
     // The panels are the ground's colour inside their frames.
-    QCOMPARE(f->GBAnimation->grab().toImage().pixelColor(f->GBAnimation->width() / 2, f->GBAnimation->height() - 6),
+    const QImage panel = f->GBAnimation->grab().toImage();
+    const QPointF inside(f->GBAnimation->width() / 2, f->GBAnimation->height() - 6);
+    QCOMPARE(panel.pixelColor((inside * panel.devicePixelRatio()).toPoint()),
              selvaro::toQColor(selvaro::clProjectorGround));
 
     f->MMUnterricht->colourSchemeAction(int(selvaro::ColourScheme::Print))->trigger();
     const ScenePicture printed = f->PictureExporter->picture();
     const QImage paper = printed.image().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(paper.pixelColor(600, 400), QColor(Qt::white));
+    // In the picture's device pixels.
+    const qreal ratio = printed.image().devicePixelRatio();
+    const auto at = [ratio](QPointF logical) { return (logical * ratio).toPoint(); };
+    QCOMPARE(paper.pixelColor(at(QPointF(600, 400))), QColor(Qt::white));
     // Beside the Earth's own trail dot in its middle.
-    const int earthGrey = grey(paper.pixel(earth.Left + 6, middleY));
+    const QPointF earthSide(earth.Left + 6, middleY);
+    const int earthGrey = grey(paper.pixel(at(earthSide)));
     const auto &marks = f->lesson()->phaseMarks().marks();
     const auto newMoon = std::find_if(marks.begin(), marks.end(),
                                       [](const PhaseMarks::Mark &m) { return m.phase == PhaseMarks::Neumond; });
     QVERIFY(newMoon != marks.end());
-    const int newMoonGrey = grey(paper.pixel(newMoon->centre.toPoint()));
+    const int newMoonGrey = grey(paper.pixel(at(newMoon->centre)));
     QVERIFY2(earthGrey - newMoonGrey > 100, qPrintable(QString("%1 against %2").arg(earthGrey).arg(newMoonGrey)));
     // The printed shapes are the window's colours too.
     QImage shapes(paper.size(), QImage::Format_RGB32);
+    shapes.setDevicePixelRatio(ratio);
     shapes.fill(Qt::magenta);
     QPainter p(&shapes);
     printed.paint(p);
     p.end();
-    QCOMPARE(shapes.pixelColor(600, 400), QColor(Qt::white));
-    QCOMPARE(grey(shapes.pixel(earth.Left + 6, middleY)), earthGrey);
+    QCOMPARE(shapes.pixelColor(at(QPointF(600, 400))), QColor(Qt::white));
+    QCOMPARE(grey(shapes.pixel(at(earthSide))), earthGrey);
 
     f->MMUnterricht->colourSchemeAction(int(selvaro::ColourScheme::Screen))->trigger();
     QCoreApplication::processEvents();
@@ -430,6 +437,13 @@ void BoardTest::tapOnStart()
     QTest::touchEvent(f.form.get(), touchScreen()).press(0, box);
     QTest::touchEvent(f.form.get(), touchScreen()).release(0, box);
     QTRY_VERIFY(f->CBMondspur->isChecked());
+    // The speed bar's arrow, at its right end, goes faster by a step.
+    const int speed = f->ScrollBarGeschw->value();
+    const QPoint arrow = f->ScrollBarGeschw->mapTo(
+        f.form.get(), QPoint(f->ScrollBarGeschw->width() - 3, f->ScrollBarGeschw->height() / 2));
+    QTest::touchEvent(f.form.get(), touchScreen()).press(0, arrow);
+    QTest::touchEvent(f.form.get(), touchScreen()).release(0, arrow);
+    QTRY_COMPARE(f->ScrollBarGeschw->value(), speed + f->ScrollBarGeschw->singleStep());
 }
 
 // A finger held on the picture opens its menu, where the right button
@@ -495,7 +509,7 @@ void BoardTest::pictureMenuSharesTheActions()
     QCOMPARE(f->MMBild->actions().size(), 3);
     QApplication::clipboard()->clear();
     f->MMBild->actions().constFirst()->trigger();
-    QCOMPARE(QApplication::clipboard()->image().size(), f->ClientArea->size());
+    QCOMPARE(QApplication::clipboard()->image().size(), f->ClientArea->size() * f->ClientArea->devicePixelRatioF());
 }
 
 // Everything new is off at start: the picture lies at the corner, as ever.
