@@ -135,6 +135,22 @@
         <source>Bild vergrößern, verkleinern (50 % bis 400 %), in Originalgröße</source>
         <translation>zoom the picture in, out (50% to 400%), back to its own size</translation>
     </message>
+    <message>
+        <source>Alt+B</source>
+        <translation>Alt+P</translation>
+    </message>
+    <message>
+        <source>Menü „Bild“: kopieren, speichern, drucken</source>
+        <translation>menu “Picture”: copy, save, print</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: Finger halten, zwei Finger spreizen oder schließen, zwei Finger ziehen</source>
+        <translation>on the picture: hold a finger, spread or pinch two fingers, drag two fingers</translation>
+    </message>
+    <message>
+        <source>öffnet das Menü des Bildes; vergrößert oder verkleinert das Bild um eine Stufe; verschiebt das Bild</source>
+        <translation>opens the picture's menu; zooms the picture in or out by a step; moves the picture</translation>
+    </message>
 </context>
 <context>
     <name>Lesson</name>
