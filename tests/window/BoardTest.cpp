@@ -6,7 +6,7 @@
 // 1280x1024 and on one of 3840x2160, there also at a scale of 2.
 #include "Color.h"
 #include "FormFixture.h"
-#include "Lesson.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "ScenePicture.h"
 
@@ -402,7 +402,7 @@ void BoardTest::projectorAndPrintColours()
     // Beside the Earth's own trail dot in its middle.
     const QPointF earthSide(earth.Left + 6, middleY);
     const int earthGrey = grey(paper.pixel(at(earthSide)));
-    const auto &marks = f->lesson()->phaseMarks().marks();
+    const auto &marks = f->lessonDisplay()->phaseMarks().marks();
     const auto newMoon = std::find_if(marks.begin(), marks.end(),
                                       [](const PhaseMarks::Mark &m) { return m.phase == PhaseMarks::Neumond; });
     QVERIFY(newMoon != marks.end());

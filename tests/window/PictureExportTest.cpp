@@ -5,7 +5,7 @@
 #include "Color.h"
 #include "ExpectedPicture.h"
 #include "FormFixture.h"
-#include "Lesson.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PhaseMarks.h"
 #include "SceneView.h"
@@ -406,7 +406,7 @@ void PictureExportTest::phaseMarksInEveryPicture()
     f->ClientArea->setZoom(zoom);
     f->MMUnterricht->MMphasen->trigger();
     f.step(100);
-    QVERIFY(f->lesson()->phaseMarks().marks().size() >= 12);
+    QVERIFY(f->lessonDisplay()->phaseMarks().marks().size() >= 12);
     // The PNG, the SVG rendered back and the page.
     const auto outputs = [](const ScenePicture &picture) {
         const QImage png = rgb(picture.image());

@@ -215,11 +215,11 @@ void ZoomTest::panelsAndStatusBarStayAtEveryZoom()
     };
     f->ClientArea->setZoom(zoom);
     QCOMPARE(f->ClientArea->zoom(), zoom);
-    check("zoomed", QStringLiteral("390 Tage"));
+    check("zoomed", QStringLiteral("Tag 390 "));
     if (QTest::currentTestFailed())
         return;
     f->MMneu->trigger();
-    check("after neu", QStringLiteral("0 Tage"));
+    check("after neu", QStringLiteral("Tag 0 "));
 }
 
 QTEST_MAIN(ZoomTest)

@@ -33,6 +33,15 @@ LessonMenu::LessonMenu(QWidget *parent) : QMenu(tr("Unterricht"), parent)
     item(MMmondbahn, "MMmondbahn", tr("Mondbahn bei jedem Abstand …"), QKeySequence());
     addSeparator();
     item(MMtasten, "MMtasten", tr("Tasten …"), QKeySequence(Qt::Key_F1));
+    // Why the Moon has phases. Last, so that the items above keep the keys
+    // they always had.
+    addSeparator();
+    item(MMtagNacht, "MMtagNacht", tr("Tag- und Nachtseite"), QKeySequence())->setCheckable(true);
+    item(MMblick, "MMblick", tr("Blick von der Erde"), QKeySequence())->setCheckable(true);
+    item(MMbisVollmond, "MMbisVollmond", tr("bis zum nächsten Vollmond"), QKeySequence());
+    item(MMbisNeumond, "MMbisNeumond", tr("bis zum nächsten Neumond"), QKeySequence());
+    item(MMbisHalbmond, "MMbisHalbmond", tr("bis zum nächsten Halbmond"), QKeySequence());
+    // At the board; after the phases, whose keys stay theirs.
     addSeparator();
     item(MMbeschriftung, "MMbeschriftung", tr("Beschriftung"), QKeySequence())->setCheckable(true);
 
@@ -49,7 +58,7 @@ LessonMenu::LessonMenu(QWidget *parent) : QMenu(tr("Unterricht"), parent)
         boardFactors->addAction(a);
     }
 
-    MMfarben = addMenu(tr("Farben"));
+    MMfarben = addMenu(tr("Kontrast und Farben"));
     MMfarben->setObjectName(QStringLiteral("MMfarben"));
     colourSchemes = new QActionGroup(this);
     using selvaro::ColourScheme;

@@ -28,12 +28,18 @@ public:
     QAction *MMoriginalgroesse = nullptr;
     QAction *MMmondbahn = nullptr;
     QAction *MMtasten = nullptr;
+    QAction *MMtagNacht = nullptr;
+    QAction *MMblick = nullptr;
+    QAction *MMbisVollmond = nullptr;
+    QAction *MMbisNeumond = nullptr;
+    QAction *MMbisHalbmond = nullptr;
     QAction *MMbeschriftung = nullptr;
 
     // "Tafelmodus": the whole window at one of these factors, or as it is.
     QMenu *MMtafelmodus = nullptr;
     QActionGroup *boardFactors = nullptr;
-    // "Farben": the picture's colours, for a screen, a projector or paper.
+    // "Kontrast und Farben": the picture's colours, for a screen, a
+    // projector or paper.
     QMenu *MMfarben = nullptr;
     QActionGroup *colourSchemes = nullptr;
 

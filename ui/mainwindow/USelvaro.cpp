@@ -5,7 +5,7 @@
 #include "Color.h"
 #include "FormStyle.h"
 #include "KeysWindow.h"
-#include "Lesson.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PathWindow.h"
 #include "PictureExport.h"
@@ -437,8 +437,17 @@ void TForm1::showFrame()
 
 void TForm1::MMbeendenClick(QObject *) { close(); }
 
+void TForm1::stopHere()
+{
+    stoppingHere_ = true;
+    pressHandingOverFocus(ButtonAnimStop, ButtonAnimStart, &TForm1::ButtonAnimStopClick);
+    stoppingHere_ = false;
+}
+
 void TForm1::TimerAnimationTimer(QObject *)
 {
+    if (stoppingHere_)
+        return;
     scene_.TimerAnimationTimer();
     if (!inWake_)
         ClientArea->sceneStepped();
@@ -484,7 +493,7 @@ void TForm1::showTimerError()
 void TForm1::connectLesson()
 {
     LessonMenu *m = MMUnterricht;
-    lesson_ = new Lesson(this, m);
+    lessonDisplay_ = new LessonDisplay(this, m);
     connect(m->MMstartStop, &QAction::triggered, this, &TForm1::startStop);
     connect(m->MMeinSchritt, &QAction::triggered, this, &TForm1::singleStep);
     connect(m->MMvollbild, &QAction::toggled, this, &TForm1::setFullScreen);

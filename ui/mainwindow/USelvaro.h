@@ -14,7 +14,7 @@
 #include <QRect>
 
 class KeysWindow;
-class Lesson;
+class LessonDisplay;
 class LessonMenu;
 class PathWindow;
 class PictureExport;
@@ -39,7 +39,7 @@ public:
     PictureExport *PictureExporter = nullptr;
     // The menu "Unterricht", after "Info", and what its switches show.
     LessonMenu *MMUnterricht = nullptr;
-    Lesson *lesson() const { return lesson_; }
+    LessonDisplay *lessonDisplay() const { return lessonDisplay_; }
     // The menu "Bild", after "Unterricht": the picture's commands, the very
     // actions of its context menu.
     QMenu *MMBild = nullptr;
@@ -101,6 +101,11 @@ public:
     PathWindow *pathWindow() const;
     KeysWindow *keysWindow() const;
 
+    // Stops the animation after the step being made, as Stop does, from
+    // within that step (a receiver of stepped()): the steps that would be
+    // due by then are not made.
+    void stopHere();
+
     // Makes the steps that were due before a change the user makes, so that
     // the change applies to the steps after it only: at 1 ms a frame's steps
     // wait for the frame's wake. Every change goes through it first: Start,
@@ -143,8 +148,9 @@ private:
     // Within one wake of the timer, which may make a frame's steps at once,
     // the client area learns of them once, at the wake's end.
     bool inWake_ = false;
+    bool stoppingHere_ = false;
     DesktopOpener desktopOpener_;
-    Lesson *lesson_ = nullptr;
+    LessonDisplay *lessonDisplay_ = nullptr;
     QPointer<PathWindow> path_;
     QPointer<KeysWindow> keys_;
     QShortcut *leaveFullScreen_ = nullptr;

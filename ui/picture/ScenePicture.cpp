@@ -47,6 +47,8 @@ ScenePicture::ScenePicture(SceneView &view)
     image_.setDevicePixelRatio(dpr);
     image_.fill(ground_);
     view.render(&image_, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    QPainter note(&image_);
+    painter_.paintScaleNote(note, size_);
 }
 
 // As shapes, each dot is drawn once, after the bodies and the logo: the same
@@ -83,6 +85,7 @@ void ScenePicture::paint(QPainter &p) const
     if (labels_)
         SceneView::paintLabels(p, bodies_);
     p.restore();
+    painter_.paintScaleNote(p, size_);
 }
 
 void ScenePicture::paintFitted(QPainter &p, const QRectF &area) const

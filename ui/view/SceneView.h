@@ -43,6 +43,9 @@ public:
     const selvaro::Scene *scene() const { return scene_; }
     const ScenePainter::Bodies &bodies() const { return bodies_; }
     const ScenePainter &painter() const { return painter_; }
+    // What the lesson adds to the picture; told where it changed
+    // (overlayChanged), the view repaints that.
+    void setLesson(const ScenePainter::Lesson &lesson) { painter_.setLesson(lesson); }
     const FramePacer &pacer() const { return *pacer_; }
     FramePacer &pacer() { return *pacer_; }
     const TrailLayer &trails() const { return layer_; }
