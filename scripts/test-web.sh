@@ -35,6 +35,8 @@ assets=$desktop/tools/selvaro_web_assets
     "$assets" picture "$refs/sonne-30-keine-marken.png" sonne 30 keine marks ||
     fail "the desktop's pictures could not be made"
 # The same at each zoom the page is checked at.
+"$assets" picture "$refs/sonne-360-beide-zoom2.png" sonne 360 beide zoom=2 ||
+    fail "the desktop's pictures could not be made"
 for zoom in 0.5 0.75 1.25 1.5 2 2.5 3 4; do
     "$assets" picture "$refs/sonne-400-beide-marken-zoom$zoom.png" sonne 400 beide marks zoom=$zoom ||
         fail "the desktop's pictures could not be made"

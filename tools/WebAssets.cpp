@@ -22,6 +22,7 @@
 //   selvaro_web_assets svg OUTPUT FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [zoom=Z]
 //     the same picture as "Bild speichern" writes it as SVG, titled with
 //     OUTPUT's name without its suffix.
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PhaseMarks.h"
 #include "PictureExport.h"
@@ -183,7 +184,7 @@ void scaleBelowOne(QPainter &p, qreal dpr)
 QList<qreal> ratios()
 {
     QList<qreal> all;
-    for (const qreal zoom : LessonMenu::zooms())
+    for (const qreal zoom : SceneView::zooms())
         for (const qreal screen : {1.0, 2.0})
             if (!all.contains(zoom * screen))
                 all.append(zoom * screen);
@@ -275,7 +276,7 @@ QJsonObject phases(TForm1 &form)
 {
     const qreal screen = qApp->devicePixelRatio();
     QList<qreal> ratios;
-    for (const qreal zoom : LessonMenu::zooms())
+    for (const qreal zoom : SceneView::zooms())
         ratios.append(zoom * screen);
     QJsonObject marks;
     for (const qreal dpr : ratios) {
@@ -291,7 +292,7 @@ QJsonObject phases(TForm1 &form)
         QJsonObject states;
         for (const bool on : {true, false}) {
             form.CBMondspur->setChecked(on);
-            const QString note = form.MMUnterricht->legendNote();
+            const QString note = form.lessonDisplay()->legendNote();
             const QSizeF size = PhaseMarks::legendRect(QPointF(0, 0), note).size();
             QJsonObject legend{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}};
             for (const qreal dpr : ratios)
@@ -344,7 +345,7 @@ int sprites(const char *output)
         all.insert(ratioKey(dpr), ratio);
     }
     QJsonArray zooms;
-    for (const qreal zoom : LessonMenu::zooms())
+    for (const qreal zoom : SceneView::zooms())
         zooms.append(zoom);
     all.insert(QStringLiteral("zooms"), zooms);
     all.insert(QStringLiteral("logo"),
@@ -407,7 +408,7 @@ int picture(int argc, char *argv[], bool svg)
     }
     for (long i = 0; i < steps; ++i)
         form.TimerAnimationTimer(nullptr);
-    form.MMUnterricht->setZoom(zoom);
+    form.ClientArea->setZoom(zoom);
     QApplication::processEvents();
     QString error;
     if (!PictureExport::write(form.PictureExporter->picture(), QString::fromLocal8Bit(output), &error,

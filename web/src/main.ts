@@ -116,6 +116,11 @@ class Page {
     private cw = CW;
     private ch = CH;
     private status!: HTMLDivElement;
+    // The middle of the part of the scene the last layout was for, and
+    // whether it was made in full screen: the window centres the picture
+    // on it when zoomed or in full screen, or after a layout there.
+    private centre = { x: CW / 2, y: (CH - SB) / 2 };
+    private laidOutInFullScreen = false;
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -407,13 +412,17 @@ class Page {
         this.frame = frame;
         this.radios.forEach((r, i) => (r.tabIndex = i === frame ? 0 : -1));
         this.erdLabel.hidden = frame !== FrameSonne;
+        this.laidOutFor();
         this.core.layout(this.clientWidth(), this.clientHeight(), SB, frame);
+        this.followCentre();
         this.repaint();
     }
 
     private MMneuClick(): void {
         this.deliverDue();
+        this.laidOutFor();
         this.core.reset(this.clientWidth(), this.clientHeight(), SB, this.frame);
+        this.followCentre();
         this.picture.clearDots();
         this.picture.clearMarks();
         this.repaintAll();
@@ -441,7 +450,7 @@ class Page {
         // A box's change applies after the steps due before it.
         this.core.setTrails(this.erdBox.checked, this.mondBox.checked);
         if (this.picture.phasesShown()) {
-            this.picture.setLegend(this.clientWidth(), this.mondBox.checked);
+            this.placeLegend();
             this.repaintAll();
             this.repaint();
         }
@@ -530,10 +539,9 @@ class Page {
                     return;
                 this.ratioComing = 0;
                 this.picture.setRatio(screen, ratio, this.core.allDots());
-                if (phases && this.phasesOn) {
+                if (phases && this.phasesOn)
                     this.picture.setPhases(phases, this.core.allMarks());
-                    this.picture.setLegend(this.clientWidth(), this.mondBox.checked);
-                }
+                this.followCentre();
                 this.repaintAll();
                 this.repaint();
             },
@@ -543,6 +551,46 @@ class Page {
         );
         this.ratioShown = shown;
         return shown;
+    }
+
+    private laidOutFor(): void {
+        this.centre = { x: this.clientWidth() / 2, y: (this.clientHeight() - SB) / 2 };
+        this.laidOutInFullScreen = !!document.fullscreenElement;
+    }
+
+    private centred(): boolean {
+        return this.zoom !== 1 || !!document.fullscreenElement || this.laidOutInFullScreen;
+    }
+
+    // The CSS pixel of the scene's (0, 0): centred, the middle of the last
+    // layout's part in the middle of the client area above the status bar.
+    private offset(): { x: number; y: number } {
+        if (!this.centred())
+            return { x: 0, y: 0 };
+        const round = (x: number) => (x >= 0 ? Math.floor(x + 0.5) : -Math.floor(-x + 0.5));
+        return { x: round(this.cw / 2 - this.centre.x * this.zoom), y: round((this.ch - SB) / 2 - this.centre.y * this.zoom) };
+    }
+
+    // The part of the scene shown, in its pixels.
+    private shownScene(): Rect {
+        if (!this.centred())
+            return { left: 0, top: 0, width: this.clientWidth(), height: this.clientHeight() };
+        const o = this.offset();
+        const left = Math.floor(-o.x / this.zoom), top = Math.floor(-o.y / this.zoom);
+        return { left, top, width: Math.ceil((this.cw - o.x) / this.zoom) - left, height: Math.ceil((this.ch - o.y) / this.zoom) - top };
+    }
+
+    private placeLegend(): void {
+        const shown = this.shownScene();
+        this.picture.setLegend(shown.left + shown.width, shown.top, this.mondBox.checked);
+    }
+
+    // The picture where the centring puts it, and the legend with it.
+    private followCentre(): void {
+        const o = this.offset();
+        this.picture.setOffset(o.x, o.y, this.core.allDots());
+        this.placeLegend();
+        this.repaintAll();
     }
 
     // The scene's pixels the client area shows: at a zoom of 2, half as
@@ -649,8 +697,11 @@ class Page {
         const cw = full ? Math.max(CW, window.innerWidth) : CW;
         const ch = full ? Math.max(CH, window.innerHeight - MenuBarHeight) : CH;
         this.form.querySelector('#MMvollbild')!.setAttribute('aria-checked', String(full));
-        if (cw === this.cw && ch === this.ch)
+        if (cw === this.cw && ch === this.ch) {
+            this.followCentre();
+            this.repaint();
             return;
+        }
         this.deliverDue();
         this.cw = cw;
         this.ch = ch;
@@ -658,8 +709,7 @@ class Page {
         place(this.client, 0, 0, cw, ch);
         place(this.status, 0, ch - SB, cw, SB);
         this.picture.setSize(cw, ch, this.core.allDots());
-        if (this.picture.phasesShown())
-            this.picture.setLegend(this.clientWidth(), this.mondBox.checked);
+        this.followCentre();
         this.repaintAll();
         this.repaint();
     }
@@ -744,7 +794,7 @@ class Page {
                     return this.phasesOn;
                 this.deliverDue();
                 this.picture.setPhases(pictures, this.core.allMarks());
-                this.picture.setLegend(this.clientWidth(), this.mondBox.checked);
+                this.placeLegend();
                 this.repaintAll();
                 this.repaint();
                 return true;
@@ -1001,6 +1051,7 @@ class Page {
             height: this.ch,
             zoom: ratio / this.picture.devicePixelRatio(),
             ratio,
+            offset: this.offset(),
             bodies: this.core.bodies(),
             logo: assets.logo,
             dots: this.core.allDots(),
@@ -1081,6 +1132,7 @@ class Page {
             pixels: () => this.picture.canvas.toDataURL('image/png'),
             svg: (title: string) => this.svg(title),
             clientSize: () => [this.cw, this.ch],
+            offset: () => this.offset(),
             // Whether the phase marks are shown, once their pictures are
             // there.
             phasesShown: () => this.phasesShown,

@@ -130,6 +130,10 @@ export class Picture {
     // scene: the zoom times the first.
     private screen = 1;
     private ratio = 1;
+    // The device pixel of the scene's (0, 0): the window centres the picture
+    // when it is zoomed or in full screen.
+    private ox = 0;
+    private oy = 0;
     private sprites: { [ratio: string]: Promise<Sprites> } = {};
     private loaded: { [ratio: string]: Sprites } = {};
     private shown!: Sprites;
@@ -182,6 +186,17 @@ export class Picture {
         return this.screen;
     }
 
+    // Where the scene's (0, 0) lies, in whole CSS pixels; the dots are drawn
+    // afresh for it.
+    setOffset(x: number, y: number, allDots: Dot[]): void {
+        if (x * this.screen === this.ox && y * this.screen === this.oy)
+            return;
+        this.ox = x * this.screen;
+        this.oy = y * this.screen;
+        this.clearDots();
+        this.addDots(allDots);
+    }
+
     // The client area's size in CSS pixels, which full screen changes: the
     // picture is drawn afresh at it.
     setSize(width: number, height: number, allDots: Dot[]): void {
@@ -205,6 +220,8 @@ export class Picture {
         this.shown = this.loaded[ratioKey(ratio)];
         if (ratio !== this.ratio)
             this.phases = null;
+        this.ox = (this.ox / this.screen) * screen;
+        this.oy = (this.oy / this.screen) * screen;
         this.screen = screen;
         this.ratio = ratio;
         for (const c of [this.canvas, this.dots]) {
@@ -228,7 +245,7 @@ export class Picture {
     private drawDots(ctx: CanvasRenderingContext2D, dots: Dot[]): void {
         const r = this.ratio;
         for (const d of dots)
-            ctx.drawImage(this.shown[`dot${d.color}`] as HTMLImageElement, qRound(d.left * r), qRound(d.top * r));
+            ctx.drawImage(this.shown[`dot${d.color}`] as HTMLImageElement, this.ox + qRound(d.left * r), this.oy + qRound(d.top * r));
     }
 
     addDots(dots: Dot[]): void {
@@ -252,13 +269,14 @@ export class Picture {
         return this.phases !== null;
     }
 
-    // The legend at the top right of the part of the scene shown, with the
-    // note while the Moon's trail is off.
-    setLegend(clientWidth: number, trailOn: boolean): void {
+    // The legend at the top right of the part of the scene shown (its right
+    // edge and top, in the scene's pixels), with the note while the Moon's
+    // trail is off.
+    setLegend(right: number, top: number, trailOn: boolean): void {
         if (!this.phases)
             return;
         const state = trailOn ? 'on' : 'off';
-        this.legend = { left: clientWidth - 10 - this.phases.legends[state].width, top: 10, state };
+        this.legend = { left: right - 10 - this.phases.legends[state].width, top: top + 10, state };
     }
 
     legendRect(): Rect | null {
@@ -309,13 +327,17 @@ export class Picture {
         const r = this.ratio;
         const key = ratioKey(r);
         const items: [number, number, Translucent][] = this.marks.map((m) => [
-            Math.floor((m.x - MarkReach) * r + 0.5),
-            Math.floor((m.y - MarkReach) * r + 0.5),
+            this.ox + Math.floor((m.x - MarkReach) * r + 0.5),
+            this.oy + Math.floor((m.y - MarkReach) * r + 0.5),
             this.phases!.marks[key][m.phase],
         ]);
         if (this.legend) {
             const l = this.legend;
-            items.push([Math.floor(l.left * r + 0.5), Math.floor(l.top * r + 0.5), this.phases.legends[l.state][key] as Translucent]);
+            items.push([
+                this.ox + Math.floor(l.left * r + 0.5),
+                this.oy + Math.floor(l.top * r + 0.5),
+                this.phases.legends[l.state][key] as Translucent,
+            ]);
         }
         for (const [x, y, picture] of items)
             this.blend(picture, x, y, x0, y0, x1, y1);
@@ -359,7 +381,13 @@ export class Picture {
         }
         const r = this.ratio;
         for (const d of damage)
-            this.paintDevice(bodies, Math.floor(d.left * r), Math.floor(d.top * r), Math.ceil((d.left + d.width) * r), Math.ceil((d.top + d.height) * r));
+            this.paintDevice(
+                bodies,
+                this.ox + Math.floor(d.left * r),
+                this.oy + Math.floor(d.top * r),
+                this.ox + Math.ceil((d.left + d.width) * r),
+                this.oy + Math.ceil((d.top + d.height) * r),
+            );
     }
 
     // The device pixels from (x0, y0) to before (x1, y1).
@@ -393,9 +421,9 @@ export class Picture {
                 return;
             const x = b.left * r, y = b.top * r;
             const left = Math.floor(x), top = Math.floor(y);
-            part(s[`${names[i]}@${x - left}x${y - top}`], left, top);
+            part(s[`${names[i]}@${x - left}x${y - top}`], this.ox + left, this.oy + top);
         });
-        part(s.logo, Math.floor(this.logo.left * r), Math.floor(this.logo.top * r));
+        part(s.logo, this.ox + Math.floor(this.logo.left * r), this.oy + Math.floor(this.logo.top * r));
         part(this.dots, 0, 0);
         this.paintPhases(x0, y0, x1, y1);
     }

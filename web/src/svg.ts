@@ -24,6 +24,8 @@ export interface SvgPicture {
     // The zoom times the screen's ratio, which the marks' pictures are made
     // for and placed on.
     ratio: number;
+    // The CSS pixel of the scene's (0, 0), where the picture is centred.
+    offset: { x: number; y: number };
     bodies: Body[];
     logo: Rect & { svg: string };
     dots: Dot[];
@@ -76,15 +78,16 @@ const DotSize = 6;
 
 export function svgText(s: SvgPicture): string {
     const lines: string[] = [];
-    const grouped = s.zoom !== 1;
+    const o = s.offset;
+    const grouped = s.zoom !== 1 || o.x !== 0 || o.y !== 0;
     const indent = grouped ? '  ' : ' ';
     const element = (text: string) => lines.push(indent + text);
     const image = (x: number, y: number, w: number, h: number, href: string) =>
         element(`<image x="${number(x)}" y="${number(y)}" width="${number(w)}" height="${number(h)}" preserveAspectRatio="none" xlink:href="${href}"/>`);
 
     // The part of the scene the picture shows.
-    const all: Rect = { left: 0, top: 0, width: Math.round(s.width / s.zoom), height: Math.round(s.height / s.zoom) };
-    element(`<rect x="0" y="0" width="${all.width}" height="${all.height}" fill="#fffbf0" stroke="none"/>`);
+    const all = aligned(-o.x / s.zoom, -o.y / s.zoom, s.width / s.zoom, s.height / s.zoom);
+    element(`<rect x="${all.left}" y="${all.top}" width="${all.width}" height="${all.height}" fill="#fffbf0" stroke="none"/>`);
     for (const b of s.bodies) {
         if (!b.visible || !meet(all, b))
             continue;
@@ -98,20 +101,25 @@ export function svgText(s: SvgPicture): string {
             continue;
         element(`<ellipse cx="${number(d.left + DotSize / 2)}" cy="${number(d.top + DotSize / 2)}" rx="3" ry="3" fill="${colorName(d.color)}" stroke="none"/>`);
     }
-    // Each on the device pixel nearest its corner at the marks' ratio.
-    const onPixel = (x: number) => Math.floor(x * s.ratio + 0.5) * (1 / s.ratio);
+    // Each on the device pixel nearest its corner at the marks' ratio: on
+    // the vector file's own pixels, shifted as the picture is, where that is
+    // the zoom; else on the grid of that ratio from the scene's (0, 0).
+    const onGrid = (x: number, shift: number) =>
+        s.ratio === s.zoom ? Math.floor(x * s.zoom + shift + 0.5) * (1 / s.zoom) + -shift / s.zoom : Math.floor(x * s.ratio + 0.5) * (1 / s.ratio);
+    const onPixel = (x: number) => onGrid(x, o.x);
+    const onPixelY = (y: number) => onGrid(y, o.y);
     if (s.markPictures) {
         for (const m of s.marks) {
             const left = m.x - 6, top = m.y - 6;
             if (!meet(all, aligned(left, top, 12, 12)))
                 continue;
             const p = s.markPictures[m.phase];
-            image(onPixel(left), onPixel(top), p.width / s.ratio, p.height / s.ratio, p.svg);
+            image(onPixel(left), onPixelY(top), p.width / s.ratio, p.height / s.ratio, p.svg);
         }
     }
     const l = s.legend;
     if (l && meet(all, aligned(l.left, l.top, l.width, l.height)))
-        image(onPixel(l.left), onPixel(l.top), l.picture.width / s.ratio, l.picture.height / s.ratio, l.picture.svg);
+        image(onPixel(l.left), onPixelY(l.top), l.picture.width / s.ratio, l.picture.height / s.ratio, l.picture.svg);
 
     const head = [
         '<?xml version="1.0" encoding="UTF-8"?>',
@@ -120,7 +128,7 @@ export function svgText(s: SvgPicture): string {
         ' <desc>Animation der Selvaro</desc>',
     ];
     if (grouped)
-        head.push(` <g transform="matrix(${number(s.zoom)} 0 0 ${number(s.zoom)} 0 0)">`);
+        head.push(` <g transform="matrix(${number(s.zoom)} 0 0 ${number(s.zoom)} ${number(o.x)} ${number(o.y)})">`);
     const tail = grouped ? [' </g>', '</svg>'] : ['</svg>'];
     return [...head, ...lines, ...tail].join('\n') + '\n';
 }

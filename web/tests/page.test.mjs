@@ -147,17 +147,16 @@ for (const engine of engines) {
         }
 
         // Each of the desktop's zooms by its keys, on screens of ratio 1 and
-        // 2, with the phase marks: the canvas keeps its size and shows the
-        // desktop's picture at that zoom, cut at its edge. Without the marks,
-        // whose legend keeps to the client area's corner, 200 % on a screen
-        // of ratio 1 is the picture at ratio 2.
+        // 2, with the phase marks and without: the canvas keeps its size and
+        // shows the desktop's picture at that zoom, centred on the middle of
+        // the layout, as the window centres it.
         const zooms = [
             { zoom: 0.5, keys: ['Control+-', 'Control+-'] },
             { zoom: 0.75, keys: ['Control+-'] },
             { zoom: 1.25, keys: ['Control+='] },
             { zoom: 1.5, keys: ['Control+=', 'Control+='] },
             { zoom: 2, keys: ['Control+=', 'Control+=', 'Control+='] },
-            { zoom: 2, keys: ['Control+=', 'Control+=', 'Control+='], plain: true, ref: 'sonne-360-beide@2x.png' },
+            { zoom: 2, keys: ['Control+=', 'Control+=', 'Control+='], plain: true, ref: 'sonne-360-beide-zoom2.png' },
             { zoom: 2.5, keys: Array(4).fill('Control+=') },
             { zoom: 3, keys: Array(5).fill('Control+=') },
             { zoom: 4, keys: Array(7).fill('Control+=') },
@@ -495,12 +494,15 @@ for (const engine of engines) {
                     const sun = await b.js(() => window.selvaro.bodies()[1]);
                     assert.equal(sun.left, Math.trunc((3840 / 4 - sun.width) / 2));
                     assert.deepEqual(await canvas(), [3840 * ratio, ch * ratio, 3840, ch]);
-                    const row = await b.js(([s, r]) => {
-                        const y = Math.floor((s.top + s.height / 2) * r);
+                    // Centred, the scene's (0, 0) lies where the page says,
+                    // on a whole CSS pixel.
+                    const offset = await b.js(() => window.selvaro.offset());
+                    const row = await b.js(([s, r, o]) => {
+                        const y = o.y * (r / 4) + Math.floor((s.top + s.height / 2) * r);
                         return [...document.getElementById('Image').getContext('2d').getImageData(0, y, 3840 * (r / 4), 1).data];
-                    }, sun, 4 * ratio);
-                    const at = (x) => row.slice(4 * x, 4 * x + 3).join(',');
+                    }, sun, 4 * ratio, offset);
                     const r = 4 * ratio;
+                    const at = (x) => row.slice(4 * (offset.x * ratio + x), 4 * (offset.x * ratio + x) + 3).join(',');
                     assert.equal(at(Math.floor((sun.left + sun.width / 2) * r)), '255,255,0');
                     // The outline one scene pixel wide, r device pixels, at the
                     // Sun's left edge; the ground before it.
