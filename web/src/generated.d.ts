@@ -32,6 +32,8 @@ declare const SELVARO_WASM_BASE64: string;
 // nothing in the folder form, which fetches them.
 declare const SELVARO_PICTURES: string;
 declare const SELVARO_PHASES: string;
+// The phase pictures' keys that another key's pictures serve, as JSON.
+declare const SELVARO_PHASE_ALIASES: string;
 
 declare module './pagetexts.js' {
     const texts: {

@@ -1164,8 +1164,10 @@ function spriteSources(key: string): Promise<SpriteSources> {
 
 // The legend's text is the window's on a screen of that ratio.
 const phases: { [key: string]: ReturnType<typeof loadPhasePictures> } = {};
+const phaseAliases: { [key: string]: string } = JSON.parse(SELVARO_PHASE_ALIASES);
 function phasePictures(language: string, screen: number, ratio: number): ReturnType<typeof loadPhasePictures> {
-    const key = `${language}-${screen}-${ratioKey(ratio)}`;
+    const asked = `${language}-${screen}-${ratioKey(ratio)}`;
+    const key = phaseAliases[asked] || asked;
     if (!phases[key]) {
         const loading = fetched<Parameters<typeof loadPhasePictures>[0]>(SELVARO_PHASES, `selvaro-phasen-${key}.json`, key).then(loadPhasePictures);
         loading.catch(() => delete phases[key]);

@@ -31,15 +31,28 @@ const always = Object.fromEntries(Object.entries(all).filter(([key]) => !ratios.
 const startAssets = path.join(path.dirname(path.resolve(assets)), 'start-assets.json');
 fs.writeFileSync(startAssets, JSON.stringify(always));
 const pictures = Object.fromEntries(ratios.filter((key) => key !== '1' && key !== '2').map((key) => [key, all[key]]));
-// By language, screen and ratio: "de-2-1.5".
+// By language, screen and ratio: "de-2-1.5". Most are the same on either
+// screen (the text's hinting differs at a ratio of 1 only): those are kept
+// once, and the page is told which other key has them.
 const phasePictures = {};
+const phaseAliases = {};
+const seen = new Map();
 for (const p of [phases, phases2x])
     for (const [language, legends] of Object.entries(p.legends))
-        for (const key of Object.keys(p.marks))
-            phasePictures[`${language}-${p.screen}-${key}`] = {
+        for (const key of Object.keys(p.marks)) {
+            const pictures = {
                 marks: { [key]: p.marks[key] },
                 legends: Object.fromEntries(Object.entries(legends).map(([state, l]) => [state, { width: l.width, height: l.height, [key]: l[key] }])),
             };
+            const name = `${language}-${p.screen}-${key}`;
+            const text = JSON.stringify(pictures);
+            if (seen.has(text)) {
+                phaseAliases[name] = seen.get(text);
+                continue;
+            }
+            seen.set(text, name);
+            phasePictures[name] = pictures;
+        }
 
 async function bundle(wasmBase64, inline) {
     const result = await build({
@@ -59,6 +72,7 @@ async function bundle(wasmBase64, inline) {
             SELVARO_WASM_BASE64: JSON.stringify(wasmBase64),
             SELVARO_PICTURES: JSON.stringify(inline ? JSON.stringify(pictures) : ''),
             SELVARO_PHASES: JSON.stringify(inline ? JSON.stringify(phasePictures) : ''),
+            SELVARO_PHASE_ALIASES: JSON.stringify(JSON.stringify(phaseAliases)),
         },
         logLevel: 'warning',
     });
