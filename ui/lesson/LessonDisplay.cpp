@@ -39,8 +39,9 @@ LessonDisplay::LessonDisplay(const selvaro::Scene &scene, const LessonMenu *menu
 
     counterUpdate_.setSingleShot(true);
     connect(&counterUpdate_, &QTimer::timeout, this, &LessonDisplay::showCounter);
-    // The zoom, the centring and the window's size move the inset and the
-    // arrow, which keep to the part of the scene in view.
+    // The zoom and the centring move the inset and the arrow, which keep to
+    // the part of the scene in view; so does the window's size, which the
+    // window tells.
     connect(window_.view, &SceneView::zoomChanged, this, &LessonDisplay::updateLesson);
 
     window_.start->installEventFilter(this);
