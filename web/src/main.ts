@@ -75,11 +75,20 @@ const Keys: [string, string][] = [
     ['Alt+A, dann N oder B', 'Menü „Animation“: „neu“, „beenden“'],
     ['Alt+I, dann 2, W oder S', 'Menü „Info“: Copyright, Webseite, E-Mail an den Autor'],
     ['Alt+U', 'Menü „Unterricht“'],
+    ['Alt+B', 'Menü „Bild“: kopieren, speichern, drucken'],
     ['F5', 'startet oder stoppt die Animation (von überall)'],
     ['. (Punkt)', 'ein Schritt der Animation, solange sie angehalten ist'],
     ['F11', 'Vollbild ein oder aus; Esc verlässt es'],
     ['Strg++ (Strg+=), Strg+-, Strg+0', 'Bild vergrößern, verkleinern (50 % bis 400 %), in Originalgröße'],
     ['F1', 'diese Liste der Tasten'],
+];
+
+// The picture's commands, in its context menu and the menu "Bild", with the
+// desktop's captions, names and keys.
+const PictureCommands: [string, string, string][] = [
+    ['Bild kopieren', 'PictureCopy', 'Strg+C'],
+    ['Bild speichern …', 'PictureSave', 'Strg+S'],
+    ['Drucken …', 'PicturePrint', 'Strg+P'],
 ];
 
 class Page {
@@ -184,6 +193,17 @@ class Page {
                     { caption: tr('Mondbahn bei jedem Abstand …'), id: 'MMmondbahn', separated: true, action: () => this.showPath() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', separated: true, action: () => this.showKeys() },
                 ],
+            },
+            {
+                // The picture's commands, the very ones of its context menu.
+                caption: tr('Bild'),
+                id: 'MMBild',
+                items: PictureCommands.map(([caption, id, shortcut]) => ({
+                    caption: tr(caption),
+                    id,
+                    shortcut,
+                    action: () => this.pictureCommand(id),
+                })),
             },
         ];
         this.menuBar = element('div', { id: 'MainMenu1', class: 'menubar', role: 'menubar' });
@@ -294,16 +314,11 @@ class Page {
 
         this.tip = element('div', { class: 'tooltip', role: 'tooltip', hidden: '' });
         this.contextMenu = element('div', { class: 'menu context', role: 'menu', hidden: '' });
-        const commands: [string, () => void][] = [
-            [tr('Bild kopieren'), () => this.copyPicture()],
-            [tr('Bild speichern …'), () => this.savePicture()],
-            [tr('Drucken …'), () => this.printPicture()],
-        ];
-        for (const [caption, action] of commands) {
-            const item = element('button', { class: 'menuitem', role: 'menuitem', tabindex: '-1' }, [caption]);
+        for (const [caption, id] of PictureCommands) {
+            const item = element('button', { class: 'menuitem', role: 'menuitem', tabindex: '-1' }, [tr(caption)]);
             item.addEventListener('click', () => {
                 this.contextMenu.hidden = true;
-                action();
+                this.pictureCommand(id);
             });
             this.contextMenu.append(item);
         }
@@ -889,10 +904,10 @@ class Page {
                     this.setZoom(1);
                 return;
             }
-            const command = { c: () => this.copyPicture(), s: () => this.savePicture(), p: () => this.printPicture() }[event.key.toLowerCase()];
+            const command = PictureCommands.find(([, , shortcut]) => shortcut === `Strg+${event.key.toUpperCase()}`);
             if (command) {
                 event.preventDefault();
-                command();
+                this.pictureCommand(command[1]);
             }
         }
         if (event.key === 'Escape')
@@ -968,6 +983,15 @@ class Page {
         }
         const item = items.find((i) => i.dataset.key === event.key.toUpperCase());
         item?.click();
+    }
+
+    private pictureCommand(id: string): void {
+        if (id === 'PictureCopy')
+            this.copyPicture();
+        else if (id === 'PictureSave')
+            this.savePicture();
+        else
+            this.printPicture();
     }
 
     private showContextMenu(x: number, y: number): void {

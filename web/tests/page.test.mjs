@@ -340,6 +340,23 @@ for (const engine of engines) {
             assert.equal(await b.js(() => document.getElementById('KeysWindow').open), false);
         });
 
+        it('has the menu "Bild" after "Unterricht" with the picture\'s commands', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            assert.deepEqual(await b.js(() => [...document.querySelectorAll('.menutitle')].map((e) => e.id)),
+                ['MMAnimation', 'MMInfo', 'MMUnterricht', 'MMBild']);
+            await b.keys('Alt+b');
+            assert.equal(await focused(b), 'PictureCopy');
+            const items = () => b.js(() => [...document.getElementById('PictureCopy').closest('.menu').children].map((e) => e.textContent));
+            assert.deepEqual(await items(), ['Bild kopierenStrg+C', 'Bild speichern …Strg+S', 'Drucken …Strg+P']);
+            // The same command as the context menu's: the save dialog.
+            await b.keys('ArrowDown', 'Enter');
+            assert.equal(await b.js(() => document.getElementById('SaveTitle')?.closest('dialog').open), true);
+            await b.keys('Escape');
+            await b.open(`${base}/index.html?clock=manual&lang=en`);
+            await b.keys('Alt+p');
+            assert.deepEqual(await items(), ['Copy pictureStrg+C', 'Save picture …Strg+S', 'Print …Strg+P']);
+        });
+
         it('shows the Moon\'s path at any distance, from the scene\'s, with the desktop\'s slider', async () => {
             await b.open(`${base}/index.html?clock=manual`);
             await b.keys('Alt+u');
