@@ -34,6 +34,15 @@ assets=$desktop/tools/selvaro_web_assets
     QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-400-beide-marken@2x.png" sonne 400 beide marks &&
     "$assets" picture "$refs/sonne-30-keine-marken.png" sonne 30 keine marks ||
     fail "the desktop's pictures could not be made"
+# The bodies' labels, following them.
+for steps in 1 30 360; do
+    "$assets" picture "$refs/sonne-$steps-beide-beschriftung.png" sonne $steps beide labels &&
+        QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-$steps-beide-beschriftung@2x.png" sonne $steps beide labels ||
+        fail "the desktop's pictures could not be made"
+done
+"$assets" picture "$refs/sonne-360-beide-beschriftung-zoom1.25.png" sonne 360 beide labels zoom=1.25 &&
+    "$assets" picture "$refs/sonne-400-beide-marken-beschriftung.png" sonne 400 beide marks labels ||
+    fail "the desktop's pictures could not be made"
 # The same at each zoom the page is checked at.
 "$assets" picture "$refs/sonne-360-beide-zoom2.png" sonne 360 beide zoom=2 ||
     fail "the desktop's pictures could not be made"

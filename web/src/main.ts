@@ -5,7 +5,7 @@
 // core's; the page shows it and forwards the user's input.
 import assets from 'selvaro-assets';
 import { Body, Core, Dot } from './core';
-import { loadPhasePictures, Picture, ratioKey, Rect, SpriteSources } from './picture';
+import { loadLabelPictures, loadPhasePictures, Picture, ratioKey, Rect, SpriteSources } from './picture';
 import { PathWindow } from './pathwindow';
 import { svgText } from './svg';
 import pageTexts from './pagetexts.js';
@@ -113,6 +113,8 @@ class Page {
     private shownCounter = '';
     private phasesOn = false;
     private phasesShown: Promise<boolean> = Promise.resolve(false);
+    private labelsOn = false;
+    private labelsShown: Promise<boolean> = Promise.resolve(false);
     // The picture's zoom, one of the desktop's, and the screen's ratio as a
     // test may set it; the picture follows them once its pictures of the
     // ratio they give are there.
@@ -192,6 +194,7 @@ class Page {
                     { caption: tr('Bild in Originalgröße'), id: 'MMoriginalgroesse', shortcut: 'Strg+0', action: () => this.setZoom(1) },
                     { caption: tr('Mondbahn bei jedem Abstand …'), id: 'MMmondbahn', separated: true, action: () => this.showPath() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', separated: true, action: () => this.showKeys() },
+                    { caption: tr('Beschriftung'), id: 'MMbeschriftung', checkable: true, separated: true, action: () => this.toggleLabels() },
                 ],
             },
             {
@@ -548,14 +551,21 @@ class Page {
         if (ratio === this.ratioComing)
             return this.ratioShown;
         this.ratioComing = ratio;
-        const shown = Promise.all([this.picture.load(ratio), this.phasesOn ? phasePictures(document.documentElement.lang, screen, ratio) : null]).then(
-            ([, phases]) => {
+        const language = document.documentElement.lang;
+        const shown = Promise.all([
+            this.picture.load(ratio),
+            this.phasesOn ? phasePictures(language, screen, ratio) : null,
+            this.labelsOn ? labelPictures(language, screen, ratio) : null,
+        ]).then(
+            ([, phases, labels]) => {
                 if (this.ratioComing !== ratio)
                     return;
                 this.ratioComing = 0;
                 this.picture.setRatio(screen, ratio, this.core.allDots());
                 if (phases && this.phasesOn)
                     this.picture.setPhases(phases, this.core.allMarks());
+                if (labels && this.labelsOn)
+                    this.picture.setLabels(labels);
                 this.followCentre();
                 this.repaintAll();
                 this.repaint();
@@ -649,11 +659,13 @@ class Page {
                 const b = bodies[i];
                 if (old.left !== b.left || old.top !== b.top || old.visible !== b.visible || old.width !== b.width) {
                     this.damage.push(old, b);
+                    // Its label goes with it.
+                    this.damage.push(...this.picture.labelRect(old, i), ...this.picture.labelRect(b, i));
                 }
             });
-            // Under the marks, a new dot is drawn as a part of the picture,
-            // with the marks over it again.
-            if (this.picture.phasesShown())
+            // Under the marks and the labels, a new dot is drawn as a part
+            // of the picture, with them over it again.
+            if (this.picture.phasesShown() || this.picture.labelsShown())
                 for (const d of this.newDots)
                     this.damage.push({ left: d.left, top: d.top, width: DotSize, height: DotSize });
             else
@@ -811,6 +823,31 @@ class Page {
                 this.picture.setPhases(pictures, this.core.allMarks());
                 this.placeLegend();
                 this.repaintAll();
+                this.repaint();
+                return true;
+            },
+            () => false,
+        );
+    }
+
+    // The bodies' names beside them, once their pictures are there.
+    private toggleLabels(): void {
+        this.labelsOn = !this.labelsOn;
+        this.form.querySelector('#MMbeschriftung')!.setAttribute('aria-checked', String(this.labelsOn));
+        this.damage.push(...this.picture.labelRects(this.core.bodies()));
+        this.picture.setLabels(null);
+        this.repaint();
+        if (!this.labelsOn) {
+            this.labelsShown = Promise.resolve(false);
+            return;
+        }
+        const ratio = this.picture.pictureRatio();
+        this.labelsShown = labelPictures(document.documentElement.lang, this.picture.devicePixelRatio(), ratio).then(
+            (pictures) => {
+                if (!this.labelsOn || this.picture.pictureRatio() !== ratio)
+                    return this.labelsOn;
+                this.picture.setLabels(pictures);
+                this.damage.push(...this.picture.labelRects(this.core.bodies()));
                 this.repaint();
                 return true;
             },
@@ -1160,6 +1197,7 @@ class Page {
             // Whether the phase marks are shown, once their pictures are
             // there.
             phasesShown: () => this.phasesShown,
+            labelsShown: () => this.labelsShown,
         };
     }
 }
@@ -1198,6 +1236,21 @@ function phasePictures(language: string, screen: number, ratio: number): ReturnT
         phases[key] = loading;
     }
     return phases[key];
+}
+
+// The labels' text is the window's on a screen of that ratio, as the
+// legend's.
+const labels: { [key: string]: ReturnType<typeof loadLabelPictures> } = {};
+const labelAliases: { [key: string]: string } = JSON.parse(SELVARO_LABEL_ALIASES);
+function labelPictures(language: string, screen: number, ratio: number): ReturnType<typeof loadLabelPictures> {
+    const asked = `${language}-${screen}-${ratioKey(ratio)}`;
+    const key = labelAliases[asked] || asked;
+    if (!labels[key]) {
+        const loading = fetched<Parameters<typeof loadLabelPictures>[0]>(SELVARO_LABELS, `selvaro-beschriftung-${key}.json`, key).then(loadLabelPictures);
+        loading.catch(() => delete labels[key]);
+        labels[key] = loading;
+    }
+    return labels[key];
 }
 
 function fail(text: string): void {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client area's picture on a canvas: the cream ground, the Earth, the
-// Sun and the Moon, the logo, the trail dots over them, and the phase marks
-// with their legend, each drawn from the image the desktop's own painter
+// Sun and the Moon, the logo, the trail dots over them, the phase marks
+// with their legend, and the bodies' labels, each drawn from the image the desktop's own painter
 // made of it at the picture's pixel ratio (the zoom times the screen's
 // ratio of 1 or 2), on whole device pixels where the window puts it, so the
 // canvas holds the desktop's very pixels.
@@ -58,6 +58,31 @@ type PhaseSources = {
     marks: { [ratio: string]: Source[] };
     legends: { [state: string]: { width: number; height: number } & { [ratio: string]: Source } };
 };
+
+// The bodies' labels in one language at one pixel ratio: where each lies
+// from its body's corner and its size ([dx, dy, width, height], the
+// scene's pixels), and its pale backing and its text apart, for each
+// fraction of a device pixel its corner may lie at ("sonne@0.25x0"), each
+// from LabelMargin device pixels before the one below the corner.
+type LabelPlaces = { [body: string]: [number, number, number, number] };
+type LabelSources = { places: LabelPlaces; pictures: { [name: string]: { backing: Source; text: Source } } };
+export interface LabelPictures {
+    places: LabelPlaces;
+    pictures: { [name: string]: { backing: Translucent; text: Translucent } };
+}
+const LabelMargin = 2;
+const BodyNames = ['erde', 'sonne', 'mond'];
+
+export async function loadLabelPictures(sources: LabelSources): Promise<LabelPictures> {
+    const pictures: LabelPictures['pictures'] = {};
+    await Promise.all(
+        Object.entries(sources.pictures).map(async ([name, { backing, text }]) => {
+            const [b, t] = await Promise.all([translucent(backing), translucent(text)]);
+            pictures[name] = { backing: b, text: t };
+        }),
+    );
+    return { places: sources.places, pictures };
+}
 
 function pixelsOf(address: string): Promise<{ width: number; height: number; data: Uint8ClampedArray }> {
     return new Promise((resolve, reject) => {
@@ -142,6 +167,9 @@ export class Picture {
     private phases: PhasePictures | null = null;
     private marks: Mark[] = [];
     private legend: { left: number; top: number; state: string } | null = null;
+    // The bodies' labels over everything, at this ratio; none until their
+    // pictures are there.
+    private labels: LabelPictures | null = null;
 
     // sources gives a ratio's pictures; those of ratios 1 and 2 are loaded
     // at once, the others when first asked for.
@@ -218,8 +246,10 @@ export class Picture {
     // and the phase marks go until their pictures of that ratio are set.
     setRatio(screen: number, ratio: number, allDots: Dot[] = []): void {
         this.shown = this.loaded[ratioKey(ratio)];
-        if (ratio !== this.ratio)
+        if (ratio !== this.ratio) {
             this.phases = null;
+            this.labels = null;
+        }
         this.ox = (this.ox / this.screen) * screen;
         this.oy = (this.oy / this.screen) * screen;
         this.screen = screen;
@@ -301,6 +331,48 @@ export class Picture {
 
     clearMarks(): void {
         this.marks = [];
+    }
+
+    // The labels shown with the pictures given, or none with null.
+    setLabels(pictures: LabelPictures | null): void {
+        this.labels = pictures;
+    }
+
+    labelsShown(): boolean {
+        return this.labels !== null;
+    }
+
+    // Where the visible bodies' labels lie, in the scene's pixels, with
+    // room for the margin of their pictures.
+    labelRects(bodies: Body[]): Rect[] {
+        return bodies.flatMap((b, i) => this.labelRect(b, i));
+    }
+
+    // The same of the body of that index, if shown.
+    labelRect(b: Body, index: number): Rect[] {
+        if (!this.labels || !b.visible)
+            return [];
+        const m = Math.ceil(LabelMargin / this.ratio);
+        const [dx, dy, width, height] = this.labels.places[BodyNames[index]];
+        return [{ left: b.left + dx - m, top: b.top + dy - m, width: width + 2 * m, height: height + 2 * m }];
+    }
+
+    // Each label where the window draws it, over all else: its backing
+    // blended first and its text over that, as the window's painter does.
+    private paintLabels(bodies: Body[], x0: number, y0: number, x1: number, y1: number): void {
+        if (!this.labels)
+            return;
+        const r = this.ratio;
+        bodies.forEach((b, i) => {
+            if (!b.visible)
+                return;
+            const [dx, dy] = this.labels!.places[BodyNames[i]];
+            const x = (b.left + dx) * r, y = (b.top + dy) * r;
+            const left = Math.floor(x), top = Math.floor(y);
+            const label = this.labels!.pictures[`${BodyNames[i]}@${x - left}x${y - top}`];
+            for (const picture of [label.backing, label.text])
+                this.blend(picture, this.ox + left - LabelMargin, this.oy + top - LabelMargin, x0, y0, x1, y1);
+        });
     }
 
     // What the phase marks add to a vector file: their pictures at this
@@ -415,16 +487,16 @@ export class Picture {
             if (w > 0 && h > 0)
                 ctx.drawImage(image, l - x, t - y, w, h, l, t, w, h);
         };
-        const names = ['erde', 'sonne', 'mond'];
         bodies.forEach((b, i) => {
             if (!b.visible)
                 return;
             const x = b.left * r, y = b.top * r;
             const left = Math.floor(x), top = Math.floor(y);
-            part(s[`${names[i]}@${x - left}x${y - top}`], this.ox + left, this.oy + top);
+            part(s[`${BodyNames[i]}@${x - left}x${y - top}`], this.ox + left, this.oy + top);
         });
         part(s.logo, this.ox + Math.floor(this.logo.left * r), this.oy + Math.floor(this.logo.top * r));
         part(this.dots, 0, 0);
         this.paintPhases(x0, y0, x1, y1);
+        this.paintLabels(bodies, x0, y0, x1, y1);
     }
 }

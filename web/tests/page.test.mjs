@@ -118,6 +118,16 @@ for (const engine of engines) {
             { name: 'the phase marks and their legend over a year', ref: 'sonne-400-beide-marken.png', steps: 400, marks: true },
             { name: 'the same at a pixel ratio of 2', ref: 'sonne-400-beide-marken@2x.png', steps: 400, marks: true, ratio: 2 },
             { name: 'the legend\'s note while the Moon\'s trail is off', ref: 'sonne-30-keine-marken.png', steps: 30, marks: true, trails: 'keine' },
+            // The labels follow their bodies step by step, over the new dots.
+            ...[1, 30, 360].flatMap((n) => [1, 2].map((ratio) => ({
+                name: `the labels after ${n} steps${ratio === 2 ? ' at a pixel ratio of 2' : ''}`,
+                ref: `sonne-${n}-beide-beschriftung${ratio === 2 ? '@2x' : ''}.png`,
+                steps: n,
+                labels: true,
+                ratio: ratio === 2 ? 2 : undefined,
+            }))),
+            { name: 'the labels at 125 %, off whole device pixels', ref: 'sonne-360-beide-beschriftung-zoom1.25.png', steps: 360, labels: true, keys: ['Control+='] },
+            { name: 'the labels over the phase marks', ref: 'sonne-400-beide-marken-beschriftung.png', steps: 400, marks: true, labels: true },
         ];
         for (const p of pictures) {
             it(`draws the desktop's picture: ${p.name}`, async () => {
@@ -134,10 +144,23 @@ for (const engine of engines) {
                     await b.js(() => document.getElementById('MMphasen').click());
                     assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
                 }
-                await b.js(([n]) => window.selvaro.step(n), p.steps);
+                if (p.labels) {
+                    await b.keys('Alt+u');
+                    await b.js(() => document.getElementById('MMbeschriftung').click());
+                    assert.equal(await b.js(() => window.selvaro.labelsShown()), true);
+                    // A frame's few steps at a time, as the animation makes them.
+                    for (let done = 0; done < p.steps; done += 7)
+                        await b.js(([n]) => window.selvaro.step(n), Math.min(7, p.steps - done));
+                } else {
+                    await b.js(([n]) => window.selvaro.step(n), p.steps);
+                }
                 // A new ratio draws the dots afresh from the scene's store.
                 if (p.ratio)
                     await b.js(([r]) => window.selvaro.setRatio(r), p.ratio);
+                if (p.keys) {
+                    await b.keys(...p.keys);
+                    await b.js(() => window.selvaro.zoomed());
+                }
                 const result = await b.js(compareInPage, dataUrl(path.join(refs, p.ref)));
                 assert.equal(result.error, undefined);
                 if (!p.layout)
