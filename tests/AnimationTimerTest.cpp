@@ -130,12 +130,11 @@ void AnimationTimerTest::wakeUps_data()
     QTest::newRow("1 ms, frozen 5 s") << 1 << QList<int>{5000, 1, 1} << QList<int>{16, 1, 1} << QList<int>{1, 17};
     QTest::newRow("1 ms, frozen 5 s while paced")
         << 1 << QList<int>{1, 16, 5000, 16} << QList<int>{1, 16, 16, 16} << QList<int>{1, 16};
-    QTest::newRow("5 ms, a wake a frame") << 5 << QList<int>{5, 16, 16, 16} << QList<int>{1, 3, 3, 3}
-                                          << QList<int>{5, 12};
+    QTest::newRow("5 ms, a wake a frame")
+        << 5 << QList<int>{5, 16, 16, 16} << QList<int>{1, 3, 3, 3} << QList<int>{5, 12};
     QTest::newRow("5 ms, two ticks late") << 5 << QList<int>{15, 5} << QList<int>{3, 1} << QList<int>{5, 2};
     QTest::newRow("8 ms, frozen 1 s") << 8 << QList<int>{1000, 8} << QList<int>{2, 1} << QList<int>{8, 17};
-    QTest::newRow("16 ms, a wake a frame") << 16 << QList<int>{16, 16, 16} << QList<int>{1, 1, 1}
-                                           << QList<int>{16, 1};
+    QTest::newRow("16 ms, a wake a frame") << 16 << QList<int>{16, 16, 16} << QList<int>{1, 1, 1} << QList<int>{16, 1};
 }
 
 void AnimationTimerTest::wakeUps()

@@ -5,6 +5,7 @@
 // ratios, every device pixel that a dot decides shows that dot's color.
 #include "ExpectedPicture.h"
 #include "FormFixture.h"
+#include "LessonMenu.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -119,18 +120,34 @@ void StackingTest::redrawKeepsTheOrderAcrossBothTrails()
 void StackingTest::randomRuns_data()
 {
     QTest::addColumn<std::uint64_t>("seed");
+    // Zoomed, the window paints the picture at the zoom's ratio straight
+    // into its pixels.
+    QTest::addColumn<qreal>("zoom");
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u})
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 1.0;
+    for (const qreal zoom : {1.25, 2.5, 4.0})
+        for (std::uint64_t seed : {7u, 8u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1 at %2 %").arg(seed).arg(zoom * 100))) << seed << zoom;
 }
 
 void StackingTest::randomRuns()
 {
     QFETCH(std::uint64_t, seed);
+    QFETCH(qreal, zoom);
     FormFixture f;
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->MMUnterricht->setZoom(zoom);
     std::mt19937_64 rng(seed);
     Recorder r{f, {}};
+    // The dots of the zoomed picture at a ratio, as far as the client area
+    // shows them.
+    const auto expected = [&](qreal ratio) {
+        const QSize size = f->ClientArea->size();
+        const QImage all
+            = dotsOnly(r.made, zoom == 1.0 ? size : (QSizeF(size) / zoom).toSize() + QSize(1, 1), ratio * zoom);
+        return all.copy(QRect(QPoint(0, 0), (QSizeF(size) * ratio).toSize()));
+    };
     const qreal dpr = f->devicePixelRatioF();
     const qreal ratios[] = {1, 1.5, 2};
     for (int action = 0; action < 60; ++action) {
@@ -164,7 +181,7 @@ void StackingTest::randomRuns()
             // A picture at another ratio redraws the layer from the store.
             const qreal other = ratios[std::uniform_int_distribution<int>(0, 2)(rng)];
             const QImage picture = rendered(f->ClientArea, other);
-            const QString difference = firstDifference(picture, dotsOnly(r.made, f->ClientArea->size(), other));
+            const QString difference = firstDifference(picture, expected(other));
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("at ratio %1: ").arg(other) + difference));
             break;
         }
@@ -174,8 +191,8 @@ void StackingTest::randomRuns()
         }
         if (action % 10 == 9) {
             QCoreApplication::processEvents();
-            const QString difference
-                = firstDifference(rendered(f->ClientArea, dpr), dotsOnly(r.made, f->ClientArea->size(), dpr));
+            const QString difference = firstDifference(rendered(f->ClientArea, dpr), expected(dpr));
+
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after action %1: ").arg(action) + difference));
         }
     }

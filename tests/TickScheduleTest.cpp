@@ -180,13 +180,13 @@ TEST_P(FrameGridTest, AWakeOnEveryFrameForAnHour)
     EXPECT_EQ(r.multiple, r.ticks - r.wakes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, FrameGridTest,
-    testing::Values(Grid{"at_60_hz_1_ms", 60, 1}, Grid{"at_60_hz_16_ms", 60, 16}, Grid{"at_60_hz_17_ms", 60, 17},
-                    Grid{"at_60_hz_100_ms", 60, 100}, Grid{"at_59_94_hz_1_ms", 60000.0 / 1001, 1},
-                    Grid{"at_59_94_hz_16_ms", 60000.0 / 1001, 16}, Grid{"at_144_hz_1_ms", 144, 1},
-                    Grid{"at_144_hz_5_ms", 144, 5}, Grid{"at_144_hz_16_ms", 144, 16}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, FrameGridTest,
+                         testing::Values(Grid{"at_60_hz_1_ms", 60, 1}, Grid{"at_60_hz_16_ms", 60, 16},
+                                         Grid{"at_60_hz_17_ms", 60, 17}, Grid{"at_60_hz_100_ms", 60, 100},
+                                         Grid{"at_59_94_hz_1_ms", 60000.0 / 1001, 1},
+                                         Grid{"at_59_94_hz_16_ms", 60000.0 / 1001, 16}, Grid{"at_144_hz_1_ms", 144, 1},
+                                         Grid{"at_144_hz_5_ms", 144, 5}, Grid{"at_144_hz_16_ms", 144, 16}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The waits at 60 Hz from the start: 17, 17 and 16 ms, three frames in
 // 50 ms, and a wait never ends before its frame.

@@ -156,16 +156,72 @@ void SceneView::paintEvent(QPaintEvent *event)
         if (otherRatio)
             update();
     }
+    const QRegion region = unzoomed(event->region());
+    // At a ratio that is not whole a body's outline may reach a device
+    // pixel past its box (at 3.75, a screen at 1.5 zoomed to 250 %, the dot
+    // there lay under it): the dots over a body are laid a pixel wider.
+    const auto paintDots = [&](QPainter &on, const TrailLayer::Raster *pixels) {
+        painter_.paint(
+            on, region, bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(on, rect, dpr, dots, pixels); },
+            ScenePainter::Dots::WithTheGround,
+            [&](const QRect &rect) {
+                layer_.paintDots(on, dpr == 1.0 ? rect : rect.adjusted(-1, -1, 1, 1), dpr, dots, pixels);
+            },
+            Overlay(), dpr);
+    };
+    const std::optional<TrailLayer::Raster> raster = TrailLayer::rasterOf(p);
+    // Below 1, Qt's painter draws no pixel ratios: zoomed out that far, the
+    // painter scales.
+    if (zoom_ != 1.0 && dpr > 1.0 && raster && raster->dpr == deviceDpr && layer_.devicePixelRatio() == dpr
+        && paintZoomed(*raster, paintDots)) {
+        if (overlay_) {
+            p.setClipRegion(event->region());
+            p.scale(zoom_, zoom_);
+            overlay_(p, region, dpr);
+        }
+        return;
+    }
     p.setClipRegion(event->region());
     p.scale(zoom_, zoom_);
-    const QRegion region = unzoomed(event->region());
-    const std::optional<TrailLayer::Raster> raster
-        = dpr == 1.0 && layer_.devicePixelRatio() == 1.0 ? TrailLayer::rasterOf(p) : std::nullopt;
-    const TrailLayer::Raster *pixels = raster ? &*raster : nullptr;
-    painter_.paint(
-        p, region, bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots, pixels); },
-        ScenePainter::Dots::WithTheGround, [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots, pixels); },
-        overlay_, dpr);
+    const bool direct = raster && raster->dpr == 1.0 && dpr == 1.0 && layer_.devicePixelRatio() == 1.0;
+    paintDots(p, direct ? &*raster : nullptr);
+    if (overlay_)
+        overlay_(p, region, dpr);
+}
+
+// Zoomed, the window's own pixels under the client area are painted as a
+// picture of the zoom's ratio, which they are: the bodies are their pictures
+// at that ratio and the tiles its device pixels, both copied as they are at
+// 100 %. Through the painter, scaled, the bodies were ellipses drawn anew
+// and every part of a tile a scaled copy (measured at 400 %, full screen on
+// 3840x2160: half the program's time went to the painter).
+template<typename Paint>
+bool SceneView::paintZoomed(const TrailLayer::Raster &window, Paint paint)
+{
+    const QPoint at = window.offset;
+    if (at.x() < 0 || at.y() < 0 || at.x() >= window.size.width() || at.y() >= window.size.height())
+        return false;
+    const QSize size = window.size - QSize(at.x(), at.y());
+    uchar *bits = window.bits + at.y() * window.stride + at.x() * 4;
+    if (zoomedView_.constBits() != bits || zoomedView_.size() != size || zoomedView_.bytesPerLine() != window.stride
+        || zoomedView_.format() != window.format || zoomedView_.devicePixelRatio() != window.dpr * zoom_) {
+        zoomedView_ = QImage(bits, size.width(), size.height(), window.stride, window.format);
+        zoomedView_.setDevicePixelRatio(window.dpr * zoom_);
+    }
+    QRegion clip;
+    for (const QRect &r : window.clip)
+        clip += r.translated(-at);
+    QPaintEngine *engine = zoomedView_.paintEngine();
+    if (!engine)
+        return false;
+    engine->setSystemClip(clip);
+    {
+        QPainter on(&zoomedView_);
+        const std::optional<TrailLayer::Raster> pixels = TrailLayer::rasterOf(on);
+        paint(on, pixels ? &*pixels : nullptr);
+    }
+    engine->setSystemClip(QRegion());
+    return true;
 }
 
 QSize SceneView::extent() const { return layout_->minimumSize(); }

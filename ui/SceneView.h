@@ -6,6 +6,7 @@
 #include "ScenePainter.h"
 #include "TrailLayer.h"
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -96,6 +97,10 @@ private:
     // From the scene's logical pixels to the widget's, and back.
     QRect zoomed(const QRect &rect) const;
     QRegion unzoomed(const QRegion &region) const;
+    // Paints through paint(painter, raster) straight into the window's
+    // pixels at the zoom's ratio; false where they cannot be had so.
+    template<typename Paint>
+    bool paintZoomed(const TrailLayer::Raster &window, Paint paint);
 
     const selvaro::Scene *scene_ = nullptr;
     ScenePainter painter_;
@@ -104,6 +109,9 @@ private:
     FramePacer *pacer_;
     ClientAreaLayout *layout_;
     qreal zoom_ = 1.0;
+    // The window's pixels under the client area as a picture of the zoom's
+    // ratio, kept while they stay where they are.
+    QImage zoomedView_;
     Overlay overlay_;
     std::function<Overlay()> overlayCopy_;
     std::function<void()> catchUp_;
