@@ -106,6 +106,6 @@ if(BUILD_TESTING)
         -DWORK_DIR=${PROJECT_BINARY_DIR}/install-tree-other-host
         -DAPP_ID=${SELVARO_APP_ID}
         -DWEB_HOST=www.schule.example
-        -P ${PROJECT_SOURCE_DIR}/tests/InstallOtherHostTest.cmake)
+        -P ${PROJECT_SOURCE_DIR}/tests/program/InstallOtherHostTest.cmake)
     set_tests_properties(install_tree_other_host PROPERTIES LABELS install)
 endif()

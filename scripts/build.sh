@@ -11,6 +11,10 @@ build=${BUILD_DIR:-$top/build}
 if command -v ccache >/dev/null 2>&1; then
     set -- -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}"
+    # The window tests share one precompiled header; ccache takes compiles
+    # that use one only when told that the header's time stamps and
+    # predefined macros may be left out of its check.
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime"
 fi
 cmake -S "$top" -B "$build" -DSELVARO_BUILD_BENCH=ON "$@"
 cmake --build "$build" --parallel "$(nproc)"

@@ -45,5 +45,5 @@ cmake --build "$build" --parallel "$(nproc)"
 SELVARO_AGREEMENT_STEPS=10000 ctest --test-dir "$build" --output-on-failure --label-regex 'scene|window' --label-exclude 'x11|long' \
     --exclude-regex '^(SoakTest|FaultsTest|RandomActionsTest)$' --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-SELVARO_ACTIONS=10000 qemu-aarch64-static "$build/tests/RandomActionsTest"
-qemu-aarch64-static "$build/tests/FaultsTest" refusedTimer failingOpener
+SELVARO_ACTIONS=10000 qemu-aarch64-static "$build/tests/window/RandomActionsTest"
+qemu-aarch64-static "$build/tests/window/FaultsTest" refusedTimer failingOpener

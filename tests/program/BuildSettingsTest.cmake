@@ -3,7 +3,7 @@
 # message, what is accepted, a real configure of the project stopped by a
 # value that would inject code, and values that stay data in the generated
 # header whatever they hold.
-#   cmake -DSOURCE_DIR=. -DCXX=c++ -DWORK_DIR=/tmp/settings -P tests/BuildSettingsTest.cmake
+#   cmake -DSOURCE_DIR=. -DCXX=c++ -DWORK_DIR=/tmp/settings -P tests/program/BuildSettingsTest.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(var SOURCE_DIR CXX WORK_DIR)
     if(NOT ${var})

@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#ifndef SELVARO_TESTS_SHARED_H
-#define SELVARO_TESTS_SHARED_H
-
-#include "USelvaro.h"
+#include "Shared.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -20,12 +17,10 @@
 #include <unistd.h>
 #endif
 
-// What the window tests and the benchmarks both need. Kept free of Qt Test,
-// so that the benchmarks can use it without linking it.
 namespace shared {
 
 // Frame "Sonne" with both trails on, as a user sets it up.
-inline void sunWithBothTrails(TForm1 &form)
+void sunWithBothTrails(TForm1 &form)
 {
     form.RGBezugssystemSonne->click();
     form.CBErdspur->setChecked(true);
@@ -34,7 +29,7 @@ inline void sunWithBothTrails(TForm1 &form)
 
 // The process's resident memory in bytes, from the kernel's own count of its
 // pages (on Windows its working set); 0 when it cannot be read.
-inline long long residentBytes()
+long long residentBytes()
 {
 #if defined(_WIN32)
     PROCESS_MEMORY_COUNTERS counters{};
@@ -53,5 +48,3 @@ inline long long residentBytes()
 }
 
 } // namespace shared
-
-#endif

@@ -10,14 +10,10 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QMessageBox>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -56,26 +52,9 @@ struct FormFixture {
     bool printersAvailable = true;
 
     // The application as the program sets it up, once.
-    static void initialize()
-    {
-        static bool initialized = false;
-        if (!initialized) {
-            selvaro::initializeApplication(*qApp);
-            initialized = true;
-        }
-    }
+    static void initialize();
 
-    FormFixture()
-    {
-        initialize();
-        form = std::make_unique<TForm1>();
-        form->desktopOpener().setOpener([this](const QUrl &address) { opened << address; });
-        form->TimerAnimation->setStarter([this](QObject *target, int interval) {
-            timerRequests << interval;
-            return refuseTimers ? 0 : target->startTimer(interval, Qt::PreciseTimer);
-        });
-        form->PictureExporter->setPrinterCheck([this] { return printersAvailable; });
-    }
+    FormFixture();
 
     TForm1 *operator->() const { return form.get(); }
 
@@ -104,26 +83,7 @@ struct FormFixture {
 
     // Runs the event loop until the next message box opens, closes it and
     // returns its title and text; empty when none opened in time.
-    static QStringList takeMessageBox(int timeoutMs = 2000)
-    {
-        QStringList seen;
-        QTimer poll;
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                seen << box->windowTitle() << box->text();
-                box->close();
-                loop.quit();
-            } else if (clock.elapsed() > timeoutMs) {
-                loop.quit();
-            }
-        });
-        poll.start(5);
-        loop.exec();
-        return seen;
-    }
+    static QStringList takeMessageBox(int timeoutMs = 2000);
 };
 
 #endif

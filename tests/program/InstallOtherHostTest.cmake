@@ -4,7 +4,7 @@
 # program is the one BUILD_DIR built, copied in where the other build would
 # make it, as nothing the check reads of the tree depends on the host.
 #   cmake -DSOURCE_DIR=. -DBUILD_DIR=build -DPROGRAM=build/ui/selvaro -DWORK_DIR=/tmp/other-host \
-#         -DAPP_ID=org.example.selvaro -DWEB_HOST=www.schule.example -P tests/InstallOtherHostTest.cmake
+#         -DAPP_ID=org.example.selvaro -DWEB_HOST=www.schule.example -P tests/program/InstallOtherHostTest.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(var SOURCE_DIR BUILD_DIR PROGRAM WORK_DIR APP_ID WEB_HOST)
     if(NOT ${var})
