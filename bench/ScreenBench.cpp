@@ -41,6 +41,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,6 +52,23 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+// The pixels Qt puts through the X connection: its backing store puts each
+// rectangle of a frame's region into a pixmap of the server's and copies
+// their bounding rectangle from there onto the window, so the window's
+// damage tells the frames, and the puts the bytes sent.
+std::atomic<std::int64_t> bytesPut{0};
+
+extern "C" xcb_void_cookie_t xcb_put_image(xcb_connection_t *c, uint8_t format, xcb_drawable_t drawable,
+                                           xcb_gcontext_t gc, uint16_t width, uint16_t height, int16_t x, int16_t y,
+                                           uint8_t leftPad, uint8_t depth, uint32_t length, const uint8_t *data)
+{
+    using Put = xcb_void_cookie_t (*)(xcb_connection_t *, uint8_t, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t,
+                                      int16_t, int16_t, uint8_t, uint8_t, uint32_t, const uint8_t *);
+    static const auto next = reinterpret_cast<Put>(dlsym(RTLD_NEXT, "xcb_put_image"));
+    bytesPut += length;
+    return next(c, format, drawable, gc, width, height, x, y, leftPad, depth, length, data);
+}
 
 namespace {
 
@@ -217,6 +235,7 @@ private:
                 const auto &notify = reinterpret_cast<const DamageNotify &>(event);
                 const XRectangle &a = notify.area;
                 Notice n{nowNs(), std::int64_t(a.width) * a.height, 0};
+
                 if (countChanges_)
                     n.changed = changedPixels(a);
                 const std::lock_guard lock(mutex_);
@@ -457,12 +476,15 @@ void BM_Zoomed(benchmark::State &state)
     for (auto _ : state) {
         Spent zoomed, plain;
         Frames late, unzoomed;
+        std::int64_t bytesZoomed = 0, bytesPlain = 0;
         for (int i = 0; i < slices; ++i) {
             for (int turn = 0; turn < 2; ++turn) {
                 const bool atFour = (turn == 0) == (i % 2 == 0);
                 zoomTo(atFour ? 4.0 : 1.0);
                 startAnimation(form);
+                const std::int64_t before = bytesPut;
                 const Spent s = runFor(total / slices, watch);
+                (atFour ? bytesZoomed : bytesPlain) += bytesPut - before;
                 stopAnimation(form);
                 if (atFour) {
                     add(zoomed, s);
@@ -487,9 +509,9 @@ void BM_Zoomed(benchmark::State &state)
         state.counters["late_frames"] = double(late.late);
         state.counters["longest_ms"] = double(late.longestNs) / 1e6;
         state.counters["frames_per_s"] = double(late.count) / (double(zoomed.wallNs) / 1e9);
-        // The pixels put on the window a frame, at 400 % and at 100 %.
-        state.counters["pixels_400"] = double(late.pixels) / double(std::max<std::int64_t>(1, late.count));
-        state.counters["pixels_100"] = double(unzoomed.pixels) / double(std::max<std::int64_t>(1, unzoomed.count));
+        // The pixels sent a frame, at 400 % and at 100 %.
+        state.counters["pixels_400"] = double(bytesZoomed) / 4 / double(std::max<std::int64_t>(1, late.count));
+        state.counters["pixels_100"] = double(bytesPlain) / 4 / double(std::max<std::int64_t>(1, unzoomed.count));
         const double cpuZoomed = double(zoomed.cpuNs) / double(zoomed.wallNs);
         const double cpuPlain = double(plain.cpuNs) / double(plain.wallNs);
         state.counters["cpu_400_pct"] = cpuZoomed * 100;
@@ -580,10 +602,13 @@ void BM_AgainstBare(benchmark::State &state)
         watch.stop();
         Frames sent;
         PaintArea painted;
+        std::int64_t bytes = 0;
         if (watch.start(form.winId(), true)) {
             startAnimation(form);
             form.ClientArea->installEventFilter(&painted);
+            const std::int64_t before = bytesPut;
             const Spent s = runFor(std::min(total, 5000), watch);
+            bytes = bytesPut - before;
             form.ClientArea->removeEventFilter(&painted);
             stopAnimation(form);
             watch.stop();
@@ -598,9 +623,12 @@ void BM_AgainstBare(benchmark::State &state)
         state.counters["server_pct"] = double(animated.serverNs) / double(animated.wallNs) * 100;
         state.counters["bare_server_pct"] = double(plain.serverNs) / double(plain.wallNs) * 100;
         if (sent.count > 0 && sent.changed > 0) {
-            state.counters["pixels_per_frame"] = double(sent.pixels) / double(sent.count);
+            // The window's damage is the bounding rectangle of each frame's
+            // copy from the server's pixmap.
+            state.counters["window_damage_per_frame"] = double(sent.pixels) / double(sent.count);
             state.counters["changed_per_frame"] = double(sent.changed) / double(sent.count);
-            state.counters["sent_vs_changed"] = double(sent.pixels) / double(sent.changed);
+            state.counters["bytes_per_frame"] = double(bytes) / double(sent.count);
+            state.counters["sent_vs_changed"] = double(bytes) / 4 / double(sent.changed);
             state.counters["painted_per_frame"]
                 = double(painted.pixels) / double(std::max<std::int64_t>(1, painted.paints));
         }
