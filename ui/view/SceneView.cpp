@@ -10,6 +10,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
+
 using selvaro::Body;
 
 SceneView::SceneView(QWidget *parent)
@@ -131,7 +133,14 @@ void SceneView::sceneStepped()
             bodies_[i] = now;
         }
     }
-    layer_.follow(scene_->SpurPunkte(), [this](const QRect &dot) { pacer_->addDamage(zoomed(dot)); });
+    // At a ratio that is not whole a dot's device pixels, rounded as the
+    // trail layer draws them, may reach one past its box: at 125 % the
+    // Moon's dot at 210,55 covered device pixels 263 to 270, its box 262 to
+    // 269. The box of all of a frame's dots hid it.
+    const qreal dpr = devicePixelRatioF() * zoom_;
+    const int reach = dpr == std::floor(dpr) ? 0 : 1;
+    layer_.follow(scene_->SpurPunkte(),
+                  [this, reach](const QRect &dot) { pacer_->addDamage(zoomed(dot.adjusted(0, 0, reach, reach))); });
     updateExtent();
     pacer_->scheduleFrame();
 }
