@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a paint of the client area costs with long trails against what it
-// costs with ten thousand dots, whose picture is already the same (the
-// orbits repeat within a year): the part one step damages, and the whole
-// area as an expose paints it. Against a window without trails it is shown
-// too; that one paints a plain ground, where the trails' window copies its
-// tiles and lays their dots over the bodies again, whatever their number.
+// costs with none: the part one step damages, and the whole area as an
+// expose paints it.
 //
 // Both go through Qt's own paint path: repaint() hands the region to the
 // window's repaint manager, which paints the client area and any control
@@ -124,8 +121,7 @@ double area(const QRegion &region)
 // load from elsewhere on the machine; the medians of the blocks leave out
 // those a burst of that load fell on.
 template<typename Paint>
-void comparePaints(benchmark::State &state, int perBlock, Paint paint, const QRegion &painted,
-                   std::map<std::int64_t, double> &byDots)
+void comparePaints(benchmark::State &state, int perBlock, Paint paint, const QRegion &painted)
 {
     TrailedWindow *dotted = windowWith(state.range(0));
     TrailedWindow *empty = windowWith(0);
@@ -164,22 +160,14 @@ void comparePaints(benchmark::State &state, int perBlock, Paint paint, const QRe
     state.counters["none_us"] = none * 1e6;
     if (none > 0)
         state.counters["ratio"] = dots / none;
-    // Ten thousand dots already draw the picture of ten million (the orbits
-    // repeat within a year): against them, what more dots cost.
-    byDots[dotted->dots] = dots;
-    if (const auto year = byDots.find(10000); dotted->dots > 10000 && year != byDots.end() && year->second > 0)
-        state.counters["vs_10000"] = dots / year->second;
 }
-
-std::map<std::int64_t, double> stepPaints, exposePaints;
 
 // What one step damages, as Qt asked the client area to paint it.
 void BM_StepPaint(benchmark::State &state)
 {
     TrailedWindow *w = windowWith(state.range(0));
     comparePaints(
-        state, 64, [](TrailedWindow &w) { w.form->ClientArea->repaint(w.stepRegion); }, w ? w->stepRegion : QRegion(),
-        stepPaints);
+        state, 64, [](TrailedWindow &w) { w.form->ClientArea->repaint(w.stepRegion); }, w ? w->stepRegion : QRegion());
 }
 
 // The whole client area with the controls on it, as an expose paints it.
@@ -188,7 +176,7 @@ void BM_ExposePaint(benchmark::State &state)
     TrailedWindow *w = windowWith(state.range(0));
     comparePaints(
         state, 4, [](TrailedWindow &w) { w.form->ClientArea->repaint(); },
-        w ? QRegion(w->form->ClientArea->rect()) : QRegion(), exposePaints);
+        w ? QRegion(w->form->ClientArea->rect()) : QRegion());
 }
 
 // A scene stepped the given number of times in frame "Sonne" with both trails,
@@ -270,13 +258,9 @@ int main(int argc, char **argv)
     };
     const int result = R::run(
         argc, argv,
-        {against("BM_StepPaint/10000", std::nullopt), against("BM_StepPaint/1000000", std::nullopt),
-         against("BM_StepPaint/10000000", std::nullopt), against("BM_ExposePaint/10000", std::nullopt),
-         against("BM_ExposePaint/1000000", std::nullopt), against("BM_ExposePaint/10000000", std::nullopt),
-         R::value("BM_StepPaint/1000000", "vs_10000", R::atMost(1.2)),
-         R::value("BM_StepPaint/10000000", "vs_10000", R::atMost(1.5)),
-         R::value("BM_ExposePaint/1000000", "vs_10000", R::atMost(1.2)),
-         R::value("BM_ExposePaint/10000000", "vs_10000", R::atMost(1.5)),
+        {against("BM_StepPaint/10000", std::nullopt), against("BM_StepPaint/1000000", R::atMost(1.2)),
+         against("BM_StepPaint/10000000", R::atMost(1.5)), against("BM_ExposePaint/10000", std::nullopt),
+         against("BM_ExposePaint/1000000", R::atMost(1.2)), against("BM_ExposePaint/10000000", R::atMost(1.5)),
          R::value(redraw, "redraw_ms", R::atMost(2)), R::ratio(redraw, redraw, "BM_Redraw/10000", R::atMost(1.2))});
     windows.clear();
     steppedViews.clear();
