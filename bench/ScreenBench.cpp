@@ -466,7 +466,7 @@ void BM_Zoomed(benchmark::State &state)
     }
     const int total = (seconds > 0 ? seconds : 20) * 1000;
     const auto zoomTo = [&form](qreal zoom) {
-        form.MMUnterricht->setZoom(zoom);
+        form.ClientArea->setZoom(zoom);
         // Laid out for the part the window shows, so that the whole screen
         // is the scene's.
         form.MMneu->trigger();

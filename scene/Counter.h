@@ -13,6 +13,12 @@ class Counter {
 public:
     static constexpr std::uint64_t StepsPerYear = 360;
     static constexpr std::uint64_t StepsPerCycle = 30;
+    // Seen from the resting Earth the Moon turns 13 degrees a day, 12 of its
+    // own and 1 of the Earth's: one lap round the Earth (the sidereal
+    // month) takes 360/13 days, while the same phase comes again only after
+    // 30 (the synodic month), as the Earth has moved on round the Sun.
+    static constexpr std::uint64_t LapDegreesPerStep = 13;
+    static constexpr double StepsPerLap = 360.0 / LapDegreesPerStep;
 
     struct Calendar {
         std::uint64_t days;
@@ -34,6 +40,9 @@ public:
     {
         return {steps, steps / StepsPerYear, steps % StepsPerYear, steps / StepsPerCycle};
     }
+
+    // The Moon's whole laps round the Earth in that many steps.
+    static constexpr std::uint64_t laps(std::uint64_t steps) { return steps * LapDegreesPerStep / 360; }
 
     // At one step every intervalMs milliseconds; below 1 ms, as at 1 ms.
     static Rate rate(int intervalMs);

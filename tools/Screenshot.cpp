@@ -4,8 +4,11 @@
 // "Bild speichern" writes it, PNG or SVG after the name's suffix. With
 // --phases, the window with the Moon's phases marked on its trail; with
 // --path RATIO, the window "Mondbahn bei jedem Abstand" at that ratio of the
-// Moon's distance to the Earth's.
-// Usage: selvaro_screenshot [--picture | --phases | --path RATIO] OUTPUT
+// Moon's distance to the Earth's. With --lesson, the window after a year in
+// frame "Sonne" with the day and night sides and the Moon as seen from the
+// Earth; with --lesson-erde, the same in frame "Erde" after 23 days, at the
+// first quarter, with the arrow of the sunlight.
+// Usage: selvaro_screenshot [--picture | --phases | --lesson | --lesson-erde | --path RATIO] OUTPUT
 #include "LessonMenu.h"
 #include "PathWindow.h"
 #include "PictureExport.h"
@@ -25,9 +28,12 @@ int main(int argc, char *argv[])
 {
     const bool picture = argc == 3 && std::strcmp(argv[1], "--picture") == 0;
     const bool phases = argc == 3 && std::strcmp(argv[1], "--phases") == 0;
+    const bool lesson = argc == 3 && std::strcmp(argv[1], "--lesson") == 0;
+    const bool lessonErde = argc == 3 && std::strcmp(argv[1], "--lesson-erde") == 0;
     const bool path = argc == 4 && std::strcmp(argv[1], "--path") == 0;
-    if (argc != 2 && !picture && !phases && !path) {
-        std::fprintf(stderr, "usage: %s [--picture | --phases | --path RATIO] OUTPUT\n", argv[0]);
+    if (argc != 2 && !picture && !phases && !lesson && !lessonErde && !path) {
+        std::fprintf(stderr, "usage: %s [--picture | --phases | --lesson | --lesson-erde | --path RATIO] OUTPUT\n",
+                     argv[0]);
         return 2;
     }
     const char *output = argv[argc - 1];
@@ -52,10 +58,16 @@ int main(int argc, char *argv[])
     form.show();
     if (phases)
         form.MMUnterricht->MMphasen->trigger();
-    form.RGBezugssystemSonne->click();
-    form.CBErdspur->setChecked(true);
+    if (lesson || lessonErde) {
+        form.MMUnterricht->MMtagNacht->trigger();
+        form.MMUnterricht->MMblick->trigger();
+    }
+    if (!lessonErde) {
+        form.RGBezugssystemSonne->click();
+        form.CBErdspur->setChecked(true);
+    }
     form.CBMondspur->setChecked(true);
-    for (int i = 0; i < 360; ++i)
+    for (int i = 0, steps = lessonErde ? 23 : 360; i < steps; ++i)
         form.TimerAnimationTimer(nullptr);
     QApplication::processEvents();
     QString error;

@@ -20,32 +20,12 @@
         <translation>Tab, Shift+Tab</translation>
     </message>
     <message>
-        <source>zum nächsten oder vorigen Bedienelement, das sichtbar und bedienbar ist, und wieder von vorn</source>
-        <translation>to the next or previous control that is shown and enabled, and round again</translation>
-    </message>
-    <message>
         <source>Pfeil auf, Pfeil ab</source>
         <translation>Up, Down</translation>
     </message>
     <message>
-        <source>das andere Bezugssystem wählen, wenn eines den Fokus hat</source>
-        <translation>choose the other frame, when a frame item has the focus</translation>
-    </message>
-    <message>
-        <source>Leertaste, Eingabe</source>
-        <translation>Space, Enter, Return</translation>
-    </message>
-    <message>
-        <source>drückt den Knopf mit dem Fokus; nach „Start“ liegt der Fokus auf „Stop“, nach „Stop“ auf „Start“</source>
-        <translation>presses the focused button; after “Run” the focus is on “Halt”, after “Halt” on “Run”</translation>
-    </message>
-    <message>
         <source>Leertaste</source>
         <translation>Space</translation>
-    </message>
-    <message>
-        <source>setzt oder löscht das Häkchen im Kästchen mit dem Fokus</source>
-        <translation>checks or unchecks the focused box</translation>
     </message>
     <message>
         <source>Pfeil links, Pfeil rechts, Pos1, Ende</source>
@@ -100,10 +80,6 @@
         <translation>F5 key</translation>
     </message>
     <message>
-        <source>startet oder hält die Animation an, wo der Fokus auch ist</source>
-        <translation>runs or halts the animation, wherever the focus is</translation>
-    </message>
-    <message>
         <source>. (Punkt)</source>
         <translation>. (full stop)</translation>
     </message>
@@ -134,6 +110,141 @@
     <message>
         <source>Bild vergrößern, verkleinern (50 % bis 400 %), in Originalgröße</source>
         <translation>zoom the picture in, out (50% to 400%), back to its own size</translation>
+    </message>
+    <message>
+        <source>springt zum nächsten oder vorigen Bedienelement, das zu sehen ist, und wieder von vorn</source>
+        <translation>moves to the next or previous control that is shown, and round again</translation>
+    </message>
+    <message>
+        <source>wählt das andere Bezugssystem, wenn eines ausgewählt ist</source>
+        <translation>chooses the other frame, when a frame item is selected</translation>
+    </message>
+    <message>
+        <source>Leertaste, Eingabetaste</source>
+        <translation>Space, Enter key</translation>
+    </message>
+    <message>
+        <source>betätigt die ausgewählte Schaltfläche; nach „Start“ ist „Stop“ ausgewählt, nach „Stop“ wieder „Start“</source>
+        <translation>presses the selected button; after “Run” “Halt” is selected, after “Halt” “Run” again</translation>
+    </message>
+    <message>
+        <source>setzt oder entfernt das Häkchen im ausgewählten Kästchen</source>
+        <translation>sets or removes the tick in the selected box</translation>
+    </message>
+    <message>
+        <source>startet oder stoppt die Animation (von überall)</source>
+        <translation>runs or halts the animation (from anywhere)</translation>
+    </message>
+    <message>
+        <source>Alt+B</source>
+        <translation>Alt+P</translation>
+    </message>
+    <message>
+        <source>Menü „Bild“: kopieren, speichern, drucken</source>
+        <translation>menu “Picture”: copy, save, print</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: Finger halten, zwei Finger spreizen oder schließen, zwei Finger ziehen</source>
+        <translation>on the picture: hold a finger, spread or pinch two fingers, drag two fingers</translation>
+    </message>
+    <message>
+        <source>öffnet das Menü des Bildes; vergrößert oder verkleinert das Bild um eine Stufe; verschiebt das Bild</source>
+        <translation>opens the picture&apos;s menu; zooms the picture in or out by a step; moves the picture</translation>
+    </message>
+</context>
+<context>
+    <name>LessonDisplay</name>
+    <message>
+        <source>Tag %1 (Modelltage, 360 im Jahr)</source>
+        <translation>Day %1 (model days, 360 a year)</translation>
+    </message>
+    <message>
+        <source>1 Jahr</source>
+        <translation>1 year</translation>
+    </message>
+    <message>
+        <source>%1 Jahre</source>
+        <translation>%1 years</translation>
+    </message>
+    <message>
+        <source> und 1 Tag</source>
+        <translation> and 1 day</translation>
+    </message>
+    <message>
+        <source> und %1 Tage</source>
+        <translation> and %1 days</translation>
+    </message>
+    <message>
+        <source>Tag %1 (Modelltage: %2%3)</source>
+        <translation>Day %1 (model days: %2%3)</translation>
+    </message>
+    <message>
+        <source>1 Mondphasen-Zyklus (synodisch: 30 Tage)</source>
+        <translation>1 cycle of phases (synodic: 30 days)</translation>
+    </message>
+    <message>
+        <source>%1 Mondphasen-Zyklen (synodisch: 30 Tage)</source>
+        <translation>%1 cycles of phases (synodic: 30 days)</translation>
+    </message>
+    <message>
+        <source>1 Mondphasen-Zyklus (synodischer Monat: 30 Tage)</source>
+        <translation>1 cycle of phases (synodic month: 30 days)</translation>
+    </message>
+    <message>
+        <source>%1 Mondphasen-Zyklen (synodischer Monat: 30 Tage)</source>
+        <translation>%1 cycles of phases (synodic month: 30 days)</translation>
+    </message>
+    <message>
+        <source>1 Umlauf (siderisch: %1 Tage)</source>
+        <translation>1 lap (sidereal: %1 days)</translation>
+    </message>
+    <message>
+        <source>%1 Umläufe (siderisch: %2 Tage)</source>
+        <translation>%1 laps (sidereal: %2 days)</translation>
+    </message>
+    <message>
+        <source>1 Tag pro Sekunde</source>
+        <translation>1 day a second</translation>
+    </message>
+    <message>
+        <source>%1 Tage pro Sekunde</source>
+        <translation>%1 days a second</translation>
+    </message>
+    <message>
+        <source>keine Marken:
+„Mond-Spur“ ist aus</source>
+        <translation>no marks:
+“Moon&apos;s trail” is off</translation>
+    </message>
+    <message>
+        <source>Licht von
+der Sonne</source>
+        <translation>Light from
+the Sun</translation>
+    </message>
+    <message>
+        <source>Blick von der Erde</source>
+        <translation>View from the Earth</translation>
+    </message>
+    <message>
+        <source>%1 % beleuchtet</source>
+        <translation>%1 % lit</translation>
+    </message>
+    <message>
+        <source>Nicht maßstäblich: Die Sonne ist hier %1-mal so groß wie die Erde, in Wirklichkeit 109-mal; auch die Abstände stimmen nicht.</source>
+        <translation>Not to scale: the Sun is %1 times the Earth&apos;s size here, 109 times in reality; the distances are not true either.</translation>
+    </message>
+    <message>
+        <source>Warum Schleifen?</source>
+        <translation>Why loops?</translation>
+    </message>
+    <message>
+        <source>Die Schleifen kommen nur vom viel zu großen Mondabstand: %1</source>
+        <translation>The loops come only from the Moon&apos;s far too large distance: %1</translation>
+    </message>
+    <message>
+        <source>„Mondbahn bei jedem Abstand …“</source>
+        <translation>“Moon&apos;s path at any distance …”</translation>
     </message>
 </context>
 <context>
@@ -171,46 +282,6 @@
         <translation>Keys …</translation>
     </message>
     <message>
-        <source>1 Tag</source>
-        <translation>1 day</translation>
-    </message>
-    <message>
-        <source>%1 Tage</source>
-        <translation>%1 days</translation>
-    </message>
-    <message>
-        <source>1 Jahr</source>
-        <translation>1 year</translation>
-    </message>
-    <message>
-        <source>%1 Jahre</source>
-        <translation>%1 years</translation>
-    </message>
-    <message>
-        <source>1 Mondzyklus</source>
-        <translation>1 lunar cycle</translation>
-    </message>
-    <message>
-        <source>%1 Mondzyklen</source>
-        <translation>%1 lunar cycles</translation>
-    </message>
-    <message>
-        <source>%1 seit „neu“: %2 und %3, %4 · %5</source>
-        <translation>%1 since “new”: %2 and %3, %4 · %5</translation>
-    </message>
-    <message>
-        <source>1 Schritt/s</source>
-        <translation>1 step/s</translation>
-    </message>
-    <message>
-        <source>%1 Schritte/s</source>
-        <translation>%1 steps/s</translation>
-    </message>
-    <message>
-        <source>%1 (1 Schritt je %2 ms)</source>
-        <translation>%1 (1 step every %2 ms)</translation>
-    </message>
-    <message>
         <source>Mondphasen auf der Mond-Spur</source>
         <translation>Moon&apos;s phases on its trail</translation>
     </message>
@@ -227,18 +298,60 @@
         <translation>Picture at its own size</translation>
     </message>
     <message>
-        <source>keine Marken:
-„Mond-Spur“ ist aus</source>
-        <translation>no marks:
-“Moon&apos;s trail” is off</translation>
+        <source>Tag- und Nachtseite</source>
+        <translation>Day and night sides</translation>
+    </message>
+    <message>
+        <source>Blick von der Erde</source>
+        <translation>View from the Earth</translation>
+    </message>
+    <message>
+        <source>bis zum nächsten Vollmond</source>
+        <translation>on to the next full moon</translation>
+    </message>
+    <message>
+        <source>bis zum nächsten Neumond</source>
+        <translation>on to the next new moon</translation>
+    </message>
+    <message>
+        <source>bis zum nächsten Halbmond</source>
+        <translation>on to the next half moon</translation>
+    </message>
+    <message>
+        <source>Beschriftung</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Tafelmodus</source>
+        <translation>Board mode</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>%1-fach</source>
+        <translation>%1 ×</translation>
+    </message>
+    <message>
+        <source>Bildschirm</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>Beamer (starker Kontrast)</source>
+        <translation>Projector (strong contrast)</translation>
+    </message>
+    <message>
+        <source>Druck (weiß, für Graustufen)</source>
+        <translation>Print (white, for greyscale)</translation>
+    </message>
+    <message>
+        <source>Kontrast und Farben</source>
+        <translation>Contrast and colours</translation>
     </message>
 </context>
 <context>
     <name>PathWindow</name>
-    <message>
-        <source>wahr</source>
-        <translation>true</translation>
-    </message>
     <message>
         <source>Mondbahn bei jedem Abstand</source>
         <translation>Moon&apos;s path at any distance</translation>
@@ -252,28 +365,40 @@
         <translation>The Moon&apos;s distance from the Earth, as a fraction of the Earth&apos;s distance from the Sun</translation>
     </message>
     <message>
-        <source>Im Programm ist der Mond 0,30 Erdabstände von der Erde entfernt, gut hundertmal so weit wie in Wirklichkeit (384 400 km gegen 149,6 Millionen km: 0,0026). Nur darum macht seine Bahn um die Sonne Schleifen. Schleifen gibt es oberhalb von 1/13 des Erdabstands, bei 1/13 Spitzen, darunter Wellen, und unterhalb von 1/169 ist die Bahn überall zur Sonne hin gekrümmt. Die wirkliche Mondbahn ist so: sie macht keine Schleifen und krümmt sich überall nach innen.</source>
-        <translation>In the program the Moon is 0.30 of the Earth&apos;s distance from the Earth, more than a hundred times as far as in truth (384,400 km against 149.6 million km: 0.0026). Only for that does its path around the Sun make loops. There are loops above 1/13 of the Earth&apos;s distance, cusps at 1/13, waves below, and below 1/169 the path bends towards the Sun everywhere. The Moon&apos;s true path is like that: it makes no loops and bends inwards everywhere.</translation>
+        <source>Wirklichkeit</source>
+        <translation>reality</translation>
     </message>
     <message>
-        <source>Mondabstand %1 des Erdabstands: %2</source>
-        <translation>Moon&apos;s distance %1 of the Earth&apos;s: %2</translation>
+        <source>Im Programm ist der Mond 0,30-mal so weit von der Erde entfernt wie die Erde von der Sonne. In Wirklichkeit sind es 384 400 km zu 149,6 Mio. km, nur 0,0026-mal so weit: Das Programm zeigt den Abstand über hundertmal zu groß. Nur deshalb macht die Mondbahn um die Sonne Schleifen.
+
+In Wirklichkeit zieht die Sonne den Mond etwa doppelt so stark an wie die Erde. Darum ist seine Bahn überall zur Sonne hin gekrümmt, wie die Bahn der Erde, nur ein wenig gewellt.
+
+1/13 und 1/169: Im Modelljahr läuft der Mond 13-mal um die Erde, während die Erde einmal um die Sonne läuft. Bleibt es bei 13 Runden, so macht die Bahn Schleifen, solange der Mond mehr als 1/13 des Abstands Sonne–Erde von der Erde entfernt ist: Dann läuft er außen zeitweise rückwärts. Bei genau 1/13 hat sie Spitzen, darunter Wellen. Unter 1/169 (169 = 13 × 13) ist sie überall zur Sonne hin gekrümmt.</source>
+        <translation>In the program the Moon is 0.30 times as far from the Earth as the Earth is from the Sun. In reality it is 384,400 km to 149.6 million km, only 0.0026 times as far: the program shows the distance more than a hundred times too large. Only that is why the Moon&apos;s path around the Sun makes loops.
+
+In reality the Sun pulls the Moon about twice as strongly as the Earth does. So its path is curved towards the Sun everywhere, like the Earth&apos;s path, only a little wavy.
+
+1/13 and 1/169: in the model year the Moon goes round the Earth 13 times while the Earth goes round the Sun once. Keeping those 13 laps, the path has loops while the Moon is more than 1/13 of the Sun–Earth distance from the Earth: on the outside it then runs backwards for a while. At exactly 1/13 it has cusps, below that waves. Below 1/169 (169 = 13 × 13) it is curved towards the Sun everywhere.</translation>
     </message>
     <message>
-        <source>Schleifen</source>
-        <translation>loops</translation>
+        <source>Abstand Erde–Mond = %1 × Abstand Sonne–Erde: %2</source>
+        <translation>Earth–Moon distance = %1 × Sun–Earth distance: %2</translation>
     </message>
     <message>
-        <source>Spitzen</source>
-        <translation>cusps</translation>
+        <source>Bahn mit Schleifen</source>
+        <translation>path with loops</translation>
     </message>
     <message>
-        <source>Wellen</source>
-        <translation>waves</translation>
+        <source>Bahn mit Spitzen</source>
+        <translation>path with cusps</translation>
     </message>
     <message>
-        <source>nach innen gekrümmt</source>
-        <translation>curved inwards</translation>
+        <source>Bahn mit Wellen</source>
+        <translation>path with waves</translation>
+    </message>
+    <message>
+        <source>Bahn überall zur Sonne hin gekrümmt</source>
+        <translation>path curved towards the Sun everywhere</translation>
     </message>
 </context>
 <context>
@@ -283,16 +408,32 @@
         <translation>full moon</translation>
     </message>
     <message>
-        <source>letztes Viertel</source>
-        <translation>last quarter</translation>
-    </message>
-    <message>
         <source>Neumond</source>
         <translation>new moon</translation>
     </message>
     <message>
-        <source>erstes Viertel</source>
-        <translation>first quarter</translation>
+        <source>zunehmende Sichel</source>
+        <translation>waxing crescent</translation>
+    </message>
+    <message>
+        <source>zunehmender Halbmond (erstes Viertel)</source>
+        <translation>waxing half moon (first quarter)</translation>
+    </message>
+    <message>
+        <source>zunehmender Mond</source>
+        <translation>waxing gibbous</translation>
+    </message>
+    <message>
+        <source>abnehmender Mond</source>
+        <translation>waning gibbous</translation>
+    </message>
+    <message>
+        <source>abnehmender Halbmond (letztes Viertel)</source>
+        <translation>waning half moon (last quarter)</translation>
+    </message>
+    <message>
+        <source>abnehmende Sichel</source>
+        <translation>waning crescent</translation>
     </message>
 </context>
 <context>
@@ -435,6 +576,21 @@ Create the picture there?</translation>
     </message>
 </context>
 <context>
+    <name>SceneView</name>
+    <message>
+        <source>Erde</source>
+        <translation>Earth</translation>
+    </message>
+    <message>
+        <source>Sonne</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Mond</source>
+        <translation>Moon</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Animation der Selvaro</source>
@@ -523,6 +679,10 @@ Create the picture there?</translation>
     <message>
         <source>Nicht genügend Timer verfügbar.</source>
         <translation>Not enough timers available.</translation>
+    </message>
+    <message>
+        <source>Bild</source>
+        <translation>Picture</translation>
     </message>
 </context>
 <context>

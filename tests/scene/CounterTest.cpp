@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 
 using selvaro::Counter;
 
@@ -40,6 +42,29 @@ INSTANTIATE_TEST_SUITE_P(Steps, CounterCalendar,
                                          // Ten million steps, as a long lesson at 1 ms makes.
                                          CalendarCase{10000000, {10000000, 27777, 280, 333333}}),
                          [](const auto &info) { return std::to_string(info.param.steps); });
+
+// A lap is 360/13 = 27.69 days: the 28th day completes the first, and a
+// year of 360 days holds 13 of them against 12 lunar cycles.
+TEST(CounterLaps, SiderealMonths)
+{
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {
+        {0, 0},
+        {1, 0},
+        {27, 0},
+        {28, 1},
+        {30, 1},
+        {55, 1},
+        {56, 2},
+        {359, 12},
+        {360, 13},
+        {390, 14},
+        {10000000, 361111},
+    };
+    for (const auto &[steps, laps] : cases) {
+        EXPECT_EQ(Counter::laps(steps), laps) << steps << " steps";
+        EXPECT_EQ(Counter::laps(steps), std::uint64_t(std::floor(double(steps) * 13 / 360))) << steps << " steps";
+    }
+}
 
 struct RateCase {
     const char *name;

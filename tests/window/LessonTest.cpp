@@ -4,6 +4,7 @@
 // trails, the list of keys; and a start that looks as it always did.
 #include "FormFixture.h"
 #include "KeysWindow.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "Translations.h"
 
@@ -78,6 +79,8 @@ private slots:
     void periodMakesOneStep();
     void periodIsIgnoredWhileRunning();
     void counterInTheStatusBar();
+    void counterWords_data();
+    void counterWords();
     void speedInWords_data();
     void speedInWords();
     void speedWordsHaveOneFormPerNumber();
@@ -93,10 +96,11 @@ void LessonTest::plainStartIsUnchanged()
     FormFixture f;
     QVERIFY(f.activate());
     const QList<QAction *> bar = f->MainMenu1->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QStringLiteral("&Animation"));
     QCOMPARE(bar[1]->text(), QStringLiteral("&Info"));
     QCOMPARE(bar[2]->text(), QStringLiteral("&Unterricht"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("&Bild"));
     QCOMPARE(bar[2]->menu(), f->MMUnterricht);
     QCOMPARE(f->MMneu->text(), QStringLiteral("&neu"));
     QCOMPARE(f->MMbeenden->text(), QStringLiteral("&beenden"));
@@ -276,30 +280,37 @@ void LessonTest::periodIsIgnoredWhileRunning()
     QVERIFY(einSchritt->isEnabled());
 }
 
-// Switched on, the status bar counts the steps since "neu" in the model's
-// days, years and lunar cycles, and says the speed; a frame switch does not
-// restart the count, "neu" does; switched off, the bar is empty again.
+// Switched on, the status bar counts the steps since "neu" as the model's
+// days, with both months named by what they count, and says the speed; a
+// frame switch does not restart the count, "neu" does; switched off, the bar
+// is empty again.
 void LessonTest::counterInTheStatusBar()
 {
     FormFixture f;
     QVERIFY(f.activate());
     f->MMUnterricht->MMzaehler->trigger();
-    QTRY_COMPARE(
-        f->StatusBar->currentMessage(),
-        QStringLiteral("0 Tage seit „neu“: 0 Jahre und 0 Tage, 0 Mondzyklen · 4 Schritte/s (1 Schritt je 250 ms)"));
+    QTRY_COMPARE(f->StatusBar->currentMessage(),
+                 QStringLiteral("Tag 0 (Modelltage, 360 im Jahr) · 0 Mondphasen-Zyklen (synodisch: 30 Tage) · "
+                                "0 Umläufe (siderisch: 27,7 Tage) · 4 Tage pro Sekunde"));
     f.step(389);
     f->RGBezugssystemSonne->click();
     f.step(1);
-    QTRY_COMPARE(
-        f->StatusBar->currentMessage(),
-        QStringLiteral("390 Tage seit „neu“: 1 Jahr und 30 Tage, 13 Mondzyklen · 4 Schritte/s (1 Schritt je 250 ms)"));
-    QCOMPARE(f->MMUnterricht->steps(), std::uint64_t(390));
+    QTRY_COMPARE(f->StatusBar->currentMessage(),
+                 QStringLiteral("Tag 390 (Modelltage: 1 Jahr und 30 Tage) · 13 Mondphasen-Zyklen "
+                                "(synodischer Monat: 30 Tage) · 4 Tage pro Sekunde"));
+    QCOMPARE(f->lessonDisplay()->steps(), std::uint64_t(390));
     f->ScrollBarGeschw->setValue(1000);
-    QTRY_VERIFY(f->StatusBar->currentMessage().endsWith(QStringLiteral("· 1.000 Schritte/s (1 Schritt je 1 ms)")));
+    QTRY_VERIFY(f->StatusBar->currentMessage().endsWith(QStringLiteral("· 1.000 Tage pro Sekunde")));
     f->ScrollBarGeschw->setValue(2);
-    QTRY_VERIFY(f->StatusBar->currentMessage().endsWith(QStringLiteral("· 1 Schritt/s (1 Schritt je 999 ms)")));
+    QTRY_VERIFY(f->StatusBar->currentMessage().endsWith(QStringLiteral("· 1 Tag pro Sekunde")));
+    // Back in frame "Erde", the laps round the Earth are counted again.
+    f->RGBezugssystemErde->click();
+    QTRY_VERIFY(f->StatusBar->currentMessage().contains(QStringLiteral(" · 14 Umläufe (siderisch: 27,7 Tage) · ")));
     f->MMneu->trigger();
-    QTRY_VERIFY(f->StatusBar->currentMessage().startsWith(QStringLiteral("0 Tage seit")));
+    QTRY_VERIFY(f->StatusBar->currentMessage().startsWith(QStringLiteral("Tag 0 (")));
+    // The status bar keeps its height, and with it the layout, in the
+    // lesson's font.
+    QCOMPARE(f->StatusBar->height(), 19);
     f->MMUnterricht->MMzaehler->trigger();
     QCOMPARE(f->StatusBar->currentMessage(), QString());
     // Off, it stays empty while the steps go on.
@@ -308,34 +319,80 @@ void LessonTest::counterInTheStatusBar()
     QCOMPARE(f->StatusBar->currentMessage(), QString());
 }
 
+// The counter's words for the steps a lesson passes: the first day, the
+// last day before a lap is done (27) and the first after (28), a cycle of
+// phases (30), the year's last day, a year, a year and a cycle; in frame
+// "Erde" with the laps, in frame "Sonne" without.
+void LessonTest::counterWords_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<QString>("words");
+    const QString speed = QStringLiteral(" · 4 Tage pro Sekunde");
+    struct Row {
+        int steps;
+        const char *day;
+        const char *cycles;
+        const char *laps;
+    };
+    const Row rows[] = {
+        {0, "Tag 0 (Modelltage, 360 im Jahr)", "0 Mondphasen-Zyklen", "0 Umläufe"},
+        {1, "Tag 1 (Modelltage, 360 im Jahr)", "0 Mondphasen-Zyklen", "0 Umläufe"},
+        {27, "Tag 27 (Modelltage, 360 im Jahr)", "0 Mondphasen-Zyklen", "0 Umläufe"},
+        {28, "Tag 28 (Modelltage, 360 im Jahr)", "0 Mondphasen-Zyklen", "1 Umlauf"},
+        {30, "Tag 30 (Modelltage, 360 im Jahr)", "1 Mondphasen-Zyklus", "1 Umlauf"},
+        {359, "Tag 359 (Modelltage, 360 im Jahr)", "11 Mondphasen-Zyklen", "12 Umläufe"},
+        {360, "Tag 360 (Modelltage: 1 Jahr)", "12 Mondphasen-Zyklen", "13 Umläufe"},
+        {361, "Tag 361 (Modelltage: 1 Jahr und 1 Tag)", "12 Mondphasen-Zyklen", "13 Umläufe"},
+        {390, "Tag 390 (Modelltage: 1 Jahr und 30 Tage)", "13 Mondphasen-Zyklen", "14 Umläufe"},
+        {1000, "Tag 1.000 (Modelltage: 2 Jahre und 280 Tage)", "33 Mondphasen-Zyklen", "36 Umläufe"},
+    };
+    for (const Row &r : rows) {
+        const QString day = QString::fromUtf8(r.day) + QStringLiteral(" · ") + QString::fromUtf8(r.cycles);
+        QTest::addRow("%d Erde", r.steps) << r.steps << selvaro::FrameErde
+                                          << day + QStringLiteral(" (synodisch: 30 Tage) · ")
+                + QString::fromUtf8(r.laps) + QStringLiteral(" (siderisch: 27,7 Tage)") + speed;
+        QTest::addRow("%d Sonne", r.steps)
+            << r.steps << selvaro::FrameSonne << day + QStringLiteral(" (synodischer Monat: 30 Tage)") + speed;
+    }
+}
+
+void LessonTest::counterWords()
+{
+    QFETCH(int, steps);
+    QFETCH(int, frame);
+    QFETCH(QString, words);
+    QCOMPARE(LessonDisplay::counterText(std::uint64_t(steps), 250, frame), words);
+}
+
 void LessonTest::speedInWords_data()
 {
     QTest::addColumn<int>("interval");
     QTest::addColumn<QString>("words");
-    QTest::newRow("start") << 250 << "4 Schritte/s (1 Schritt je 250 ms)";
-    QTest::newRow("slowest") << 1000 << "1 Schritt/s (1 Schritt je 1.000 ms)";
-    QTest::newRow("next to slowest") << 999 << "1 Schritt/s (1 Schritt je 999 ms)";
-    QTest::newRow("nearly two") << 501 << "2 Schritte/s (1 Schritt je 501 ms)";
-    QTest::newRow("fastest") << 1 << "1.000 Schritte/s (1 Schritt je 1 ms)";
-    QTest::newRow("between") << 600 << "1,7 Schritte/s (1 Schritt je 600 ms)";
-    QTest::newRow("many") << 3 << "333 Schritte/s (1 Schritt je 3 ms)";
+    QTest::newRow("start") << 250 << "4 Tage pro Sekunde";
+    QTest::newRow("slowest") << 1000 << "1 Tag pro Sekunde";
+    QTest::newRow("next to slowest") << 999 << "1 Tag pro Sekunde";
+    QTest::newRow("nearly two") << 501 << "2 Tage pro Sekunde";
+    QTest::newRow("fastest") << 1 << "1.000 Tage pro Sekunde";
+    QTest::newRow("between") << 600 << "1,7 Tage pro Sekunde";
+    QTest::newRow("many") << 3 << "333 Tage pro Sekunde";
 }
 
 void LessonTest::speedInWords()
 {
     QFETCH(int, interval);
     QFETCH(QString, words);
-    QCOMPARE(LessonMenu::speedText(interval), words);
+    QCOMPARE(LessonDisplay::speedText(interval), words);
 }
 
 // Two speeds whose steps a second read the same are put in the same words:
-// no "1,0 Schritte/s" beside "1 Schritt/s".
+// no "1,0 Tage pro Sekunde" beside "1 Tag pro Sekunde".
 void LessonTest::speedWordsHaveOneFormPerNumber()
 {
     const QLocale locale = selvaro::programLocale();
     QMap<double, QString> words;
     for (int interval = 1; interval <= 1000; ++interval) {
-        const QString perSecond = LessonMenu::speedText(interval).section(QStringLiteral(" ("), 0, 0);
+        const QString perSecond = LessonDisplay::speedText(interval);
         bool ok = false;
         const double number = locale.toDouble(perSecond.section(u' ', 0, 0), &ok);
         QVERIFY2(ok, qPrintable(perSecond));
@@ -411,8 +468,8 @@ void LessonTest::keysWindowListsEveryShortcut()
     FormFixture f;
     QVERIFY(f.activate());
     press(Qt::Key_F1);
-    QTRY_VERIFY(f->MMUnterricht->keysWindow() && f->MMUnterricht->keysWindow()->isVisible());
-    auto *table = f->MMUnterricht->keysWindow()->findChild<QTableWidget *>();
+    QTRY_VERIFY(f->keysWindow() && f->keysWindow()->isVisible());
+    auto *table = f->keysWindow()->findChild<QTableWidget *>();
     QVERIFY(table);
     QStringList keys;
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -432,7 +489,7 @@ void LessonTest::keysWindowListsEveryShortcut()
         QVERIFY2(all.contains(s), qPrintable(s));
     // Closing the main window closes it too.
     f->close();
-    QTRY_VERIFY(!f->MMUnterricht->keysWindow());
+    QTRY_VERIFY(!f->keysWindow());
 }
 
 QTEST_MAIN(LessonTest)

@@ -5,7 +5,6 @@
 // ratios, every device pixel that a dot decides shows that dot's color.
 #include "ExpectedPicture.h"
 #include "FormFixture.h"
-#include "LessonMenu.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -137,12 +136,14 @@ void StackingTest::randomRuns()
     FormFixture f;
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    f->MMUnterricht->setZoom(zoom);
+    f->ClientArea->setZoom(zoom);
     std::mt19937_64 rng(seed);
     Recorder r{f, {}};
     // The dots of the zoomed picture at a ratio, as far as the client area
-    // shows them.
+    // shows them, the picture moved so that the scene's corner is the
+    // client area's (zoomed, it is centred).
     const auto expected = [&](qreal ratio) {
+        f->ClientArea->setPan(f->ClientArea->pan() - f->ClientArea->offset());
         const QSize size = f->ClientArea->size();
         const QImage all
             = dotsOnly(r.made, zoom == 1.0 ? size : (QSizeF(size) / zoom).toSize() + QSize(1, 1), ratio * zoom);
@@ -180,8 +181,8 @@ void StackingTest::randomRuns()
         case 6: {
             // A picture at another ratio redraws the layer from the store.
             const qreal other = ratios[std::uniform_int_distribution<int>(0, 2)(rng)];
-            const QImage picture = rendered(f->ClientArea, other);
-            const QString difference = firstDifference(picture, expected(other));
+            const QImage dots = expected(other);
+            const QString difference = firstDifference(rendered(f->ClientArea, other), dots);
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("at ratio %1: ").arg(other) + difference));
             break;
         }
@@ -191,7 +192,8 @@ void StackingTest::randomRuns()
         }
         if (action % 10 == 9) {
             QCoreApplication::processEvents();
-            const QString difference = firstDifference(rendered(f->ClientArea, dpr), expected(dpr));
+            const QImage dots = expected(dpr);
+            const QString difference = firstDifference(rendered(f->ClientArea, dpr), dots);
 
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after action %1: ").arg(action) + difference));
         }

@@ -163,7 +163,7 @@ protected:
         const std::array<std::pair<double, QString>, 3> marks{{
             {MoonPath::CuspRatio, QStringLiteral("1/13")},
             {MoonPath::ConvexRatio, QStringLiteral("1/169")},
-            {MoonPath::TrueRatio, PathWindow::tr("wahr")},
+            {MoonPath::TrueRatio, PathWindow::tr("Wirklichkeit")},
         }};
         p.setPen(palette().color(QPalette::WindowText));
         for (const auto &[ratio, label] : marks) {
@@ -200,11 +200,16 @@ PathWindow::PathWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     shapeLabel_ = new QLabel(this);
     shapeLabel_->setObjectName(QStringLiteral("ShapeLabel"));
     auto *text = new QLabel(
-        tr("Im Programm ist der Mond 0,30 Erdabstände von der Erde entfernt, gut hundertmal so weit wie in "
-           "Wirklichkeit (384 400 km gegen 149,6 Millionen km: 0,0026). Nur darum macht seine Bahn um die Sonne "
-           "Schleifen. Schleifen gibt es oberhalb von 1/13 des Erdabstands, bei 1/13 Spitzen, darunter Wellen, "
-           "und unterhalb von 1/169 ist die Bahn überall zur Sonne hin gekrümmt. Die wirkliche Mondbahn ist so: "
-           "sie macht keine Schleifen und krümmt sich überall nach innen."),
+        tr("Im Programm ist der Mond 0,30-mal so weit von der Erde entfernt wie die Erde von der Sonne. In "
+           "Wirklichkeit sind es 384 400 km zu 149,6 Mio. km, nur 0,0026-mal so weit: Das Programm zeigt den "
+           "Abstand über hundertmal zu groß. Nur deshalb macht die Mondbahn um die Sonne Schleifen.\n\n"
+           "In Wirklichkeit zieht die Sonne den Mond etwa doppelt so stark an wie die Erde. Darum ist seine "
+           "Bahn überall zur Sonne hin gekrümmt, wie die Bahn der Erde, nur ein wenig gewellt.\n\n"
+           "1/13 und 1/169: Im Modelljahr läuft der Mond 13-mal um die Erde, während die Erde einmal um die "
+           "Sonne läuft. Bleibt es bei 13 Runden, so macht die Bahn Schleifen, solange der Mond mehr als 1/13 "
+           "des Abstands Sonne–Erde von der Erde entfernt ist: Dann läuft er außen zeitweise rückwärts. Bei "
+           "genau 1/13 hat sie Spitzen, darunter Wellen. Unter 1/169 (169 = 13 × 13) ist sie überall zur Sonne "
+           "hin gekrümmt."),
         this);
     text->setObjectName(QStringLiteral("ExplanationLabel"));
     text->setWordWrap(true);
@@ -227,21 +232,22 @@ void PathWindow::setPosition(int position)
     ratio_ = ratioAt(position);
     static_cast<PathView *>(view_)->setRatio(ratio_);
     const QLocale locale = selvaro::programLocale();
-    shapeLabel_->setText(
-        tr("Mondabstand %1 des Erdabstands: %2").arg(locale.toString(ratio_, 'g', 2), shapeName(shape())));
+    // Two decimals for the program's 0,30, two digits for the small ones.
+    const QString ratio = ratio_ >= 0.1 ? locale.toString(ratio_, 'f', 2) : locale.toString(ratio_, 'g', 2);
+    shapeLabel_->setText(tr("Abstand Erde–Mond = %1 × Abstand Sonne–Erde: %2").arg(ratio, shapeName(shape())));
 }
 
 QString PathWindow::shapeName(MoonPath::Shape shape)
 {
     switch (shape) {
     case MoonPath::Shape::Schleifen:
-        return tr("Schleifen");
+        return tr("Bahn mit Schleifen");
     case MoonPath::Shape::Spitzen:
-        return tr("Spitzen");
+        return tr("Bahn mit Spitzen");
     case MoonPath::Shape::Wellen:
-        return tr("Wellen");
+        return tr("Bahn mit Wellen");
     case MoonPath::Shape::NachInnenGekruemmt:
-        return tr("nach innen gekrümmt");
+        return tr("Bahn überall zur Sonne hin gekrümmt");
     }
     return QString();
 }

@@ -38,15 +38,40 @@ QRectF PhaseMarks::rectOf(const Mark &mark)
 
 QString PhaseMarks::name(Phase phase)
 {
+    using selvaro::MoonPhase;
     switch (phase) {
     case Vollmond:
-        return QCoreApplication::translate("PhaseMarks", "Vollmond");
+        return name(MoonPhase::Vollmond);
     case LetztesViertel:
-        return QCoreApplication::translate("PhaseMarks", "letztes Viertel");
+        return name(MoonPhase::LetztesViertel);
     case Neumond:
-        return QCoreApplication::translate("PhaseMarks", "Neumond");
+        return name(MoonPhase::Neumond);
     case ErstesViertel:
-        return QCoreApplication::translate("PhaseMarks", "erstes Viertel");
+        return name(MoonPhase::ErstesViertel);
+    }
+    return QString();
+}
+
+QString PhaseMarks::name(selvaro::MoonPhase::Name name)
+{
+    using selvaro::MoonPhase;
+    switch (name) {
+    case MoonPhase::Neumond:
+        return QCoreApplication::translate("PhaseMarks", "Neumond");
+    case MoonPhase::ZunehmendeSichel:
+        return QCoreApplication::translate("PhaseMarks", "zunehmende Sichel");
+    case MoonPhase::ErstesViertel:
+        return QCoreApplication::translate("PhaseMarks", "zunehmender Halbmond (erstes Viertel)");
+    case MoonPhase::ZunehmenderMond:
+        return QCoreApplication::translate("PhaseMarks", "zunehmender Mond");
+    case MoonPhase::Vollmond:
+        return QCoreApplication::translate("PhaseMarks", "Vollmond");
+    case MoonPhase::AbnehmenderMond:
+        return QCoreApplication::translate("PhaseMarks", "abnehmender Mond");
+    case MoonPhase::LetztesViertel:
+        return QCoreApplication::translate("PhaseMarks", "abnehmender Halbmond (letztes Viertel)");
+    case MoonPhase::AbnehmendeSichel:
+        return QCoreApplication::translate("PhaseMarks", "abnehmende Sichel");
     }
     return QString();
 }
@@ -159,11 +184,22 @@ QRectF noteRect(const QRectF &legend, const QString &note)
     return QFontMetricsF(legendFont()).boundingRect(QRectF(at, QSizeF(0, 0)), NoteFlags, note);
 }
 
+// As wide as its longest name, in the language shown.
+double legendWidth()
+{
+    const QFontMetricsF metrics(legendFont());
+    double widest = 0;
+    for (const PhaseMarks::Phase phase :
+         {PhaseMarks::Neumond, PhaseMarks::ErstesViertel, PhaseMarks::Vollmond, PhaseMarks::LetztesViertel})
+        widest = std::max(widest, metrics.horizontalAdvance(PhaseMarks::name(phase)));
+    return std::max(LegendWidth, std::ceil(TextLeft + widest + NoteMargin));
+}
+
 } // namespace
 
 QRectF PhaseMarks::legendRect(const QPointF &topRight, const QString &note)
 {
-    QSizeF size(LegendWidth, 4 * LineHeight + 8);
+    QSizeF size(legendWidth(), 4 * LineHeight + 8);
     if (!note.isEmpty()) {
         const QRectF lines = noteRect(QRectF(), note);
         size = QSizeF(std::max(size.width(), std::ceil(lines.width()) + 2 * NoteMargin),

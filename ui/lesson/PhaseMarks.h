@@ -2,6 +2,7 @@
 #ifndef SELVARO_UI_PHASEMARKS_H
 #define SELVARO_UI_PHASEMARKS_H
 
+#include "MoonPhase.h"
 #include "PhaseTracker.h"
 
 #include <QImage>
@@ -41,7 +42,10 @@ public:
 
     const std::vector<Mark> &marks() const { return marks_; }
 
+    // The names a class learns, for the marks and for the Moon as seen from
+    // the Earth alike.
     static QString name(Phase phase);
+    static QString name(selvaro::MoonPhase::Name name);
     static QRectF rectOf(const Mark &mark);
     // The marks and the legend that lie in the region (logical pixels):
     // a frame's damage is a few small rectangles, and text is slow to draw.

@@ -4,6 +4,7 @@
 
 #include "Body.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Draws the client area's picture in its stacking order, for the window and
@@ -20,6 +22,8 @@
 // Sun and the Moon, each with its outline, the logo, the trail dots, and what
 // lies over the picture (the phase marks and their legend).
 class ScenePainter {
+    Q_DECLARE_TR_FUNCTIONS(ScenePainter)
+
 public:
     using Bodies = std::array<selvaro::Body, 3>;
     // Paints over the picture, in the scene's logical pixels, what lies in
@@ -35,6 +39,51 @@ public:
     void setLogoPath(const QString &path);
 
     static QRect rectOf(const selvaro::Body &body) { return {body.Left, body.Top, body.Width, body.Height}; }
+
+    // The bodies' outline in logical pixels, 1 by default; a projector's
+    // picture takes 2.
+    int outline() const { return outline_; }
+    void setOutline(int width) { outline_ = width; }
+
+    // What the lesson adds to the picture, in the scene's logical pixels;
+    // nothing by default, and then the picture is exactly the plain one.
+    struct Lesson {
+        // Where the sunlight comes from, in the scene's angles (0 to the
+        // right, counter-clockwise): the Earth and the Moon are lit on that
+        // half, dark on the other. None: plainly filled.
+        std::optional<double> sunlight;
+        // Where the Sun is not drawn, an arrow of its light pointing at the
+        // centre, near the edge of the area, with its label.
+        bool arrow = false;
+        QPointF arrowCentre;
+        QRectF arrowArea;
+        // Within this distance of the centre it would cover the Moon: where
+        // the area leaves it no room outside, it goes beyond the area.
+        double arrowClear = 0;
+        QString arrowLabel;
+        // The Moon as seen from the Earth, at that phase angle, with its
+        // title and the words below it.
+        QRectF inset;
+        double phaseAngle = 0;
+        QString insetTitle;
+        QString insetText;
+        // The line that a picture taken away carries at its bottom edge;
+        // empty where there is none.
+        QString scaleNote;
+        friend bool operator==(const Lesson &, const Lesson &) = default;
+    };
+    const Lesson &lesson() const { return lesson_; }
+    void setLesson(const Lesson &lesson) { lesson_ = lesson; }
+    // What the arrow and its label cover.
+    QRectF arrowRect() const;
+    // The lesson's note along the bottom edge of a picture of that size,
+    // where the status bar stands in the window.
+    void paintScaleNote(QPainter &p, const QSizeF &picture) const;
+    // The Moon's disc as seen from the Earth at that phase angle: lit on the
+    // right while it waxes, on the left while it wanes.
+    static void paintMoonSeen(QPainter &p, const QPointF &centre, double radius, double phaseAngle);
+    // The Moon's radius in the lesson's inset.
+    static constexpr double InsetMoonRadius = 24;
 
     // How the dots come onto the picture: the window's trail layer lays them
     // with the ground, and then only those over the bodies and the logo need
@@ -68,6 +117,7 @@ public:
             if (logo && rect.intersects(logoGeometry_))
                 dots(rect & logoGeometry_);
         }
+        paintLesson(p, region);
         if (overlay)
             overlay(p, region, overlayDpr);
     }
@@ -75,7 +125,8 @@ public:
 private:
     void paintBodies(QPainter &p, const QRegion &region, const Bodies &bodies, qreal dpr) const;
     bool paintLogo(QPainter &p, const QRegion &region, qreal dpr) const;
-    const QImage &sprite(const selvaro::Body &body, qreal dpr, QPointF phase) const;
+    const QImage &sprite(const selvaro::Body &body, qreal dpr, QPointF phase, std::optional<double> light) const;
+    void paintLesson(QPainter &p, const QRegion &region) const;
 
     // A body's picture on a transparent ground, made once for each size,
     // colour, pixel ratio and offset within a device pixel: drawing an
@@ -86,14 +137,18 @@ private:
         selvaro::TColor color;
         qreal dpr;
         QPointF phase;
+        std::optional<double> light;
+        int outline;
         QImage image;
     };
     mutable std::vector<Sprite> sprites_;
+    int outline_ = 1;
 
     QRect logoGeometry_;
     QString logoPath_;
     QPixmap logo_;
     QPixmap logo2x_;
+    Lesson lesson_;
 };
 
 #endif

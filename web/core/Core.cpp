@@ -96,11 +96,11 @@ EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n)
 EMSCRIPTEN_KEEPALIVE double selvaro_schritte() { return double(scene.Schritte()); }
 
 // The counter's numbers at one step every intervalMs: days, years, the days
-// past them, lunar cycles, steps a second and the decimals to write them
-// with.
+// past them, lunar cycles, steps a second, the decimals to write them with,
+// and the Moon's laps round the Earth with the days a lap takes.
 EMSCRIPTEN_KEEPALIVE const double *selvaro_counter(int intervalMs)
 {
-    static double counter[6];
+    static double counter[8];
     const Counter::Calendar c = Counter::calendar(scene.Schritte());
     const Counter::Rate r = Counter::rate(intervalMs);
     counter[0] = double(c.days);
@@ -109,6 +109,8 @@ EMSCRIPTEN_KEEPALIVE const double *selvaro_counter(int intervalMs)
     counter[3] = double(c.cycles);
     counter[4] = r.stepsPerSecond;
     counter[5] = r.decimals;
+    counter[6] = double(Counter::laps(scene.Schritte()));
+    counter[7] = Counter::StepsPerLap;
     return counter;
 }
 

@@ -20,6 +20,8 @@ export interface Counter {
     cycles: number;
     stepsPerSecond: number;
     decimals: number;
+    laps: number;
+    daysPerLap: number;
 }
 
 export interface Dot {
@@ -107,8 +109,11 @@ export class Core {
 
     // The counter's numbers, from the scene's.
     counter(intervalMs: number): Counter {
-        const a = new Float64Array(this.m.HEAPU8.buffer, this.m._selvaro_counter(intervalMs), 6);
-        return { days: a[0], years: a[1], daysOfYear: a[2], cycles: a[3], stepsPerSecond: a[4], decimals: a[5] };
+        const a = new Float64Array(this.m.HEAPU8.buffer, this.m._selvaro_counter(intervalMs), 8);
+        return {
+            days: a[0], years: a[1], daysOfYear: a[2], cycles: a[3], stepsPerSecond: a[4], decimals: a[5],
+            laps: a[6], daysPerLap: a[7],
+        };
     }
 
     // Every distinct dot kept, in the order they are drawn.

@@ -58,17 +58,17 @@ interface MenuItem {
 
 // The keys the page answers, as the desktop's keys window lists them.
 const Keys: [string, string][] = [
-    ['Tab, Umschalt+Tab', 'zum nächsten oder vorigen Bedienelement, das sichtbar und bedienbar ist, und wieder von vorn'],
-    ['Pfeil auf, Pfeil ab', 'das andere Bezugssystem wählen, wenn eines den Fokus hat'],
-    ['Leertaste, Eingabe', 'drückt den Knopf mit dem Fokus; nach „Start“ liegt der Fokus auf „Stop“, nach „Stop“ auf „Start“'],
-    ['Leertaste', 'setzt oder löscht das Häkchen im Kästchen mit dem Fokus'],
+    ['Tab, Umschalt+Tab', 'springt zum nächsten oder vorigen Bedienelement, das zu sehen ist, und wieder von vorn'],
+    ['Pfeil auf, Pfeil ab', 'wählt das andere Bezugssystem, wenn eines ausgewählt ist'],
+    ['Leertaste, Eingabetaste', 'betätigt die ausgewählte Schaltfläche; nach „Start“ ist „Stop“ ausgewählt, nach „Stop“ wieder „Start“'],
+    ['Leertaste', 'setzt oder entfernt das Häkchen im ausgewählten Kästchen'],
     ['Pfeil links, Pfeil rechts, Pos1, Ende', 'Geschwindigkeit um einen Schritt langsamer oder schneller, ganz langsam oder ganz schnell'],
     ['F10', 'öffnet die Menüleiste bei „Animation“; Pfeil links und rechts wechseln das Menü, Esc schließt es'],
     ['Strg+C, Strg+S, Strg+P', 'Bild kopieren, speichern oder drucken'],
     ['Alt+A, dann N oder B', 'Menü „Animation“: „neu“, „beenden“'],
     ['Alt+I, dann 2, W oder S', 'Menü „Info“: Copyright, Webseite, E-Mail an den Autor'],
     ['Alt+U', 'Menü „Unterricht“'],
-    ['F5', 'startet oder hält die Animation an, wo der Fokus auch ist'],
+    ['F5', 'startet oder stoppt die Animation (von überall)'],
     ['. (Punkt)', 'ein Schritt der Animation, solange sie angehalten ist'],
     ['F11', 'Vollbild ein oder aus; Esc verlässt es'],
     ['F1', 'diese Liste der Tasten'],
@@ -559,12 +559,28 @@ class Page {
                 maximumFractionDigits: decimals,
                 useGrouping: 'always',
             } as unknown as Intl.NumberFormatOptions).format(n);
-        const days = (n: number) => (n === 1 ? tr('1 Tag') : arg(tr('%1 Tage'), number(n)));
-        const years = c.years === 1 ? tr('1 Jahr') : arg(tr('%1 Jahre'), number(c.years));
-        const cycles = c.cycles === 1 ? tr('1 Mondzyklus') : arg(tr('%1 Mondzyklen'), number(c.cycles));
-        const perSecond = c.stepsPerSecond === 1 ? tr('1 Schritt/s') : arg(tr('%1 Schritte/s'), number(c.stepsPerSecond, c.decimals));
-        const speed = arg(tr('%1 (1 Schritt je %2 ms)'), perSecond, number(this.interval));
-        return arg(tr('%1 seit „neu“: %2 und %3, %4 · %5'), days(c.days), years, days(c.daysOfYear), cycles, speed);
+        // As the desktop's counter: the days as the model's, both months
+        // named by what they count, the laps where they are seen, and there
+        // the months in a word each, so that the line fits.
+        let day = arg(tr('Tag %1 (Modelltage, 360 im Jahr)'), number(c.days));
+        if (c.years > 0) {
+            const years = c.years === 1 ? tr('1 Jahr') : arg(tr('%1 Jahre'), number(c.years));
+            const rest = c.daysOfYear === 0 ? '' : c.daysOfYear === 1 ? tr(' und 1 Tag') : arg(tr(' und %1 Tage'), number(c.daysOfYear));
+            day = arg(tr('Tag %1 (Modelltage: %2%3)'), number(c.days), years, rest);
+        }
+        const laps = this.frame === FrameErde;
+        const cycles = laps
+            ? (c.cycles === 1 ? tr('1 Mondphasen-Zyklus (synodisch: 30 Tage)') : arg(tr('%1 Mondphasen-Zyklen (synodisch: 30 Tage)'), number(c.cycles)))
+            : (c.cycles === 1 ? tr('1 Mondphasen-Zyklus (synodischer Monat: 30 Tage)') : arg(tr('%1 Mondphasen-Zyklen (synodischer Monat: 30 Tage)'), number(c.cycles)));
+        let text = `${day} · ${cycles}`;
+        if (laps) {
+            const lapDays = number(c.daysPerLap, 1);
+            text += ' · ' + (c.laps === 1
+                ? arg(tr('1 Umlauf (siderisch: %1 Tage)'), lapDays)
+                : arg(tr('%1 Umläufe (siderisch: %2 Tage)'), number(c.laps), lapDays));
+        }
+        const speed = c.stepsPerSecond === 1 ? tr('1 Tag pro Sekunde') : arg(tr('%1 Tage pro Sekunde'), number(c.stepsPerSecond, c.decimals));
+        return `${text} · ${speed}`;
     }
 
     // Both trails go, and nothing else: bodies, angles, frame and timer stay.

@@ -243,17 +243,19 @@ for (const engine of engines) {
             await b.js(() => document.getElementById('MMzaehler').click());
             await b.js(() => window.selvaro.step(390));
             assert.equal(await b.js(() => document.getElementById('StatusBar').textContent),
-                '390 Tage seit „neu“: 1 Jahr und 30 Tage, 13 Mondzyklen · 4 Schritte/s (1 Schritt je 250 ms)');
+                'Tag 390 (Modelltage: 1 Jahr und 30 Tage) · 13 Mondphasen-Zyklen (synodisch: 30 Tage) · '
+                + '14 Umläufe (siderisch: 27,7 Tage) · 4 Tage pro Sekunde');
             await b.js(() => window.selvaro.step(610));
             await b.js(() => document.getElementById('ScrollBarGeschw').focus());
             await b.keys('Home');
             assert.equal(await b.js(() => document.getElementById('StatusBar').textContent),
-                '1.000 Tage seit „neu“: 2 Jahre und 280 Tage, 33 Mondzyklen · 1 Schritt/s (1 Schritt je 1.000 ms)');
+                'Tag 1.000 (Modelltage: 2 Jahre und 280 Tage) · 33 Mondphasen-Zyklen (synodisch: 30 Tage) · '
+                + '36 Umläufe (siderisch: 27,7 Tage) · 1 Tag pro Sekunde');
             // A frame switch does not restart the count; "neu" does.
             await b.click('#RGBezugssystem1');
-            assert.match(await b.js(() => document.getElementById('StatusBar').textContent), /^1\.000 Tage/);
+            assert.match(await b.js(() => document.getElementById('StatusBar').textContent), /^Tag 1\.000 \(/);
             await b.keys('Alt+a', 'n');
-            assert.match(await b.js(() => document.getElementById('StatusBar').textContent), /^0 Tage seit/);
+            assert.match(await b.js(() => document.getElementById('StatusBar').textContent), /^Tag 0 \(/);
         });
 
         it('speaks English with ?lang=en and names an unknown language', async () => {
