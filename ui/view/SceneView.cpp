@@ -420,7 +420,7 @@ void SceneView::paintEvent(QPaintEvent *event)
 template<typename Paint>
 bool SceneView::paintZoomed(const TrailLayer::Raster &window, const QPoint &shift, Paint paint)
 {
-    const QPoint at = window.offset + shift;
+    const QPoint at = window.offset;
     if (at.x() < 0 || at.y() < 0 || at.x() >= window.size.width() || at.y() >= window.size.height())
         return false;
     const QSize size = window.size - QSize(at.x(), at.y());
@@ -440,6 +440,8 @@ bool SceneView::paintZoomed(const TrailLayer::Raster &window, const QPoint &shif
     engine->setSystemClip(clip);
     {
         QPainter on(&zoomedView_);
+        // Centred or moved by the board, by whole device pixels.
+        on.translate(QPointF(shift) / dpr);
         const std::optional<TrailLayer::Raster> pixels = TrailLayer::rasterOf(on);
         paint(on, pixels ? &*pixels : nullptr);
     }

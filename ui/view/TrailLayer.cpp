@@ -261,8 +261,10 @@ std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
         return std::nullopt;
     const QTransform t = painter.deviceTransform();
     const qreal dpr = image->devicePixelRatio();
-    if (t.type() > QTransform::TxScale || t.m11() != dpr || t.m22() != dpr || t.dx() != std::floor(t.dx())
-        || t.dy() != std::floor(t.dy()))
+    // A move by whole device pixels, made in logical ones, may miss them by
+    // a rounding.
+    const auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (t.type() > QTransform::TxScale || t.m11() != dpr || t.m22() != dpr || !whole(t.dx()) || !whole(t.dy()))
         return std::nullopt;
     Raster raster;
     // The very pixels the painter draws into: not a copy of them.
@@ -271,7 +273,7 @@ std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
     raster.size = image->size();
     raster.format = format;
     raster.dpr = dpr;
-    raster.offset = QPoint(int(t.dx()), int(t.dy()));
+    raster.offset = QPoint(int(std::round(t.dx())), int(std::round(t.dy())));
     const QRect bounds = image->rect();
     const QRegion system = engine->systemClip();
     if (system.isNull()) {
