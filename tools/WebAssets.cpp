@@ -10,24 +10,29 @@
 //     language, with and without the note, at the ratios of the zooms on
 //     the screen's ratio (QT_SCALE_FACTOR), each as opaque PNGs of its
 //     premultiplied colours and of its alpha; the zooms;
+//     the bodies in the other colour schemes at the same ratios as the
+//     rest, with each scheme's ground;
 //     the bodies' labels in every language at the same ratios, their
 //     backing and their text apart, as the phase marks are;
 //     and the "Info" menu's addresses and captions as the window has them,
 //     in one JSON file;
-//   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [labels] [zoom=Z]
+//   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [labels] [beamer|druck] [zoom=Z]
 //     the client area's picture as "Bild speichern" writes it, at the
 //     screen's pixel ratio (QT_SCALE_FACTOR), after STEPS steps in FRAME
 //     (erde or sonne) with TRAILS (keine, mond or beide), in a client area of
 //     WIDTH x HEIGHT laid out afresh where given, with the phase marks on
 //     from before the steps with "marks", the bodies' labels on with
-//     "labels", zoomed to Z after them with "zoom=Z";
-//   selvaro_web_assets svg OUTPUT FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [labels] [zoom=Z]
+//     "labels", in the colour scheme for a projector with "beamer" or for
+//     print with "druck", zoomed to Z after them with "zoom=Z";
+//   selvaro_web_assets svg OUTPUT FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [labels] [beamer|druck] [zoom=Z]
 //     the same picture as "Bild speichern" writes it as SVG, titled with
 //     OUTPUT's name without its suffix.
 #include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PhaseMarks.h"
 #include "PictureExport.h"
+#include "Color.h"
+#include "ColourScheme.h"
 #include "ScenePainter.h"
 #include "SceneView.h"
 #include "Startup.h"
@@ -202,10 +207,13 @@ qreal fraction(int k, qreal ratio) { return k * ratio - std::floor(k * ratio); }
 
 // A body's picture as the window's painter draws it with its corner at
 // that fraction of a device pixel, from the device pixel below the corner.
-QImage bodyImage(const selvaro::Body &body, qreal dpr, int kx, int ky)
+QImage bodyImage(const selvaro::Body &body, qreal dpr, int kx, int ky,
+                 selvaro::ColourScheme scheme = selvaro::ColourScheme::Screen)
 {
     ScenePainter painter;
+    painter.setOutline(selvaro::coloursOf(scheme).outline);
     selvaro::Body b = body;
+    b.BrushColor = selvaro::fillOf(scheme, b.BrushColor);
     b.Left = kx;
     b.Top = ky;
     b.Visible = true;
@@ -383,13 +391,43 @@ QJsonObject labels(const selvaro::Scene &scene)
     return QJsonObject{{QStringLiteral("screen"), screen}, {QStringLiteral("languages"), languages}};
 }
 
+// Each body for each fraction of a device pixel its corner can lie at, in
+// a colour scheme.
+QList<QPair<QString, QImage>> bodyImages(const selvaro::Scene &scene, qreal dpr, selvaro::ColourScheme scheme)
+{
+    const QList<QPair<QString, const selvaro::Body *>> bodies{
+        {QStringLiteral("erde"), &scene.Erde()}, {QStringLiteral("sonne"), &scene.Sonne()},
+        {QStringLiteral("mond"), &scene.Mond()}};
+    QList<QPair<QString, QImage>> images;
+    for (const auto &[name, body] : bodies)
+        for (int kx = 0; kx < 4; ++kx)
+            for (int ky = 0; ky < 4; ++ky) {
+                const QString key = QStringLiteral("%1@%2x%3")
+                                        .arg(name, QString::number(fraction(kx, dpr)), QString::number(fraction(ky, dpr)));
+                if (std::none_of(images.cbegin(), images.cend(), [&](const auto &i) { return i.first == key; }))
+                    images.append({key, bodyImage(*body, dpr, kx, ky, scheme)});
+            }
+    return images;
+}
+
+QJsonObject spriteObject(const QList<QPair<QString, QImage>> &images)
+{
+    QJsonObject ratio;
+    for (const auto &[name, image] : images) {
+        if (opaqueOrClear(image))
+            ratio.insert(name, dataAddress(image));
+        else
+            ratio.insert(name, premultipliedAndAlpha(image));
+    }
+    return ratio;
+}
+
 int sprites(const char *output)
 {
     // The bodies as the layout makes them, in frame "Sonne", where all show.
     selvaro::Scene scene;
     scene.MMneuClick(792, 554, 19, selvaro::FrameSonne);
     const selvaro::Body &erde = scene.Erde();
-    const selvaro::Body &sonne = scene.Sonne();
     const selvaro::Body &mond = scene.Mond();
     TForm1 form;
     const QRect logo = form.ClientArea->image1Geometry();
@@ -400,27 +438,19 @@ int sprites(const char *output)
             {QStringLiteral("dot%1").arg(mond.BrushColor), dotImage(mond.BrushColor, dpr)},
             {QStringLiteral("logo"), logoImage(logo, dpr)},
         };
-        // Each body for each fraction of a device pixel its corner can lie at.
-        const QList<QPair<QString, const selvaro::Body *>> bodies{
-            {QStringLiteral("erde"), &erde}, {QStringLiteral("sonne"), &sonne}, {QStringLiteral("mond"), &mond}};
-        for (const auto &[name, body] : bodies)
-            for (int kx = 0; kx < 4; ++kx)
-                for (int ky = 0; ky < 4; ++ky) {
-                    const QString key
-                        = QStringLiteral("%1@%2x%3")
-                              .arg(name, QString::number(fraction(kx, dpr)), QString::number(fraction(ky, dpr)));
-                    if (std::none_of(images.cbegin(), images.cend(), [&](const auto &i) { return i.first == key; }))
-                        images.append({key, bodyImage(*body, dpr, kx, ky)});
-                }
-        QJsonObject ratio;
-        for (const auto &[name, image] : images) {
-            if (opaqueOrClear(image))
-                ratio.insert(name, dataAddress(image));
-            else
-                ratio.insert(name, premultipliedAndAlpha(image));
-        }
-        all.insert(ratioKey(dpr), ratio);
+        images.append(bodyImages(scene, dpr, selvaro::ColourScheme::Screen));
+        all.insert(ratioKey(dpr), spriteObject(images));
     }
+    // The bodies as the other colour schemes draw them, and their grounds.
+    QJsonObject schemes;
+    for (const auto scheme : {selvaro::ColourScheme::Projector, selvaro::ColourScheme::Print}) {
+        QJsonObject byRatio;
+        for (const qreal dpr : ratios())
+            byRatio.insert(ratioKey(dpr), spriteObject(bodyImages(scene, dpr, scheme)));
+        byRatio.insert(QStringLiteral("ground"), selvaro::toQColor(selvaro::coloursOf(scheme).ground).name());
+        schemes.insert(QString::number(int(scheme)), byRatio);
+    }
+    all.insert(QStringLiteral("schemes"), schemes);
     QJsonArray zooms;
     for (const qreal zoom : SceneView::zooms())
         zooms.append(zoom);
@@ -483,6 +513,10 @@ int picture(int argc, char *argv[], bool svg)
             form.MMUnterricht->MMphasen->setChecked(true);
         else if (std::strcmp(argv[next], "labels") == 0)
             form.MMUnterricht->MMbeschriftung->setChecked(true);
+        else if (std::strcmp(argv[next], "beamer") == 0)
+            form.MMUnterricht->colourSchemeAction(int(selvaro::ColourScheme::Projector))->trigger();
+        else if (std::strcmp(argv[next], "druck") == 0)
+            form.MMUnterricht->colourSchemeAction(int(selvaro::ColourScheme::Print))->trigger();
         else if (std::strncmp(argv[next], "zoom=", 5) == 0)
             zoom = std::atof(argv[next] + 5);
     }
@@ -504,13 +538,13 @@ int picture(int argc, char *argv[], bool svg)
 int main(int argc, char *argv[])
 {
     const bool isSprites = argc == 3 && std::strcmp(argv[1], "sprites") == 0;
-    const bool isSvg = argc >= 6 && argc <= 11 && std::strcmp(argv[1], "svg") == 0;
-    const bool isPicture = isSvg || (argc >= 6 && argc <= 11 && std::strcmp(argv[1], "picture") == 0);
+    const bool isSvg = argc >= 6 && argc <= 12 && std::strcmp(argv[1], "svg") == 0;
+    const bool isPicture = isSvg || (argc >= 6 && argc <= 12 && std::strcmp(argv[1], "picture") == 0);
     if (!isSprites && !isPicture) {
         std::fprintf(stderr,
                      "usage: %s sprites OUTPUT.json\n"
-                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [labels] [zoom=Z]\n"
-                     "       %s svg OUTPUT erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [labels] [zoom=Z]\n",
+                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [labels] [beamer|druck] [zoom=Z]\n"
+                     "       %s svg OUTPUT erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [labels] [beamer|druck] [zoom=Z]\n",
                      argv[0], argv[0], argv[0]);
         return 2;
     }

@@ -5,7 +5,7 @@
 // core's; the page shows it and forwards the user's input.
 import assets from 'selvaro-assets';
 import { Body, Core, Dot } from './core';
-import { loadLabelPictures, loadPhasePictures, Picture, ratioKey, Rect, SpriteSources } from './picture';
+import { loadLabelPictures, loadPhasePictures, Picture, ratioKey, Rect, SchemeSources, SpriteSources } from './picture';
 import { PathWindow } from './pathwindow';
 import { svgText } from './svg';
 import pageTexts from './pagetexts.js';
@@ -61,6 +61,10 @@ interface MenuItem {
     checkable?: boolean;
     // A line above it, as the desktop's menu has between its groups.
     separated?: boolean;
+    // One of a group of which one is checked, under the group's caption
+    // where it is the first: the desktop's submenu, laid out in the menu.
+    radio?: boolean;
+    heading?: string;
 }
 
 // The keys the page answers, as the desktop's keys window lists them.
@@ -195,6 +199,13 @@ class Page {
                     { caption: tr('Mondbahn bei jedem Abstand …'), id: 'MMmondbahn', separated: true, action: () => this.showPath() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', separated: true, action: () => this.showKeys() },
                     { caption: tr('Beschriftung'), id: 'MMbeschriftung', checkable: true, separated: true, action: () => this.toggleLabels() },
+                    ...['Bildschirm', 'Beamer (starker Kontrast)', 'Druck (weiß, für Graustufen)'].map((caption, scheme) => ({
+                        caption: tr(caption),
+                        id: `MMfarben${scheme}`,
+                        radio: true,
+                        heading: scheme === 0 ? tr('Kontrast und Farben') : undefined,
+                        action: () => this.chooseScheme(scheme),
+                    })),
                 ],
             },
             {
@@ -217,9 +228,11 @@ class Page {
             const captions = assignAccelerators(menu.items.map((i) => i.caption));
             menu.items.forEach((item, i) => {
                 const className = item.separated ? 'menuitem separated' : 'menuitem';
-                const attributes: { [name: string]: string } = item.checkable
-                    ? { id: item.id, class: className, role: 'menuitemcheckbox', 'aria-checked': 'false', tabindex: '-1' }
+                const attributes: { [name: string]: string } = item.checkable || item.radio
+                    ? { id: item.id, class: className, role: item.radio ? 'menuitemradio' : 'menuitemcheckbox', 'aria-checked': 'false', tabindex: '-1' }
                     : { id: item.id, class: className, role: 'menuitem', tabindex: '-1' };
+                if (item.heading)
+                    list.append(element('div', { class: 'menuheading separated', role: 'presentation' }, [item.heading]));
                 let e: HTMLElement;
                 const nodes = captionNodes(captions[i]);
                 if (item.shortcut)
@@ -251,6 +264,7 @@ class Page {
             this.menuBar.append(element('div', { class: 'menuholder' }, [bar, list]));
         });
         this.form.append(this.menuBar);
+        this.menuBar.querySelector('#MMfarben0')!.setAttribute('aria-checked', 'true');
     }
 
     private buildClient(): void {
@@ -556,6 +570,7 @@ class Page {
             this.picture.load(ratio),
             this.phasesOn ? phasePictures(language, screen, ratio) : null,
             this.labelsOn ? labelPictures(language, screen, ratio) : null,
+            this.picture.loadScheme(this.scheme, ratio),
         ]).then(
             ([, phases, labels]) => {
                 if (this.ratioComing !== ratio)
@@ -855,6 +870,26 @@ class Page {
         );
     }
 
+    // The colour scheme's bodies and ground, once their pictures are there.
+    private scheme = 0;
+    private schemeShown: Promise<void> = Promise.resolve();
+    private chooseScheme(scheme: number): void {
+        this.scheme = scheme;
+        for (let s = 0; s < 3; ++s)
+            this.form.querySelector(`#MMfarben${s}`)!.setAttribute('aria-checked', String(s === scheme));
+        const ratio = this.picture.pictureRatio();
+        this.schemeShown = this.picture.loadScheme(scheme, ratio).then(() => {
+            if (this.scheme !== scheme || this.picture.pictureRatio() !== ratio)
+                return;
+            this.deliverDue();
+            this.picture.setScheme(scheme);
+            // The panels lie on the picture's ground, as the window's do.
+            document.documentElement.style.setProperty('--ground', this.picture.groundColor());
+            this.repaintAll();
+            this.repaint();
+        });
+    }
+
     private pathWindow: PathWindow | null = null;
 
     private showPath(): void {
@@ -988,7 +1023,7 @@ class Page {
     private menuKey(event: KeyboardEvent): void {
         const open = this.openMenu!;
         const bars = [...this.menuBar.querySelectorAll<HTMLButtonElement>('.menutitle')];
-        const items = [...open.list.children] as HTMLElement[];
+        const items = [...open.list.querySelectorAll<HTMLElement>('.menuitem')];
         const at = items.indexOf(document.activeElement as HTMLElement);
         const go = (i: number) => items[(i + items.length) % items.length].focus();
         const other = (d: number) => {
@@ -1198,6 +1233,7 @@ class Page {
             // there.
             phasesShown: () => this.phasesShown,
             labelsShown: () => this.labelsShown,
+            schemeShown: () => this.schemeShown,
         };
     }
 }
@@ -1273,7 +1309,7 @@ async function main(): Promise<void> {
         fail(tr(pageTexts.loadFailedText));
         return;
     }
-    const picture = await Picture.create(CW, CH, assets.logo, spriteSources);
+    const picture = await Picture.create(CW, CH, assets.logo, spriteSources, (key) => fetched<SchemeSources>(SELVARO_SCHEMES, `selvaro-farben-${key}.json`, key));
     const page = new Page(core, picture);
     document.body.replaceChildren(page.form);
     if (unknown) {

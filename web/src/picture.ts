@@ -34,6 +34,10 @@ export function ratioKey(ratio: number): string {
 
 type Sprites = { [name: string]: HTMLImageElement | Translucent };
 
+// The bodies of one pixel ratio as a colour scheme other than the screen's
+// draws them, and the scheme's ground.
+export type SchemeSources = { ground: string; sprites: SpriteSources };
+
 // A picture with partly clear pixels, as the desktop's painter made it:
 // premultiplied colours and alpha, each four bytes a pixel as a canvas has
 // them.
@@ -170,6 +174,12 @@ export class Picture {
     // The bodies' labels over everything, at this ratio; none until their
     // pictures are there.
     private labels: LabelPictures | null = null;
+    // The colour scheme (0 the screen's, 1 a projector's, 2 print's), and
+    // its bodies by scheme and ratio ("1-2") once loaded.
+    private scheme = 0;
+    private ground = Cream;
+    private schemes: { [key: string]: Promise<void> } = {};
+    private schemeLoaded: { [key: string]: { ground: string; sprites: Sprites } } = {};
 
     // sources gives a ratio's pictures; those of ratios 1 and 2 are loaded
     // at once, the others when first asked for.
@@ -178,6 +188,7 @@ export class Picture {
         private height: number,
         private readonly logo: { left: number; top: number },
         private readonly sources: (key: string) => Promise<SpriteSources>,
+        private readonly schemeSources: (key: string) => Promise<SchemeSources>,
     ) {
         this.canvas = document.createElement('canvas');
         this.context = this.canvas.getContext('2d', { alpha: false })!;
@@ -190,8 +201,9 @@ export class Picture {
         height: number,
         logo: { left: number; top: number },
         sources: (key: string) => Promise<SpriteSources>,
+        schemeSources: (key: string) => Promise<SchemeSources>,
     ): Promise<Picture> {
-        const p = new Picture(width, height, logo, sources);
+        const p = new Picture(width, height, logo, sources, schemeSources);
         await Promise.all([p.load(1), p.load(2)]);
         p.setRatio(1, 1);
         return p;
@@ -208,6 +220,39 @@ export class Picture {
             this.sprites[key] = loading;
         }
         return this.sprites[key];
+    }
+
+    // A colour scheme's bodies at a ratio, loaded once; the screen's are
+    // the ratio's own.
+    loadScheme(scheme: number, ratio: number): Promise<void> {
+        if (!scheme)
+            return Promise.resolve();
+        const key = `${scheme}-${ratioKey(ratio)}`;
+        if (!this.schemes[key]) {
+            const loading = this.schemeSources(key).then(async (source) => {
+                this.schemeLoaded[key] = { ground: source.ground, sprites: await loadSprites(source.sprites) };
+            });
+            loading.catch(() => delete this.schemes[key]);
+            this.schemes[key] = loading;
+        }
+        return this.schemes[key];
+    }
+
+    // A scheme whose bodies loadScheme() has loaded at this ratio.
+    setScheme(scheme: number): void {
+        this.scheme = scheme;
+        this.shown = this.spritesFor(this.ratio);
+    }
+
+    groundColor(): string {
+        return this.ground;
+    }
+
+    private spritesFor(ratio: number): Sprites {
+        const key = ratioKey(ratio);
+        const scheme = this.scheme ? this.schemeLoaded[`${this.scheme}-${key}`] : undefined;
+        this.ground = scheme ? scheme.ground : Cream;
+        return scheme ? { ...this.loaded[key], ...scheme.sprites } : this.loaded[key];
     }
 
     devicePixelRatio(): number {
@@ -245,7 +290,7 @@ export class Picture {
     // A new ratio, whose pictures load() has loaded, draws the dots afresh,
     // and the phase marks go until their pictures of that ratio are set.
     setRatio(screen: number, ratio: number, allDots: Dot[] = []): void {
-        this.shown = this.loaded[ratioKey(ratio)];
+        this.shown = this.spritesFor(ratio);
         if (ratio !== this.ratio) {
             this.phases = null;
             this.labels = null;
@@ -473,7 +518,7 @@ export class Picture {
         y1 = Math.min(this.canvas.height, y1);
         if (x1 <= x0 || y1 <= y0)
             return;
-        ctx.fillStyle = Cream;
+        ctx.fillStyle = this.ground;
         ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
         // The part of an image with its corner at device pixel (x, y) that
         // lies in the rectangle.

@@ -128,6 +128,12 @@ for (const engine of engines) {
             }))),
             { name: 'the labels at 125 %, off whole device pixels', ref: 'sonne-360-beide-beschriftung-zoom1.25.png', steps: 360, labels: true, keys: ['Control+='] },
             { name: 'the labels over the phase marks', ref: 'sonne-400-beide-marken-beschriftung.png', steps: 400, marks: true, labels: true },
+            // The colour schemes: the grounds, the outlines, the printed Earth.
+            { name: 'a year for a projector', ref: 'sonne-360-beide-beamer.png', steps: 360, scheme: 1 },
+            { name: 'a year for print', ref: 'sonne-360-beide-druck.png', steps: 360, scheme: 2 },
+            { name: 'a year for print at a pixel ratio of 2', ref: 'sonne-360-beide-druck@2x.png', steps: 360, scheme: 2, ratio: 2 },
+            { name: 'the phase marks for a projector at 50 %', ref: 'sonne-400-beide-marken-beamer-zoom0.5.png', steps: 400, marks: true, scheme: 1, keys: ['Control+-', 'Control+-'] },
+            { name: 'the labels for print at 125 %', ref: 'sonne-360-beide-beschriftung-druck-zoom1.25.png', steps: 360, labels: true, scheme: 2, keys: ['Control+='] },
         ];
         for (const p of pictures) {
             it(`draws the desktop's picture: ${p.name}`, async () => {
@@ -143,6 +149,13 @@ for (const engine of engines) {
                     await b.keys('Alt+u');
                     await b.js(() => document.getElementById('MMphasen').click());
                     assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
+                }
+                if (p.scheme) {
+                    await b.keys('Alt+u');
+                    await b.js(([s]) => document.getElementById(`MMfarben${s}`).click(), p.scheme);
+                    await b.js(() => window.selvaro.schemeShown());
+                    assert.deepEqual(await b.js(() => [0, 1, 2].map((s) => document.getElementById(`MMfarben${s}`).getAttribute('aria-checked'))),
+                        [0, 1, 2].map((s) => String(s === p.scheme)));
                 }
                 if (p.labels) {
                     await b.keys('Alt+u');

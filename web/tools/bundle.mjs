@@ -2,8 +2,8 @@
 // Bundles the page into its two forms:
 //   OUTPUT/            index.html, selvaro.js, selvaro.css, selvaro_core.wasm
 //                      and the icon, for any web server, with the pictures
-//                      of the other zooms, the phase marks' and the labels'
-//                      beside them,
+//                      of the other zooms, the phase marks', the labels' and
+//                      the other colour schemes' beside them,
 //                      which the page fetches when it first needs them;
 //   OUTPUT/selvaro.html one file with everything inlined, the module's bytes
 //                      included, that opens from a folder (file://) without
@@ -25,7 +25,7 @@ const wasm = fs.readFileSync(path.join(core, 'selvaro_core.wasm'));
 // 2 and what the page takes from the window; each other ratio's pictures,
 // and each language's phase pictures of each ratio, are a file of their
 // own in the folder, and inside the single file.
-const { phases, labels, ...all } = JSON.parse(fs.readFileSync(assets, 'utf8'));
+const { phases, labels, schemes, ...all } = JSON.parse(fs.readFileSync(assets, 'utf8'));
 const { phases: phases2x, labels: labels2x } = JSON.parse(fs.readFileSync(assets2x, 'utf8'));
 const ratios = Object.keys(all).filter((key) => /^[0-9.]+$/.test(key));
 const always = Object.fromEntries(Object.entries(all).filter(([key]) => !ratios.includes(key) || key === '1' || key === '2'));
@@ -73,6 +73,13 @@ for (const l of [labels, labels2x])
             labelPictures[name] = { places, pictures: ratio };
         }
 
+// The bodies in the other colour schemes with the scheme's ground, by
+// scheme and ratio: "1-2"; fetched when a scheme is first chosen.
+const schemePictures = {};
+for (const [scheme, { ground, ...byRatio }] of Object.entries(schemes))
+    for (const [key, sprites] of Object.entries(byRatio))
+        schemePictures[`${scheme}-${key}`] = { ground, sprites };
+
 async function bundle(wasmBase64, inline) {
     const result = await build({
         entryPoints: [path.join(web, 'src/main.ts')],
@@ -94,6 +101,7 @@ async function bundle(wasmBase64, inline) {
             SELVARO_PHASE_ALIASES: JSON.stringify(JSON.stringify(phaseAliases)),
             SELVARO_LABELS: JSON.stringify(inline ? JSON.stringify(labelPictures) : ''),
             SELVARO_LABEL_ALIASES: JSON.stringify(JSON.stringify(labelAliases)),
+            SELVARO_SCHEMES: JSON.stringify(inline ? JSON.stringify(schemePictures) : ''),
         },
         logLevel: 'warning',
     });
@@ -109,6 +117,8 @@ for (const [key, sprites] of Object.entries(pictures))
     fs.writeFileSync(path.join(output, `selvaro-bild-${key}.json`), JSON.stringify(sprites));
 for (const [key, phase] of Object.entries(phasePictures))
     fs.writeFileSync(path.join(output, `selvaro-phasen-${key}.json`), JSON.stringify(phase));
+for (const [key, scheme] of Object.entries(schemePictures))
+    fs.writeFileSync(path.join(output, `selvaro-farben-${key}.json`), JSON.stringify(scheme));
 for (const [key, label] of Object.entries(labelPictures))
     fs.writeFileSync(path.join(output, `selvaro-beschriftung-${key}.json`), JSON.stringify(label));
 fs.writeFileSync(path.join(output, 'index.html'), html);
