@@ -80,6 +80,7 @@ const Keys: [string, string][] = [
     ['Alt+I, dann 2, W oder S', 'Menü „Info“: Copyright, Webseite, E-Mail an den Autor'],
     ['Alt+U', 'Menü „Unterricht“'],
     ['Alt+B', 'Menü „Bild“: kopieren, speichern, drucken'],
+    ['auf dem Bild: Finger halten, zwei Finger spreizen oder schließen, zwei Finger ziehen', 'öffnet das Menü des Bildes; vergrößert oder verkleinert das Bild um eine Stufe; verschiebt das Bild'],
     ['F5', 'startet oder stoppt die Animation (von überall)'],
     ['. (Punkt)', 'ein Schritt der Animation, solange sie angehalten ist'],
     ['F11', 'Vollbild ein oder aus; Esc verlässt es'],
@@ -136,6 +137,8 @@ class Page {
     // on it when zoomed or in full screen, or after a layout there.
     private centre = { x: CW / 2, y: (CH - SB) / 2 };
     private laidOutInFullScreen = false;
+    // Where two fingers have moved the picture, in CSS pixels.
+    private pan = { x: 0, y: 0 };
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -195,7 +198,7 @@ class Page {
                     { caption: tr('Mondphasen auf der Mond-Spur'), id: 'MMphasen', checkable: true, action: () => this.togglePhases() },
                     { caption: tr('Bild vergrößern'), id: 'MMgroesser', shortcut: 'Strg++', separated: true, action: () => this.zoomBy(1) },
                     { caption: tr('Bild verkleinern'), id: 'MMkleiner', shortcut: 'Strg+-', action: () => this.zoomBy(-1) },
-                    { caption: tr('Bild in Originalgröße'), id: 'MMoriginalgroesse', shortcut: 'Strg+0', action: () => this.setZoom(1) },
+                    { caption: tr('Bild in Originalgröße'), id: 'MMoriginalgroesse', shortcut: 'Strg+0', action: () => this.originalSize() },
                     { caption: tr('Mondbahn bei jedem Abstand …'), id: 'MMmondbahn', separated: true, action: () => this.showPath() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', separated: true, action: () => this.showKeys() },
                     { caption: tr('Beschriftung'), id: 'MMbeschriftung', checkable: true, separated: true, action: () => this.toggleLabels() },
@@ -348,7 +351,9 @@ class Page {
         canvas.addEventListener('pointerdown', (event) => {
             // A click on the picture leaves the focus where it was.
             event.preventDefault();
-            if (event.pointerType === 'touch') {
+            // A second finger is no long press: two fingers zoom and move.
+            window.clearTimeout(press);
+            if (event.pointerType === 'touch' && event.isPrimary) {
                 const { offsetX, offsetY } = event;
                 press = window.setTimeout(() => this.showContextMenu(offsetX, offsetY), 600);
             }
@@ -362,6 +367,47 @@ class Page {
             if (Math.hypot(event.clientX - pressedAt.x, event.clientY - pressedAt.y) > 10)
                 window.clearTimeout(press);
         });
+        // Two fingers zoom the picture by a step each time they have spread
+        // or closed by a quarter since the last one, and move it as they
+        // move, as on the desktop; not the browser's own zoom and scroll.
+        canvas.style.touchAction = 'none';
+        let pinchFrom = 0;
+        let twoFingersAt = { x: 0, y: 0 };
+        const fingers = (event: TouchEvent) => {
+            if (event.touches.length < 2) {
+                pinchFrom = 0;
+                return;
+            }
+            event.preventDefault();
+            window.clearTimeout(press);
+            const [a, b] = [event.touches[0], event.touches[1]];
+            const distance = Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY);
+            const middle = { x: (a.clientX + b.clientX) / 2, y: (a.clientY + b.clientY) / 2 };
+            if (pinchFrom <= 0) {
+                pinchFrom = distance;
+                twoFingersAt = middle;
+                return;
+            }
+            if (distance >= pinchFrom * 1.25) {
+                this.zoomBy(1);
+                pinchFrom = distance;
+            } else if (distance <= pinchFrom * 0.8) {
+                this.zoomBy(-1);
+                pinchFrom = distance;
+            }
+            const moved = { x: qRound(middle.x - twoFingersAt.x), y: qRound(middle.y - twoFingersAt.y) };
+            if (moved.x || moved.y) {
+                twoFingersAt = { x: twoFingersAt.x + moved.x, y: twoFingersAt.y + moved.y };
+                this.setPan(this.pan.x + moved.x, this.pan.y + moved.y);
+            }
+        };
+        for (const type of ['touchstart', 'touchmove'] as const)
+            canvas.addEventListener(type, fingers, { passive: false });
+        for (const type of ['touchend', 'touchcancel'] as const)
+            canvas.addEventListener(type, (event) => {
+                if (event.touches.length < 2)
+                    pinchFrom = 0;
+            });
 
         this.client.append(rg, gb, status, this.contextMenu, this.tip);
         this.form.append(this.client);
@@ -604,16 +650,34 @@ class Page {
 
     // The CSS pixel of the scene's (0, 0): centred, the middle of the last
     // layout's part in the middle of the client area above the status bar.
+    // Two fingers move it from there.
     private offset(): { x: number; y: number } {
         if (!this.centred())
-            return { x: 0, y: 0 };
-        const round = (x: number) => (x >= 0 ? Math.floor(x + 0.5) : -Math.floor(-x + 0.5));
-        return { x: round(this.cw / 2 - this.centre.x * this.zoom), y: round((this.ch - SB) / 2 - this.centre.y * this.zoom) };
+            return { ...this.pan };
+        return {
+            x: this.pan.x + qRound(this.cw / 2 - this.centre.x * this.zoom),
+            y: this.pan.y + qRound((this.ch - SB) / 2 - this.centre.y * this.zoom),
+        };
+    }
+
+    private setPan(x: number, y: number): void {
+        if (x === this.pan.x && y === this.pan.y)
+            return;
+        this.deliverDue();
+        this.pan = { x, y };
+        this.followCentre();
+        this.repaint();
+    }
+
+    // "Bild in Originalgröße": the zoom and the picture's place both.
+    private originalSize(): void {
+        this.setZoom(1);
+        this.setPan(0, 0);
     }
 
     // The part of the scene shown, in its pixels.
     private shownScene(): Rect {
-        if (!this.centred())
+        if (!this.centred() && !this.pan.x && !this.pan.y)
             return { left: 0, top: 0, width: this.clientWidth(), height: this.clientHeight() };
         const o = this.offset();
         const left = Math.floor(-o.x / this.zoom), top = Math.floor(-o.y / this.zoom);
@@ -973,7 +1037,7 @@ class Page {
                 if (zoom)
                     this.zoomBy(zoom);
                 else
-                    this.setZoom(1);
+                    this.originalSize();
                 return;
             }
             const command = PictureCommands.find(([, , shortcut]) => shortcut === `Strg+${event.key.toUpperCase()}`);
@@ -1287,6 +1351,11 @@ function labelPictures(language: string, screen: number, ratio: number): ReturnT
         labels[key] = loading;
     }
     return labels[key];
+}
+
+// Qt's qRound, as QPointF::toPoint rounds: halves away from zero.
+function qRound(x: number): number {
+    return x >= 0 ? Math.floor(x + 0.5) : -Math.floor(-x + 0.5);
 }
 
 function fail(text: string): void {

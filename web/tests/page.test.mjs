@@ -516,6 +516,56 @@ for (const engine of engines) {
                 assert.equal(await b.js(() => document.querySelector('.menu.context').hidden), false);
             });
 
+            it('zooms by a step as two fingers spread or close, and moves the picture as they move', async () => {
+                await b.open(`${base}/index.html?clock=manual`, { touch: true });
+                await b.click('#RGBezugssystem1');
+                await b.click('#CBMondspur');
+                await b.js(() => window.selvaro.step(100));
+                const zoomNow = async () => {
+                    await b.js(() => window.selvaro.zoomed());
+                    return b.js(() => window.selvaro.zoom());
+                };
+                // Spread by a quarter and more: a step; a little more: none;
+                // a quarter more than at the last step: one more; closed by
+                // a fifth: one back.
+                await b.fingers('#Image', [[300, 300], [400, 300]], [[290, 300], [420, 300]], []);
+                assert.equal(await zoomNow(), 1.25);
+                await b.fingers('#Image', [[300, 300], [400, 300]], [[295, 300], [415, 300]], [[280, 300], [440, 300]], [[270, 300], [450, 300]], []);
+                assert.equal(await zoomNow(), 1.5);
+                await b.fingers('#Image', [[300, 300], [400, 300]], [[310, 300], [390, 300]], []);
+                assert.equal(await zoomNow(), 1.25);
+                await b.keys('Control+0');
+                assert.equal(await zoomNow(), 1);
+                // Dragged by two fingers, the picture moves as far, its pixels
+                // with it; Ctrl+0 puts it back.
+                const keep = () => b.js(() => {
+                    const c = document.getElementById('Image');
+                    window.kept = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+                });
+                // The canvas's pixels that differ from those kept, moved by (dx, dy).
+                const movedDiffs = (dx, dy) => b.js(([x0, y0]) => {
+                    const c = document.getElementById('Image');
+                    const now = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+                    let diffs = 0;
+                    for (let y = y0; y < c.height; ++y)
+                        for (let x = x0; x < c.width; ++x)
+                            for (let k = 0; k < 3; ++k)
+                                if (now[(y * c.width + x) * 4 + k] !== window.kept[((y - y0) * c.width + (x - x0)) * 4 + k])
+                                    ++diffs;
+                    return diffs;
+                }, dx, dy);
+                await keep();
+                assert.deepEqual(await b.js(() => window.selvaro.offset()), { x: 0, y: 0 });
+                await b.fingers('#Image', [[300, 300], [400, 320]], [[310, 305], [410, 325]], [[330, 312], [430, 332]], []);
+                assert.deepEqual(await b.js(() => window.selvaro.offset()), { x: 30, y: 12 });
+                assert.equal(await movedDiffs(30, 12), 0);
+                // Two fingers are no long press.
+                assert.equal(await b.js(() => document.querySelector('.menu.context').hidden), true);
+                await b.keys('Control+0');
+                assert.deepEqual(await b.js(() => window.selvaro.offset()), { x: 0, y: 0 });
+                assert.equal(await movedDiffs(0, 0), 0);
+            });
+
             // A board's screen: full screen fills it, and the zoom with it,
             // at the screen's own pixels.
             for (const ratio of [1, 2]) {
