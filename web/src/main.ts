@@ -88,6 +88,9 @@ const Keys: [string, string][] = [
     ['F1', 'diese Liste der Tasten'],
 ];
 
+// The board mode's factors, as the desktop's.
+const BoardFactors = [1, 1.5, 2, 3];
+
 // The picture's commands, in its context menu and the menu "Bild", with the
 // desktop's captions, names and keys.
 const PictureCommands: [string, string, string][] = [
@@ -202,6 +205,13 @@ class Page {
                     { caption: tr('Mondbahn bei jedem Abstand …'), id: 'MMmondbahn', separated: true, action: () => this.showPath() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', separated: true, action: () => this.showKeys() },
                     { caption: tr('Beschriftung'), id: 'MMbeschriftung', checkable: true, separated: true, action: () => this.toggleLabels() },
+                    ...BoardFactors.map((factor) => ({
+                        caption: factor === 1 ? tr('aus') : arg(tr('%1-fach'), new Intl.NumberFormat(document.documentElement.lang).format(factor)),
+                        id: `MMtafel${factor * 10}`,
+                        radio: true,
+                        heading: factor === 1 ? tr('Tafelmodus') : undefined,
+                        action: () => this.chooseBoard(factor),
+                    })),
                     ...['Bildschirm', 'Beamer (starker Kontrast)', 'Druck (weiß, für Graustufen)'].map((caption, scheme) => ({
                         caption: tr(caption),
                         id: `MMfarben${scheme}`,
@@ -268,6 +278,7 @@ class Page {
         });
         this.form.append(this.menuBar);
         this.menuBar.querySelector('#MMfarben0')!.setAttribute('aria-checked', 'true');
+        this.menuBar.querySelector('#MMtafel10')!.setAttribute('aria-checked', 'true');
     }
 
     private buildClient(): void {
@@ -382,7 +393,8 @@ class Page {
             window.clearTimeout(press);
             const [a, b] = [event.touches[0], event.touches[1]];
             const distance = Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY);
-            const middle = { x: (a.clientX + b.clientX) / 2, y: (a.clientY + b.clientY) / 2 };
+            // In the page's own pixels, which the board mode scales.
+            const middle = { x: (a.clientX + b.clientX) / 2 / this.board, y: (a.clientY + b.clientY) / 2 / this.board };
             if (pinchFrom <= 0) {
                 pinchFrom = distance;
                 twoFingersAt = middle;
@@ -597,8 +609,20 @@ class Page {
         this.repaint();
     }
 
+    // Device pixels to a CSS pixel of the picture: the screen's, as the
+    // nearest the pictures are made for, times the board mode's factor.
+    private screenRatio(): number {
+        return this.baseScreen() * this.board;
+    }
+
+    // The screen's own, whose text the phase legend's and the labels'
+    // pictures are drawn as.
+    private baseScreen(): number {
+        return this.screenForTests || Picture.ratioFor(window.devicePixelRatio || 1);
+    }
+
     private followScreen(): void {
-        const screen = this.screenForTests || Picture.ratioFor(window.devicePixelRatio || 1);
+        const screen = this.screenRatio();
         if (screen !== this.picture.devicePixelRatio() || screen * this.zoom !== this.picture.pictureRatio())
             this.showRatio();
     }
@@ -606,7 +630,7 @@ class Page {
     // The picture at the screen's ratio and the zoom, once its pictures are
     // there; the one shown till then stays.
     private showRatio(): Promise<void> {
-        const screen = this.screenForTests || Picture.ratioFor(window.devicePixelRatio || 1);
+        const screen = this.screenRatio();
         const ratio = screen * this.zoom;
         if (ratio === this.ratioComing)
             return this.ratioShown;
@@ -614,8 +638,8 @@ class Page {
         const language = document.documentElement.lang;
         const shown = Promise.all([
             this.picture.load(ratio),
-            this.phasesOn ? phasePictures(language, screen, ratio) : null,
-            this.labelsOn ? labelPictures(language, screen, ratio) : null,
+            this.phasesOn ? phasePictures(language, this.baseScreen(), ratio) : null,
+            this.labelsOn ? labelPictures(language, this.baseScreen(), ratio) : null,
             this.picture.loadScheme(this.scheme, ratio),
         ]).then(
             ([, phases, labels]) => {
@@ -800,8 +824,8 @@ class Page {
     // for the part shown, as in the desktop's window.
     private followWindow(): void {
         const full = !!document.fullscreenElement;
-        const cw = full ? Math.max(CW, window.innerWidth) : CW;
-        const ch = full ? Math.max(CH, window.innerHeight - MenuBarHeight) : CH;
+        const cw = full ? Math.max(CW, Math.floor(window.innerWidth / this.board)) : CW;
+        const ch = full ? Math.max(CH, Math.floor(window.innerHeight / this.board) - MenuBarHeight) : CH;
         this.form.querySelector('#MMvollbild')!.setAttribute('aria-checked', String(full));
         if (cw === this.cw && ch === this.ch) {
             this.followCentre();
@@ -894,7 +918,7 @@ class Page {
             return;
         }
         const ratio = this.picture.pictureRatio();
-        this.phasesShown = phasePictures(document.documentElement.lang, this.picture.devicePixelRatio(), ratio).then(
+        this.phasesShown = phasePictures(document.documentElement.lang, this.baseScreen(), ratio).then(
             (pictures) => {
                 if (!this.phasesOn || this.picture.pictureRatio() !== ratio)
                     return this.phasesOn;
@@ -921,7 +945,7 @@ class Page {
             return;
         }
         const ratio = this.picture.pictureRatio();
-        this.labelsShown = labelPictures(document.documentElement.lang, this.picture.devicePixelRatio(), ratio).then(
+        this.labelsShown = labelPictures(document.documentElement.lang, this.baseScreen(), ratio).then(
             (pictures) => {
                 if (!this.labelsOn || this.picture.pictureRatio() !== ratio)
                     return this.labelsOn;
@@ -932,6 +956,23 @@ class Page {
             },
             () => false,
         );
+    }
+
+    // The board mode: the whole page at the factor, the controls, menus and
+    // status bar by a scale of the form, as one, and the picture
+    // drawn at the screen's ratio times the factor, from the pictures of
+    // that ratio, so that it stays crisp.
+    private board = 1;
+    private chooseBoard(factor: number): void {
+        this.deliverDue();
+        this.board = factor;
+        for (const f of BoardFactors)
+            this.form.querySelector(`#MMtafel${f * 10}`)!.setAttribute('aria-checked', String(f === factor));
+        this.form.classList.toggle('board', factor !== 1);
+        this.form.style.transform = factor === 1 ? '' : `scale(${factor})`;
+        this.form.style.transformOrigin = factor === 1 ? '' : '0 0';
+        this.followWindow();
+        this.showRatio();
     }
 
     // The colour scheme's bodies and ground, once their pictures are there.
@@ -1255,6 +1296,7 @@ class Page {
             },
             // With the zoom's pictures shown.
             zoomed: () => this.ratioShown,
+            board: () => this.board,
             zoom: () => this.zoom,
             // With ?clock=manual: the clock moves to t milliseconds and a
             // display frame comes.

@@ -262,10 +262,10 @@ export class Picture {
     // Where the scene's (0, 0) lies, in whole CSS pixels; the dots are drawn
     // afresh for it.
     setOffset(x: number, y: number, allDots: Dot[]): void {
-        if (x * this.screen === this.ox && y * this.screen === this.oy)
+        if (Math.round(x * this.screen) === this.ox && Math.round(y * this.screen) === this.oy)
             return;
-        this.ox = x * this.screen;
-        this.oy = y * this.screen;
+        this.ox = Math.round(x * this.screen);
+        this.oy = Math.round(y * this.screen);
         this.clearDots();
         this.addDots(allDots);
     }
@@ -295,8 +295,8 @@ export class Picture {
             this.phases = null;
             this.labels = null;
         }
-        this.ox = (this.ox / this.screen) * screen;
-        this.oy = (this.oy / this.screen) * screen;
+        this.ox = Math.round((this.ox / this.screen) * screen);
+        this.oy = Math.round((this.oy / this.screen) * screen);
         this.screen = screen;
         this.ratio = ratio;
         for (const c of [this.canvas, this.dots]) {

@@ -376,6 +376,45 @@ for (const engine of engines) {
             assert.equal(await b.js(() => document.getElementById('KeysWindow').open), false);
         });
 
+        // The board mode: every control 22 px high times the factor, the
+        // picture at the screen's ratio times the factor.
+        it('scales the page and draws the picture at twice the ratio in the board mode at 2 x', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            await b.click('#RGBezugssystem1');
+            await b.click('#CBMondspur');
+            await b.click('#CBErdspur');
+            await b.js(() => window.selvaro.step(360));
+            const lowest = () => b.js(() => {
+                const heights = [...document.querySelectorAll('.button, .radio, .check, .menutitle, #ScrollBarGeschw')]
+                    .filter((e) => e.offsetParent !== null).map((e) => [e.id || e.className, e.getBoundingClientRect().height]);
+                return heights.reduce((a, h) => (h[1] < a[1] ? h : a));
+            });
+            const lowestItem = () => b.js(() => Math.min(...[...document.getElementById('MMstartStop').closest('.menu').querySelectorAll('.menuitem')].map((e) => e.getBoundingClientRect().height)));
+            await b.keys('Alt+u');
+            assert.ok(await lowestItem() < 44);
+            await b.js(() => document.getElementById('MMtafel20').click());
+            await b.js(() => window.selvaro.zoomed());
+            const [name, height] = await lowest();
+            assert.ok(height >= 44, `${name}: ${height}`);
+            assert.equal(await b.js(() => document.getElementById('StatusBar').getBoundingClientRect().height), 19 * 2);
+            await b.keys('Alt+u');
+            assert.ok(await lowestItem() >= 44, String(await lowestItem()));
+            assert.equal(await b.js(() => document.getElementById('MMtafel20').getAttribute('aria-checked')), 'true');
+            await b.keys('Escape');
+            assert.equal(await b.js(() => window.selvaro.pictureRatio()), 2);
+            const result = await b.js(compareInPage, dataUrl(path.join(refs, 'sonne-360-beide@2x.png')));
+            assert.deepEqual(result.canvas, [1584, 1108]);
+            assert.equal(result.diffs, 0, JSON.stringify(result.first));
+            // "aus" gives the page back as it was.
+            await b.keys('Alt+u');
+            await b.js(() => document.getElementById('MMtafel10').click());
+            await b.js(() => window.selvaro.zoomed());
+            assert.ok((await lowest())[1] < 44);
+            const plain = await b.js(compareInPage, dataUrl(path.join(refs, 'sonne-360-beide.png')));
+            assert.deepEqual(plain.canvas, [792, 554]);
+            assert.equal(plain.diffs, 0, JSON.stringify(plain.first));
+        });
+
         it('has the menu "Bild" after "Unterricht" with the picture\'s commands', async () => {
             await b.open(`${base}/index.html?clock=manual`);
             assert.deepEqual(await b.js(() => [...document.querySelectorAll('.menutitle')].map((e) => e.id)),
