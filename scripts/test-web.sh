@@ -29,7 +29,12 @@ assets=$desktop/tools/selvaro_web_assets
 "$assets" picture "$refs/sonne-360-beide.png" sonne 360 beide &&
     QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-360-beide@2x.png" sonne 360 beide &&
     "$assets" picture "$refs/sonne-1-beide.png" sonne 1 beide &&
-    "$assets" picture "$refs/klein-sonne-30-beide.png" sonne 30 beide 146 103 ||
+    "$assets" picture "$refs/klein-sonne-30-beide.png" sonne 30 beide 146 103 &&
+    "$assets" picture "$refs/sonne-45-beide-tagnacht+blick.png" sonne 45 beide tagnacht+blick &&
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-45-beide-tagnacht+blick@2x.png" sonne 45 beide tagnacht+blick &&
+    "$assets" picture "$refs/sonne-22-beide-blick.png" sonne 22 beide blick &&
+    "$assets" picture "$refs/erde-100-mond-tagnacht.png" erde 100 mond tagnacht &&
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/erde-250-mond-tagnacht+blick@2x.png" erde 250 mond tagnacht+blick ||
     fail "the desktop's pictures could not be made"
 
 # WebKit's MiniBrowser needs a display; Chromium runs headless beside it.

@@ -7,24 +7,43 @@
 //     each body, each trail dot and the logo on a transparent ground, at
 //     pixel ratios 1 and 2, as PNG data addresses, and the "Info" menu's
 //     addresses and captions as the window has them, in one JSON file;
+//   selvaro_web_assets lesson FOLDER
+//     what the lesson on the Moon's phases adds to the picture, at pixel
+//     ratios 1 and 2, as JSON files of PNG data addresses that the page
+//     fetches when an item is first switched on: the inset "Blick von der
+//     Erde" for each phase angle the steps reach (inset-LANG-RATIO.json),
+//     the Earth and the Moon lit from each direction (daynight-RATIO.json),
+//     the arrow of the sunlight in frame "Erde" for each
+//     (arrow-LANG-RATIO.json), and the line on a picture taken away
+//     (note-LANG.json), each language the window speaks;
 //   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT]
+//                      [LESSON]
 //     the client area's picture as "Bild speichern" writes it, at the
 //     screen's pixel ratio (QT_SCALE_FACTOR), after STEPS steps in FRAME
 //     (erde or sonne) with TRAILS (keine, mond or beide), in a client area of
-//     WIDTH x HEIGHT laid out afresh where given.
+//     WIDTH x HEIGHT laid out afresh where given, with the lesson's items in
+//     LESSON switched on (tagnacht, blick or tagnacht+blick).
+#include "LessonMenu.h"
 #include "PictureExport.h"
+#include "SceneView.h"
 #include "ScenePainter.h"
 #include "Startup.h"
 #include "TrailLayer.h"
+#include "Translations.h"
 #include "USelvaro.h"
 
 #include "Body.h"
+#include "Color.h"
+#include "MoonPhase.h"
 #include "Scene.h"
 #include "TrailStore.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
@@ -33,9 +52,12 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
+#include <optional>
 
 namespace {
 
@@ -69,9 +91,12 @@ QImage blank(QSize logical, qreal dpr)
     return image;
 }
 
-QImage bodyImage(const selvaro::Body &body, qreal dpr)
+QImage bodyImage(const selvaro::Body &body, qreal dpr, std::optional<double> sunlight = std::nullopt)
 {
     ScenePainter painter;
+    ScenePainter::Lesson lesson;
+    lesson.sunlight = sunlight;
+    painter.setLesson(lesson);
     selvaro::Body b = body;
     b.Left = 0;
     b.Top = 0;
@@ -159,12 +184,142 @@ int sprites(const char *output)
     return 0;
 }
 
+bool writeJson(const QString &name, const QJsonObject &json)
+{
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson(QJsonDocument::Compact)) < 0
+        || !file.commit()) {
+        std::fprintf(stderr, "selvaro_web_assets: cannot write %s\n", qPrintable(name));
+        return false;
+    }
+    return true;
+}
+
+// An angle of the lesson in whole degrees, as the page's core names it: the
+// steps turn the Moon by 12 and the Earth by 1 degree.
+QString degrees(double angle) { return QString::number(std::lround(angle * 180 / std::numbers::pi) % 360); }
+
+// What the painter draws of the lesson within rect (logical pixels, whole)
+// on the ground alone, cut out: nothing else of the picture lies there.
+QJsonArray lessonPart(const ScenePainter::Lesson &lesson, QRect rect, QSize client, qreal dpr, bool note = false)
+{
+    ScenePainter painter;
+    painter.setLesson(lesson);
+    ScenePainter::Bodies bodies;
+    for (selvaro::Body &b : bodies)
+        b.Visible = false;
+    QImage image((QSizeF(client) * dpr).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(selvaro::toQColor(selvaro::clCream));
+    {
+        QPainter p(&image);
+        if (note)
+            painter.paintScaleNote(p, QSizeF(client));
+        else
+            painter.paint(
+                p, QRegion(rect), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
+                [](const QRect &) {}, {}, dpr);
+    }
+    if (note) {
+        // The text's own pixels only: the logo and the dots beside it stay.
+        const QRgb ground = image.pixel(0, image.height() - 1);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != ground)
+                    ink |= QRect(x, y, 1, 1);
+        rect = QRect(QPoint(int(std::floor(ink.left() / dpr)), int(std::floor(ink.top() / dpr))),
+                     QPoint(int(std::ceil((ink.right() + 1) / dpr)) - 1, int(std::ceil((ink.bottom() + 1) / dpr)) - 1));
+    }
+    rect &= QRect(QPoint(), client);
+    QImage part = image.copy(QRect(rect.topLeft() * dpr, rect.size() * dpr));
+    return QJsonArray{rect.left(), rect.top(), rect.width(), rect.height(), dataAddress(part)};
+}
+
+int lesson(const char *folder)
+{
+    const QDir out(QString::fromLocal8Bit(folder));
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "selvaro_web_assets: cannot make %s\n", folder);
+        return 1;
+    }
+    // The Earth and the Moon from the layout's sizes, lit from where the Sun
+    // is at each step of a year.
+    {
+        selvaro::Scene scene;
+        scene.MMneuClick(792, 554, 19, selvaro::FrameSonne);
+        QJsonObject ratios[2];
+        for (int step = 0; step < 360; ++step) {
+            const double light = selvaro::MoonPhase::sunDirection(scene);
+            for (const int dpr : {1, 2}) {
+                QJsonObject &r = ratios[dpr - 1];
+                for (const auto &[name, body] : {std::pair{QStringLiteral("erde"), &scene.Erde()},
+                                                 std::pair{QStringLiteral("mond"), &scene.Mond()}}) {
+                    QJsonObject images = r.value(name).toObject();
+                    images.insert(degrees(light), dataAddress(bodyImage(*body, dpr, light)));
+                    r.insert(name, images);
+                }
+            }
+            scene.TimerAnimationTimer();
+        }
+        for (const int dpr : {1, 2})
+            if (!writeJson(out.filePath(QStringLiteral("daynight-%1.json").arg(dpr)), ratios[dpr - 1]))
+                return 1;
+    }
+    for (const QString &language : selvaro::languages()) {
+        selvaro::installLanguage(*qApp, language);
+        TForm1 form;
+        form.show();
+        QApplication::processEvents();
+        const QSize client = form.ClientArea->size();
+        LessonMenu *menu = form.MMUnterricht;
+        menu->MMblick->setChecked(true);
+        QJsonObject insets[2];
+        for (int step = 0; step < 30; ++step) {
+            ScenePainter::Lesson l = menu->lesson();
+            l.scaleNote.clear();
+            for (const int dpr : {1, 2})
+                insets[dpr - 1].insert(degrees(l.phaseAngle), lessonPart(l, l.inset.toAlignedRect(), client, dpr));
+            form.TimerAnimationTimer(nullptr);
+        }
+        const ScenePainter::Lesson withNote = menu->lesson();
+        menu->MMblick->setChecked(false);
+        menu->MMtagNacht->setChecked(true);
+        QJsonObject arrows[2];
+        for (int step = 0; step < 360; ++step) {
+            ScenePainter::Lesson l = menu->lesson();
+            l.scaleNote.clear();
+            ScenePainter painter;
+            painter.setLesson(l);
+            // Only the arrow: the bodies come from their own pictures.
+            const QRect rect = painter.arrowRect().toAlignedRect();
+            for (const int dpr : {1, 2})
+                arrows[dpr - 1].insert(degrees(*l.sunlight), lessonPart(l, rect, client, dpr));
+            form.TimerAnimationTimer(nullptr);
+        }
+        QJsonObject note;
+        for (const int dpr : {1, 2}) {
+            note.insert(QString::number(dpr), lessonPart(withNote, QRect(), client, dpr, true));
+            if (!writeJson(out.filePath(QStringLiteral("inset-%1-%2.json").arg(language).arg(dpr)), insets[dpr - 1])
+                || !writeJson(out.filePath(QStringLiteral("arrow-%1-%2.json").arg(language).arg(dpr)),
+                              arrows[dpr - 1]))
+                return 1;
+        }
+        if (!writeJson(out.filePath(QStringLiteral("note-%1.json").arg(language)), note))
+            return 1;
+    }
+    return 0;
+}
+
 int picture(int argc, char *argv[])
 {
     const char *output = argv[2];
     const bool sonne = std::strcmp(argv[3], "sonne") == 0;
     const long steps = std::atol(argv[4]);
     const QString trails = QString::fromLatin1(argv[5]);
+    QString lessonItems;
+    if (argc % 2 == 1)
+        lessonItems = QString::fromLatin1(argv[--argc]);
     TForm1 form;
     form.show();
     if (argc == 8) {
@@ -186,6 +341,9 @@ int picture(int argc, char *argv[])
         form.RGBezugssystemSonne->click();
     form.CBMondspur->setChecked(trails != QLatin1String("keine"));
     form.CBErdspur->setChecked(trails == QLatin1String("beide"));
+    const QStringList items = lessonItems.split(u'+', Qt::SkipEmptyParts);
+    form.MMUnterricht->MMtagNacht->setChecked(items.contains(QLatin1String("tagnacht")));
+    form.MMUnterricht->MMblick->setChecked(items.contains(QLatin1String("blick")));
     for (long i = 0; i < steps; ++i)
         form.TimerAnimationTimer(nullptr);
     QApplication::processEvents();
@@ -202,12 +360,15 @@ int picture(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     const bool isSprites = argc == 3 && std::strcmp(argv[1], "sprites") == 0;
-    const bool isPicture = (argc == 6 || argc == 8) && std::strcmp(argv[1], "picture") == 0;
-    if (!isSprites && !isPicture) {
+    const bool isLesson = argc == 3 && std::strcmp(argv[1], "lesson") == 0;
+    const bool isPicture = argc >= 6 && argc <= 9 && std::strcmp(argv[1], "picture") == 0;
+    if (!isSprites && !isLesson && !isPicture) {
         std::fprintf(stderr,
                      "usage: %s sprites OUTPUT.json\n"
-                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT]\n",
-                     argv[0], argv[0]);
+                     "       %s lesson FOLDER\n"
+                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] "
+                     "[tagnacht|blick|tagnacht+blick]\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     // A screen large enough for the window at its designed place at any
@@ -216,5 +377,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SELVARO_DESKTOP_SCREEN);
     QApplication app(argc, argv);
     selvaro::initializeApplication(app);
+    if (isLesson)
+        return lesson(argv[2]);
     return isSprites ? sprites(argv[2]) : picture(argc, argv);
 }

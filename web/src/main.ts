@@ -4,8 +4,9 @@
 // display's frames. What the scene does and when a step is due is the
 // core's; the page shows it and forwards the user's input.
 import assets from 'selvaro-assets';
-import { Body, Core, Dot } from './core';
-import { Picture, Rect } from './picture';
+import { Body, Core, Dot, Halbmond, Neumond, Vollmond } from './core';
+import { LessonPictures, Part } from './lesson';
+import { Lesson, Picture, Rect } from './picture';
 import pageTexts from './pagetexts.js';
 import { accelerated, arg, assignAccelerators, chooseLanguage, languages, tr } from './texts';
 
@@ -94,6 +95,16 @@ class Page {
     private description = '';
     private counterOn = false;
     private shownCounter = '';
+    // The lesson on the Moon's phases: its two pictures, the tables of
+    // their images as they arrive, and what the canvas shows of them.
+    private dayNight = false;
+    private insetOn = false;
+    private readonly lessonPictures = new LessonPictures(document.documentElement.lang);
+    private lessonTables = new Map<string, unknown>();
+    private lessonLoads = new Map<string, Promise<void>>();
+    private shownLesson: Lesson = {};
+    private message!: HTMLSpanElement;
+    private loopNote!: HTMLSpanElement;
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -151,6 +162,11 @@ class Page {
                     { caption: tr('Zähler und Tempo in der Statusleiste'), id: 'MMzaehler', checkable: true, action: () => this.toggleCounter() },
                     { caption: tr('Spuren löschen'), id: 'MMspurenLoeschen', action: () => this.clearTrails() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', action: () => this.showKeys() },
+                    { caption: tr('Tag- und Nachtseite'), id: 'MMtagNacht', checkable: true, action: () => this.toggleLesson('MMtagNacht') },
+                    { caption: tr('Blick von der Erde'), id: 'MMblick', checkable: true, action: () => this.toggleLesson('MMblick') },
+                    { caption: tr('bis zum nächsten Vollmond'), id: 'MMbisVollmond', action: () => this.seek(Vollmond) },
+                    { caption: tr('bis zum nächsten Neumond'), id: 'MMbisNeumond', action: () => this.seek(Neumond) },
+                    { caption: tr('bis zum nächsten Halbmond'), id: 'MMbisHalbmond', action: () => this.seek(Halbmond) },
                 ],
             },
         ];
@@ -255,7 +271,11 @@ class Page {
         this.erdBox.addEventListener('change', () => this.boxChanged());
         gb.append(this.start, this.stop, label, this.speed, this.erdLabel, mondLabel);
 
-        const status = element('div', { id: 'StatusBar', class: 'statusbar', role: 'status' });
+        // The message on the left, as the desktop's status bar shows it, and
+        // the note on the loops at the right, as its permanent widget.
+        this.message = element('span', { id: 'StatusMessage' });
+        this.loopNote = element('span', { id: 'LoopNote', class: 'loopnote', hidden: '' });
+        const status = element('div', { id: 'StatusBar', class: 'statusbar', role: 'status' }, [this.message, this.loopNote]);
         place(status, 0, CH - SB, CW, SB);
 
         this.tip = element('div', { class: 'tooltip', role: 'tooltip', hidden: '' });
@@ -343,10 +363,22 @@ class Page {
 
     private ButtonAnimStopClick(): void {
         this.deliverDue();
+        this.halt();
+    }
+
+    // Stopped on the way, the animation forgets the phase it ran to.
+    private halt(): void {
         this.running = false;
         this.stop.disabled = true;
         this.start.disabled = false;
         this.setEnabled('MMeinSchritt', true);
+        this.core.seek(-1);
+    }
+
+    // The step that reached the phase stops the animation as Stop does, with
+    // none of the steps after it.
+    private stopHere(): void {
+        this.pressed(this.stop, this.start, () => this.halt());
     }
 
     private setEnabled(id: string, enabled: boolean): void {
@@ -371,6 +403,7 @@ class Page {
         this.erdLabel.hidden = frame !== FrameSonne;
         this.core.layout(CW, CH, SB, frame);
         this.repaint();
+        this.showLoopNote();
     }
 
     private MMneuClick(): void {
@@ -379,6 +412,7 @@ class Page {
         this.picture.clearDots();
         this.repaintAll();
         this.repaint();
+        this.showLoopNote();
     }
 
     // A page cannot close a tab it did not open: the animation stops and the
@@ -401,6 +435,7 @@ class Page {
         this.deliverDue();
         // A box's change applies after the steps due before it.
         this.core.setTrails(this.erdBox.checked, this.mondBox.checked);
+        this.showLoopNote();
     }
 
     // A button pressed with its focus hands the focus to its partner, which
@@ -421,6 +456,8 @@ class Page {
         this.picture.addDots(dots);
         for (const d of dots)
             this.newDots.push(d);
+        if (this.core.reached())
+            this.stopHere();
     }
 
     // The steps that are due but wait for the next frame are made now, so
@@ -487,9 +524,11 @@ class Page {
                     this.damage.push(old, b);
                 }
             });
+            this.applyLesson(bodies, true);
             this.picture.paint(bodies, this.damage);
             this.picture.paintDots(this.newDots);
         } else {
+            this.applyLesson(bodies, false);
             this.picture.paint(bodies);
         }
         this.shownBodies = bodies;
@@ -548,6 +587,7 @@ class Page {
         this.form.querySelector('#MMzaehler')!.setAttribute('aria-checked', String(this.counterOn));
         this.shownCounter = '';
         this.say(this.counterOn ? this.counterText() : '');
+        this.showLoopNote();
     }
 
     private counterText(): string {
@@ -590,6 +630,135 @@ class Page {
         this.picture.clearDots();
         this.repaintAll();
         this.repaint();
+        this.showLoopNote();
+    }
+
+    // At the speed set, as Start runs it; the step that reaches the phase
+    // stops it.
+    private seek(goal: number): void {
+        this.deliverDue();
+        this.core.seek(goal);
+        if (!this.running)
+            this.start.click();
+    }
+
+    private toggleLesson(id: 'MMtagNacht' | 'MMblick'): void {
+        // The steps due before the click are drawn as they were.
+        this.deliverDue();
+        if (id === 'MMtagNacht')
+            this.dayNight = !this.dayNight;
+        else
+            this.insetOn = !this.insetOn;
+        this.form.querySelector(`#${id}`)!.setAttribute('aria-checked', String(id === 'MMtagNacht' ? this.dayNight : this.insetOn));
+        this.repaint();
+        this.showLoopNote();
+    }
+
+    // A table of the lesson's pictures, or nothing while it is on its way:
+    // when it comes, the picture is drawn with it.
+    private lessonTable<T>(name: string, load: () => Promise<T>): T | undefined {
+        if (this.lessonTables.has(name))
+            return this.lessonTables.get(name) as T;
+        if (!this.lessonLoads.has(name)) {
+            this.lessonLoads.set(
+                name,
+                load().then(
+                    (t) => {
+                        this.lessonTables.set(name, t);
+                        this.lessonLoads.delete(name);
+                        this.repaint();
+                    },
+                    () => {
+                        this.lessonLoads.delete(name);
+                    },
+                ),
+            );
+        }
+        return undefined;
+    }
+
+    // What the lesson's pictures show at this step, and where the canvas
+    // must be drawn again for it: the resting Earth turns its lit half a
+    // degree a step, the inset changes with each phase angle.
+    private applyLesson(bodies: Body[], damage: boolean): void {
+        const want: Lesson = {};
+        const r = this.picture.devicePixelRatio();
+        if (this.dayNight || this.insetOn) {
+            const phase = this.core.phase();
+            if (this.dayNight) {
+                const lit = this.lessonTable(`daynight-${r}`, () => this.lessonPictures.dayNight(r));
+                want.erde = lit?.erde.get(phase.sun);
+                want.mond = lit?.mond.get(phase.sun);
+                if (this.frame === FrameErde)
+                    want.arrow = this.lessonTable(`arrow-${r}`, () => this.lessonPictures.arrows(r))?.get(phase.sun);
+            }
+            if (this.insetOn)
+                want.inset = this.lessonTable(`inset-${r}`, () => this.lessonPictures.insets(r))?.get(phase.angle);
+            // Ready for a picture taken away.
+            this.lessonTable(`note-${r}`, () => this.lessonPictures.note(r));
+        }
+        const old = this.shownLesson;
+        if (damage) {
+            if (old.erde !== want.erde)
+                this.damage.push(bodies[0]);
+            if (old.mond !== want.mond)
+                this.damage.push(bodies[2]);
+            for (const k of ['arrow', 'inset'] as const) {
+                if (old[k] !== want[k]) {
+                    for (const p of [old[k], want[k]])
+                        if (p)
+                            this.damage.push(p);
+                }
+            }
+        }
+        this.shownLesson = want;
+        this.picture.setLesson(want);
+    }
+
+    // In frame "Sonne" the Moon's trail draws loops that the real Moon does
+    // not make: while the lesson's pictures are on, the status bar says
+    // where they come from, and leads to the window that shows it.
+    private showLoopNote(): void {
+        const trails = this.mondBox.checked || this.core.hasMoonTrail();
+        const on = (this.dayNight || this.insetOn) && this.frame === FrameSonne && trails;
+        this.loopNote.hidden = !on;
+        if (!on) {
+            this.loopNote.replaceChildren();
+            return;
+        }
+        // Beside the counter, in few words: the whole sentence is its hint.
+        const beside = this.counterOn;
+        const sentence = tr('Die Schleifen kommen nur vom viel zu großen Mondabstand: %1');
+        const target = tr('„Mondbahn bei jedem Abstand …“');
+        const pathItem = this.form.querySelector<HTMLElement>('#MMmondbahn');
+        const link = (text: string) => {
+            if (!pathItem)
+                return document.createTextNode(text);
+            const a = element('a', { href: '#' }, [text]);
+            a.addEventListener('click', (event) => {
+                event.preventDefault();
+                pathItem.click();
+            });
+            return a;
+        };
+        if (beside) {
+            this.loopNote.replaceChildren(link(tr('Warum Schleifen?')));
+            this.loopNote.title = arg(sentence, target);
+        } else {
+            const [before, after] = sentence.split('%1');
+            this.loopNote.replaceChildren(before, link(target), after ?? '');
+            this.loopNote.removeAttribute('title');
+        }
+    }
+
+    // The line at the bottom edge of a picture taken away, while the
+    // lesson's pictures are on.
+    private async pictureNote(): Promise<Part | undefined> {
+        if (!this.dayNight && !this.insetOn)
+            return undefined;
+        const r = this.picture.devicePixelRatio();
+        const name = `note-${r}`;
+        return this.lessonTables.has(name) ? (this.lessonTables.get(name) as Part) : this.lessonPictures.note(r);
     }
 
     private showKeys(): void {
@@ -752,9 +921,15 @@ class Page {
         return `Selvaro-${frame}-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}.png`;
     }
 
-    private pictureBlob(): Promise<Blob> {
+    private async pictureCanvas(): Promise<HTMLCanvasElement> {
         this.deliverDue();
-        return new Promise((resolve, reject) => this.picture.canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('png'))), 'image/png'));
+        const note = this.dayNight || this.insetOn ? await this.pictureNote() : undefined;
+        return this.picture.taken(note);
+    }
+
+    private async pictureBlob(): Promise<Blob> {
+        const canvas = await this.pictureCanvas();
+        return new Promise((resolve, reject) => canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('png'))), 'image/png'));
     }
 
     private copyPicture(): void {
@@ -774,9 +949,9 @@ class Page {
     }
 
     // The picture alone, as large as the page allows.
-    private printPicture(): void {
-        this.deliverDue();
-        const img = element('img', { class: 'print', src: this.picture.canvas.toDataURL('image/png'), alt: '' });
+    private async printPicture(): Promise<void> {
+        const canvas = await this.pictureCanvas();
+        const img = element('img', { class: 'print', src: canvas.toDataURL('image/png'), alt: '' });
         document.body.append(img);
         const done = () => {
             img.remove();
@@ -788,7 +963,7 @@ class Page {
 
     // A line in the status bar.
     say(text: string): void {
-        document.getElementById('StatusBar')!.textContent = text;
+        this.message.textContent = text;
     }
 
     // --- what the tests see ---------------------------------------------------
@@ -836,6 +1011,14 @@ class Page {
                 this.repaint();
             },
             pixels: () => this.picture.canvas.toDataURL('image/png'),
+            // The picture as "Bild speichern" writes it.
+            takenPixels: async () => (await this.pictureCanvas()).toDataURL('image/png'),
+            // Resolves when the lesson's pictures asked for so far are there.
+            lessonLoaded: async () => {
+                while (this.lessonLoads.size)
+                    await Promise.all(this.lessonLoads.values());
+            },
+            seeking: () => this.core.seeking(),
         };
     }
 }

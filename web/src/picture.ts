@@ -5,6 +5,7 @@
 // 2, on whole device pixels, so the canvas holds the desktop's very pixels.
 import assets from 'selvaro-assets';
 import type { Body, Dot } from './core';
+import type { Part } from './lesson';
 
 export const Cream = '#fffbf0';
 
@@ -19,6 +20,16 @@ const LogoLeft = 750;
 const LogoTop = 495;
 
 type Sprites = { [name: string]: HTMLImageElement };
+
+// What the lesson adds: the Earth and the Moon lit from the Sun's side in
+// place of the plain bodies, and over everything the arrow of the sunlight
+// and the inset, each opaque on the ground it lies on.
+export interface Lesson {
+    erde?: HTMLImageElement;
+    mond?: HTMLImageElement;
+    arrow?: Part;
+    inset?: Part;
+}
 
 function loadSprites(ratio: number): Promise<Sprites> {
     const names = assets[String(ratio)];
@@ -43,6 +54,7 @@ export class Picture {
     private dotsContext: CanvasRenderingContext2D;
     private ratio = 1;
     private sprites: { [ratio: number]: Sprites } = {};
+    private lesson: Lesson = {};
 
     private constructor(readonly width: number, readonly height: number) {
         this.canvas = document.createElement('canvas');
@@ -93,12 +105,43 @@ export class Picture {
             this.dotsContext.drawImage(s[`dot${d.color}`], d.left * this.ratio, d.top * this.ratio);
     }
 
-    // New dots straight onto the picture, above everything as they are: no
-    // part of it need be drawn again for them.
+    setLesson(lesson: Lesson): void {
+        this.lesson = lesson;
+    }
+
+    // New dots straight onto the picture, above everything but the lesson's
+    // arrow and inset, which are drawn again where a dot falls under them.
     paintDots(dots: Dot[]): void {
         const s = this.sprites[this.ratio];
-        for (const d of dots)
-            this.context.drawImage(s[`dot${d.color}`], d.left * this.ratio, d.top * this.ratio);
+        const r = this.ratio;
+        const over = [this.lesson.arrow, this.lesson.inset].filter((p): p is Part => !!p);
+        for (const d of dots) {
+            const image = s[`dot${d.color}`];
+            this.context.drawImage(image, d.left * r, d.top * r);
+            const w = image.width / r, h = image.height / r;
+            for (const p of over) {
+                const l = Math.max(p.left, d.left), t = Math.max(p.top, d.top);
+                const w2 = Math.min(p.left + p.width, d.left + w) - l, h2 = Math.min(p.top + p.height, d.top + h) - t;
+                if (w2 > 0 && h2 > 0)
+                    this.context.drawImage(p.image, (l - p.left) * r, (t - p.top) * r, w2 * r, h2 * r, l * r, t * r, w2 * r, h2 * r);
+            }
+        }
+    }
+
+    // The picture as a copy takes it away: with the line at its bottom edge
+    // where the lesson has one.
+    taken(note?: Part): HTMLCanvasElement {
+        if (!note)
+            return this.canvas;
+        const c = document.createElement('canvas');
+        c.width = this.canvas.width;
+        c.height = this.canvas.height;
+        const ctx = c.getContext('2d', { alpha: false })!;
+        ctx.imageSmoothingEnabled = false;
+        ctx.drawImage(this.canvas, 0, 0);
+        const r = this.ratio;
+        ctx.drawImage(note.image, note.left * r, note.top * r);
+        return c;
     }
 
     // The whole picture, or only the rectangles given (logical pixels): a
@@ -134,11 +177,15 @@ export class Picture {
                 ctx.drawImage(image, (l - x) * r, (t - y) * r, w2 * r, h2 * r, l * r, t * r, w2 * r, h2 * r);
         };
         const names = ['erde', 'sonne', 'mond'];
+        const lit = [this.lesson.erde, undefined, this.lesson.mond];
         bodies.forEach((b, i) => {
             if (b.visible)
-                part(s[names[i]], b.left, b.top, b.width, b.height);
+                part(lit[i] ?? s[names[i]], b.left, b.top, b.width, b.height);
         });
         part(s.logo, LogoLeft, LogoTop, 30, 30);
         part(this.dots, 0, 0, this.width, this.height);
+        for (const p of [this.lesson.arrow, this.lesson.inset])
+            if (p)
+                part(p.image, p.left, p.top, p.width, p.height);
     }
 }

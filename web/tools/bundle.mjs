@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bundles the page into its two forms:
 //   OUTPUT/            index.html, selvaro.js, selvaro.css, selvaro_core.wasm
-//                      and the icon, for any web server;
+//                      and the icon, for any web server, with the lesson's
+//                      pictures in OUTPUT/lesson/, fetched when first needed;
 //   OUTPUT/selvaro.html one file with everything inlined, the module's bytes
-//                      included, that opens from a folder (file://) without
-//                      any network.
-// Usage: node bundle.mjs CORE_FOLDER ASSETS.json TEXTS.json ICON.png OUTPUT
+//                      and the lesson's pictures included, that opens from a
+//                      folder (file://) without any network.
+// Usage: node bundle.mjs CORE_FOLDER ASSETS.json TEXTS.json ICON.png LESSON_FOLDER OUTPUT
 import { build } from 'esbuild';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [core, assets, texts, icon, output] = process.argv.slice(2);
+const [core, assets, texts, icon, lesson, output] = process.argv.slice(2);
 const web = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 fs.mkdirSync(output, { recursive: true });
 
 const wasm = fs.readFileSync(path.join(core, 'selvaro_core.wasm'));
 
-async function bundle(wasmBase64) {
+const lessonFiles = fs.readdirSync(lesson).filter((f) => f.endsWith('.json')).sort();
+
+async function bundle(wasmBase64, lessonTables) {
     const result = await build({
         entryPoints: [path.join(web, 'src/main.ts')],
         bundle: true,
@@ -31,7 +34,7 @@ async function bundle(wasmBase64) {
             'selvaro-assets': path.resolve(assets),
             'selvaro-texts': path.resolve(texts),
         },
-        define: { SELVARO_WASM_BASE64: JSON.stringify(wasmBase64) },
+        define: { SELVARO_WASM_BASE64: JSON.stringify(wasmBase64), SELVARO_LESSON: lessonTables },
         logLevel: 'warning',
     });
     return result.outputFiles[0].text;
@@ -41,7 +44,10 @@ const html = fs.readFileSync(path.join(web, 'index.html'), 'utf8');
 const css = fs.readFileSync(path.join(web, 'selvaro.css'), 'utf8');
 
 // The folder.
-fs.writeFileSync(path.join(output, 'selvaro.js'), await bundle(''));
+fs.writeFileSync(path.join(output, 'selvaro.js'), await bundle('', 'null'));
+fs.mkdirSync(path.join(output, 'lesson'));
+for (const f of lessonFiles)
+    fs.copyFileSync(path.join(lesson, f), path.join(output, 'lesson', f));
 fs.writeFileSync(path.join(output, 'index.html'), html);
 fs.writeFileSync(path.join(output, 'selvaro.css'), css);
 fs.copyFileSync(path.join(core, 'selvaro_core.wasm'), path.join(output, 'selvaro_core.wasm'));
@@ -49,7 +55,8 @@ fs.copyFileSync(icon, path.join(output, 'selvaro.png'));
 
 // The single file: its script and style inline, so its policy lets inline
 // code run, and still lets it reach nothing outside itself.
-const script = (await bundle(wasm.toString('base64'))).replace(/<\/(script)/gi, '<\\/$1');
+const inlined = '{' + lessonFiles.map((f) => `${JSON.stringify(f.replace(/\.json$/, ''))}:${fs.readFileSync(path.join(lesson, f), 'utf8')}`).join(',') + '}';
+const script = (await bundle(wasm.toString('base64'), inlined)).replace(/<\/(script)/gi, '<\\/$1');
 const single = html
     .replace(/content="default-src[^"]*"/, `content="default-src 'none'; img-src data: blob:; style-src 'unsafe-inline'; script-src 'unsafe-inline' 'wasm-unsafe-eval'"`)
     .replace('<link rel="icon" href="selvaro.png">', `<link rel="icon" href="data:image/png;base64,${fs.readFileSync(icon).toString('base64')}">`)
