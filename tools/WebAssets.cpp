@@ -43,6 +43,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,6 +53,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -199,9 +201,10 @@ bool writeJson(const QString &name, const QJsonObject &json)
 // steps turn the Moon by 12 and the Earth by 1 degree.
 QString degrees(double angle) { return QString::number(std::lround(angle * 180 / std::numbers::pi) % 360); }
 
-// What the painter draws of the lesson within rect (logical pixels, whole)
-// on the ground alone, cut out: nothing else of the picture lies there.
-QJsonArray lessonPart(const ScenePainter::Lesson &lesson, QRect rect, QSize client, qreal dpr, bool note = false)
+// What the painter draws of the lesson within rect (logical pixels) on the
+// ground alone, the whole client area: nothing else of the picture lies
+// where the lesson draws.
+QImage lessonImage(const ScenePainter::Lesson &lesson, QRect rect, QSize client, qreal dpr, bool note = false)
 {
     ScenePainter painter;
     painter.setLesson(lesson);
@@ -211,29 +214,96 @@ QJsonArray lessonPart(const ScenePainter::Lesson &lesson, QRect rect, QSize clie
     QImage image((QSizeF(client) * dpr).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     image.fill(selvaro::toQColor(selvaro::clCream));
-    {
-        QPainter p(&image);
-        if (note)
-            painter.paintScaleNote(p, QSizeF(client));
-        else
-            painter.paint(
-                p, QRegion(rect), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
-                [](const QRect &) {}, {}, dpr);
-    }
-    if (note) {
-        // The text's own pixels only: the logo and the dots beside it stay.
-        const QRgb ground = image.pixel(0, image.height() - 1);
-        QRect ink;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != ground)
-                    ink |= QRect(x, y, 1, 1);
-        rect = QRect(QPoint(int(std::floor(ink.left() / dpr)), int(std::floor(ink.top() / dpr))),
-                     QPoint(int(std::ceil((ink.right() + 1) / dpr)) - 1, int(std::ceil((ink.bottom() + 1) / dpr)) - 1));
-    }
-    rect &= QRect(QPoint(), client);
+    QPainter p(&image);
+    if (note)
+        painter.paintScaleNote(p, QSizeF(client));
+    else
+        painter.paint(
+            p, QRegion(rect), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
+            [](const QRect &) {}, {}, dpr);
+    return image;
+}
+
+// The whole logical pixels that hold the device pixels.
+QRect logical(const QRect &device, qreal dpr)
+{
+    return QRect(QPoint(int(std::floor(device.left() / dpr)), int(std::floor(device.top() / dpr))),
+                 QPoint(int(std::ceil((device.right() + 1) / dpr)) - 1,
+                        int(std::ceil((device.bottom() + 1) / dpr)) - 1));
+}
+
+// The device pixels that are not the ground's.
+QRect ink(const QImage &image)
+{
+    const QRgb ground = selvaro::toQColor(selvaro::clCream).rgb();
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QImage cut(const QImage &image, const QRect &rect, qreal dpr)
+{
     QImage part = image.copy(QRect(rect.topLeft() * dpr, rect.size() * dpr));
-    return QJsonArray{rect.left(), rect.top(), rect.width(), rect.height(), dataAddress(part)};
+    part.setDevicePixelRatio(1);
+    return part;
+}
+
+QJsonArray partOf(const QImage &image, const QRect &rect, qreal dpr)
+{
+    return QJsonArray{rect.left(), rect.top(), rect.width(), rect.height(), dataAddress(cut(image, rect, dpr))};
+}
+
+// The arrow and its label as two parts, each as small as its ink, where
+// they do not overlap: the label's picture then repeats for many of the
+// Sun's directions and is kept once. The shaft with its head is the
+// largest connected ink; the label's letters are the rest.
+QList<QRect> arrowParts(const QImage &image, const QRect &area, qreal dpr)
+{
+    const QRgb ground = selvaro::toQColor(selvaro::clCream).rgb();
+    const QRect device = QRect(area.topLeft() * dpr, area.size() * dpr) & image.rect();
+    QList<int> component(device.width() * device.height(), -1);
+    QList<QRect> boxes;
+    QList<int> sizes;
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x) {
+            if (component[y * device.width() + x] >= 0 || image.pixel(device.left() + x, device.top() + y) == ground)
+                continue;
+            const int id = int(boxes.size());
+            boxes.append(QRect());
+            sizes.append(0);
+            QList<QPoint> todo{{x, y}};
+            component[y * device.width() + x] = id;
+            while (!todo.isEmpty()) {
+                const QPoint at = todo.takeLast();
+                boxes[id] |= QRect(at + device.topLeft(), QSize(1, 1));
+                ++sizes[id];
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint n = at + QPoint(dx, dy);
+                        if (n.x() < 0 || n.y() < 0 || n.x() >= device.width() || n.y() >= device.height())
+                            continue;
+                        int &c = component[n.y() * device.width() + n.x()];
+                        if (c < 0 && image.pixel(device.left() + n.x(), device.top() + n.y()) != ground) {
+                            c = id;
+                            todo.append(n);
+                        }
+                    }
+            }
+        }
+    if (boxes.isEmpty())
+        return {};
+    const qsizetype shaft = std::max_element(sizes.begin(), sizes.end()) - sizes.begin();
+    QRect label;
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        if (i != shaft)
+            label |= boxes[i];
+    const QRect a = logical(boxes[shaft], dpr), b = logical(label, dpr);
+    if (label.isEmpty() || a.intersects(b))
+        return {logical(boxes[shaft] | label, dpr)};
+    return {a, b};
 }
 
 int lesson(const char *folder)
@@ -278,14 +348,18 @@ int lesson(const char *folder)
         for (int step = 0; step < 30; ++step) {
             ScenePainter::Lesson l = menu->lesson();
             l.scaleNote.clear();
+            const QRect rect = l.inset.toAlignedRect() & QRect(QPoint(), client);
             for (const int dpr : {1, 2})
-                insets[dpr - 1].insert(degrees(l.phaseAngle), lessonPart(l, l.inset.toAlignedRect(), client, dpr));
+                insets[dpr - 1].insert(degrees(l.phaseAngle), partOf(lessonImage(l, rect, client, dpr), rect, dpr));
             form.TimerAnimationTimer(nullptr);
         }
         const ScenePainter::Lesson withNote = menu->lesson();
         menu->MMblick->setChecked(false);
         menu->MMtagNacht->setChecked(true);
+        // Each angle's parts, by the index of their pictures, kept once.
         QJsonObject arrows[2];
+        QJsonArray arrowImages[2];
+        QHash<QString, int> arrowImageAt[2];
         for (int step = 0; step < 360; ++step) {
             ScenePainter::Lesson l = menu->lesson();
             l.scaleNote.clear();
@@ -293,13 +367,28 @@ int lesson(const char *folder)
             painter.setLesson(l);
             // Only the arrow: the bodies come from their own pictures.
             const QRect rect = painter.arrowRect().toAlignedRect();
-            for (const int dpr : {1, 2})
-                arrows[dpr - 1].insert(degrees(*l.sunlight), lessonPart(l, rect, client, dpr));
+            for (const int dpr : {1, 2}) {
+                const QImage image = lessonImage(l, rect, client, dpr);
+                QJsonArray parts;
+                for (const QRect &part : arrowParts(image, rect, dpr)) {
+                    const QString address = dataAddress(cut(image, part, dpr));
+                    auto at = arrowImageAt[dpr - 1].find(address);
+                    if (at == arrowImageAt[dpr - 1].end()) {
+                        at = arrowImageAt[dpr - 1].insert(address, int(arrowImages[dpr - 1].size()));
+                        arrowImages[dpr - 1].append(address);
+                    }
+                    parts.append(QJsonArray{part.left(), part.top(), part.width(), part.height(), *at});
+                }
+                arrows[dpr - 1].insert(degrees(*l.sunlight), parts);
+            }
             form.TimerAnimationTimer(nullptr);
         }
         QJsonObject note;
         for (const int dpr : {1, 2}) {
-            note.insert(QString::number(dpr), lessonPart(withNote, QRect(), client, dpr, true));
+            // The text's own pixels only: the logo and the dots beside it stay.
+            const QImage image = lessonImage(withNote, QRect(), client, dpr, true);
+            note.insert(QString::number(dpr), partOf(image, logical(ink(image), dpr), dpr));
+            arrows[dpr - 1].insert(QStringLiteral("images"), arrowImages[dpr - 1]);
             if (!writeJson(out.filePath(QStringLiteral("inset-%1-%2.json").arg(language).arg(dpr)), insets[dpr - 1])
                 || !writeJson(out.filePath(QStringLiteral("arrow-%1-%2.json").arg(language).arg(dpr)),
                               arrows[dpr - 1]))

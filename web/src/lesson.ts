@@ -80,10 +80,19 @@ export class LessonPictures {
         return this.once(name, async () => parts((await table(name)) as { [key: string]: Raw }));
     }
 
-    // The arrow with its label for each direction of the Sun.
-    arrows(ratio: number): Promise<Map<number, Part>> {
+    // The arrow and its label for each direction of the Sun, as one or two
+    // parts: a label's picture serves every direction that draws it alike.
+    arrows(ratio: number): Promise<Map<number, Part[]>> {
         const name = `arrow-${this.language}-${ratio}`;
-        return this.once(name, async () => parts((await table(name)) as { [key: string]: Raw }));
+        return this.once(name, async () => {
+            const raw = (await table(name)) as { [key: string]: unknown };
+            const pictures = await Promise.all((raw.images as string[]).map(image));
+            const arrows = new Map<number, Part[]>();
+            for (const [key, list] of Object.entries(raw))
+                if (key !== 'images')
+                    arrows.set(Number(key), (list as number[][]).map(([left, top, width, height, i]) => ({ left, top, width, height, image: pictures[i] })));
+            return arrows;
+        });
     }
 
     dayNight(ratio: number): Promise<DayNight> {

@@ -703,13 +703,10 @@ class Page {
                 this.damage.push(bodies[0]);
             if (old.mond !== want.mond)
                 this.damage.push(bodies[2]);
-            for (const k of ['arrow', 'inset'] as const) {
-                if (old[k] !== want[k]) {
-                    for (const p of [old[k], want[k]])
-                        if (p)
-                            this.damage.push(p);
-                }
-            }
+            if (old.arrow !== want.arrow)
+                this.damage.push(...(old.arrow ?? []), ...(want.arrow ?? []));
+            if (old.inset !== want.inset)
+                this.damage.push(...[old.inset, want.inset].filter((p): p is Part => !!p));
         }
         this.shownLesson = want;
         this.picture.setLesson(want);

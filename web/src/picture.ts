@@ -27,7 +27,7 @@ type Sprites = { [name: string]: HTMLImageElement };
 export interface Lesson {
     erde?: HTMLImageElement;
     mond?: HTMLImageElement;
-    arrow?: Part;
+    arrow?: Part[];
     inset?: Part;
 }
 
@@ -114,7 +114,7 @@ export class Picture {
     paintDots(dots: Dot[]): void {
         const s = this.sprites[this.ratio];
         const r = this.ratio;
-        const over = [this.lesson.arrow, this.lesson.inset].filter((p): p is Part => !!p);
+        const over = this.overParts();
         for (const d of dots) {
             const image = s[`dot${d.color}`];
             this.context.drawImage(image, d.left * r, d.top * r);
@@ -126,6 +126,11 @@ export class Picture {
                     this.context.drawImage(p.image, (l - p.left) * r, (t - p.top) * r, w2 * r, h2 * r, l * r, t * r, w2 * r, h2 * r);
             }
         }
+    }
+
+    // What lies over everything, in its order.
+    private overParts(): Part[] {
+        return [...(this.lesson.arrow ?? []), ...(this.lesson.inset ? [this.lesson.inset] : [])];
     }
 
     // The picture as a copy takes it away: with the line at its bottom edge
@@ -184,8 +189,7 @@ export class Picture {
         });
         part(s.logo, LogoLeft, LogoTop, 30, 30);
         part(this.dots, 0, 0, this.width, this.height);
-        for (const p of [this.lesson.arrow, this.lesson.inset])
-            if (p)
-                part(p.image, p.left, p.top, p.width, p.height);
+        for (const p of this.overParts())
+            part(p.image, p.left, p.top, p.width, p.height);
     }
 }
