@@ -16,6 +16,7 @@
 // falls on both alike. --seconds=S sets the time each gets in all (10 by
 // default), --slices=N how many turns that is cut into (10).
 #include "BenchSupport.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "RatioReporter.h"
 #include "Shared.h"
@@ -245,7 +246,7 @@ void BM_PhaseMarks(benchmark::State &state)
             }
         }
         state.SetIterationTime(on.wall);
-        state.counters["marks"] = double(with.MMUnterricht->phaseMarks().marks().size());
+        state.counters["marks"] = double(with.lessonDisplay()->phaseMarks().marks().size());
         state.counters["steps_ratio"] = (stepsOn / on.wall) / (stepsOff / off.wall);
         state.counters["cpu_ratio"] = (on.cpu / stepsOn) / (off.cpu / stepsOff);
     }

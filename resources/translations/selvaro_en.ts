@@ -135,6 +135,117 @@
         <source>startet oder stoppt die Animation (von überall)</source>
         <translation>runs or halts the animation (from anywhere)</translation>
     </message>
+    <message>
+        <source>Alt+B</source>
+        <translation>Alt+P</translation>
+    </message>
+    <message>
+        <source>Menü „Bild“: kopieren, speichern, drucken</source>
+        <translation>menu “Picture”: copy, save, print</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: Finger halten, zwei Finger spreizen oder schließen, zwei Finger ziehen</source>
+        <translation>on the picture: hold a finger, spread or pinch two fingers, drag two fingers</translation>
+    </message>
+    <message>
+        <source>öffnet das Menü des Bildes; vergrößert oder verkleinert das Bild um eine Stufe; verschiebt das Bild</source>
+        <translation>opens the picture&apos;s menu; zooms the picture in or out by a step; moves the picture</translation>
+    </message>
+</context>
+<context>
+    <name>LessonDisplay</name>
+    <message>
+        <source>Tag %1 (Modelltage, 360 im Jahr)</source>
+        <translation>Day %1 (model days, 360 a year)</translation>
+    </message>
+    <message>
+        <source>1 Jahr</source>
+        <translation>1 year</translation>
+    </message>
+    <message>
+        <source>%1 Jahre</source>
+        <translation>%1 years</translation>
+    </message>
+    <message>
+        <source> und 1 Tag</source>
+        <translation> and 1 day</translation>
+    </message>
+    <message>
+        <source> und %1 Tage</source>
+        <translation> and %1 days</translation>
+    </message>
+    <message>
+        <source>Tag %1 (Modelltage: %2%3)</source>
+        <translation>Day %1 (model days: %2%3)</translation>
+    </message>
+    <message>
+        <source>1 Mondphasen-Zyklus (synodisch: 30 Tage)</source>
+        <translation>1 cycle of phases (synodic: 30 days)</translation>
+    </message>
+    <message>
+        <source>%1 Mondphasen-Zyklen (synodisch: 30 Tage)</source>
+        <translation>%1 cycles of phases (synodic: 30 days)</translation>
+    </message>
+    <message>
+        <source>1 Mondphasen-Zyklus (synodischer Monat: 30 Tage)</source>
+        <translation>1 cycle of phases (synodic month: 30 days)</translation>
+    </message>
+    <message>
+        <source>%1 Mondphasen-Zyklen (synodischer Monat: 30 Tage)</source>
+        <translation>%1 cycles of phases (synodic month: 30 days)</translation>
+    </message>
+    <message>
+        <source>1 Umlauf (siderisch: %1 Tage)</source>
+        <translation>1 lap (sidereal: %1 days)</translation>
+    </message>
+    <message>
+        <source>%1 Umläufe (siderisch: %2 Tage)</source>
+        <translation>%1 laps (sidereal: %2 days)</translation>
+    </message>
+    <message>
+        <source>1 Tag pro Sekunde</source>
+        <translation>1 day a second</translation>
+    </message>
+    <message>
+        <source>%1 Tage pro Sekunde</source>
+        <translation>%1 days a second</translation>
+    </message>
+    <message>
+        <source>keine Marken:
+„Mond-Spur“ ist aus</source>
+        <translation>no marks:
+“Moon&apos;s trail” is off</translation>
+    </message>
+    <message>
+        <source>Licht von
+der Sonne</source>
+        <translation>Light from
+the Sun</translation>
+    </message>
+    <message>
+        <source>Blick von der Erde</source>
+        <translation>View from the Earth</translation>
+    </message>
+    <message>
+        <source>%1 % beleuchtet</source>
+        <translation>%1 % lit</translation>
+    </message>
+    <message>
+        <source>Nicht maßstäblich: Die Sonne ist hier %1-mal so groß wie die Erde, in Wirklichkeit 109-mal; auch die Abstände stimmen nicht.</source>
+        <translation>Not to scale: the Sun is %1 times the Earth&apos;s size here, 109 times in reality; the distances are not true either.</translation>
+    </message>
+    <message>
+        <source>Warum Schleifen?</source>
+        <translation>Why loops?</translation>
+    </message>
+    <message>
+        <source>Die Schleifen kommen nur vom viel zu großen Mondabstand: %1</source>
+        <translation>The loops come only from the Moon&apos;s far too large distance: %1</translation>
+    </message>
+    <message>
+        <source>„Mondbahn bei jedem Abstand …“</source>
+        <translation>“Moon&apos;s path at any distance …”</translation>
+    </message>
 </context>
 <context>
     <name>LessonMenu</name>
@@ -171,14 +282,6 @@
         <translation>Keys …</translation>
     </message>
     <message>
-        <source>1 Jahr</source>
-        <translation>1 year</translation>
-    </message>
-    <message>
-        <source>%1 Jahre</source>
-        <translation>%1 years</translation>
-    </message>
-    <message>
         <source>Mondphasen auf der Mond-Spur</source>
         <translation>Moon&apos;s phases on its trail</translation>
     </message>
@@ -193,12 +296,6 @@
     <message>
         <source>Bild in Originalgröße</source>
         <translation>Picture at its own size</translation>
-    </message>
-    <message>
-        <source>keine Marken:
-„Mond-Spur“ ist aus</source>
-        <translation>no marks:
-“Moon&apos;s trail” is off</translation>
     </message>
     <message>
         <source>Tag- und Nachtseite</source>
@@ -221,78 +318,36 @@
         <translation>on to the next half moon</translation>
     </message>
     <message>
-        <source>Tag %1 (Modelltage, 360 im Jahr)</source>
-        <translation>Day %1 (model days, 360 a year)</translation>
+        <source>Beschriftung</source>
+        <translation>Labels</translation>
     </message>
     <message>
-        <source> und 1 Tag</source>
-        <translation> and 1 day</translation>
+        <source>Tafelmodus</source>
+        <translation>Board mode</translation>
     </message>
     <message>
-        <source> und %1 Tage</source>
-        <translation> and %1 days</translation>
+        <source>aus</source>
+        <translation>off</translation>
     </message>
     <message>
-        <source>1 Mondphasen-Zyklus (synodischer Monat: 30 Tage)</source>
-        <translation>1 cycle of phases (synodic month: 30 days)</translation>
+        <source>%1-fach</source>
+        <translation>%1 ×</translation>
     </message>
     <message>
-        <source>%1 Mondphasen-Zyklen (synodischer Monat: 30 Tage)</source>
-        <translation>%1 cycles of phases (synodic month: 30 days)</translation>
+        <source>Bildschirm</source>
+        <translation>Screen</translation>
     </message>
     <message>
-        <source>1 Tag pro Sekunde</source>
-        <translation>1 day a second</translation>
+        <source>Beamer (starker Kontrast)</source>
+        <translation>Projector (strong contrast)</translation>
     </message>
     <message>
-        <source>%1 Tage pro Sekunde</source>
-        <translation>%1 days a second</translation>
+        <source>Druck (weiß, für Graustufen)</source>
+        <translation>Print (white, for greyscale)</translation>
     </message>
     <message>
-        <source>Licht von
-der Sonne</source>
-        <translation>Light from
-the Sun</translation>
-    </message>
-    <message>
-        <source>%1 % beleuchtet</source>
-        <translation>%1 % lit</translation>
-    </message>
-    <message>
-        <source>Nicht maßstäblich: Die Sonne ist hier %1-mal so groß wie die Erde, in Wirklichkeit 109-mal; auch die Abstände stimmen nicht.</source>
-        <translation>Not to scale: the Sun is %1 times the Earth&apos;s size here, 109 times in reality; the distances are not true either.</translation>
-    </message>
-    <message>
-        <source>Warum Schleifen?</source>
-        <translation>Why loops?</translation>
-    </message>
-    <message>
-        <source>Die Schleifen kommen nur vom viel zu großen Mondabstand: %1</source>
-        <translation>The loops come only from the Moon&apos;s far too large distance: %1</translation>
-    </message>
-    <message>
-        <source>„Mondbahn bei jedem Abstand …“</source>
-        <translation>“Moon&apos;s path at any distance …”</translation>
-    </message>
-    <message>
-        <source>Tag %1 (Modelltage: %2%3)</source>
-        <translation>Day %1 (model days: %2%3)</translation>
-    </message>
-    <message>
-        <source>1 Mondphasen-Zyklus (synodisch: 30 Tage)</source>
-        <translation>1 cycle of phases (synodic: 30 days)</translation>
-    </message>
-    <message>
-        <source>%1 Mondphasen-Zyklen (synodisch: 30 Tage)</source>
-        <translation>%1 cycles of phases (synodic: 30 days)</translation>
-    </message>
-    <message>
-        <source>1 Umlauf (siderisch: %1 Tage)</source>
-        <translation>1 lap (sidereal: %1 days)</translation>
-    </message>
-    <message>
-        <source>%1 Umläufe (siderisch: %2 Tage)</source>
-        <translation>%1 laps (sidereal: %2 days)</translation>
+        <source>Kontrast und Farben</source>
+        <translation>Contrast and colours</translation>
     </message>
 </context>
 <context>
@@ -521,6 +576,21 @@ Create the picture there?</translation>
     </message>
 </context>
 <context>
+    <name>SceneView</name>
+    <message>
+        <source>Erde</source>
+        <translation>Earth</translation>
+    </message>
+    <message>
+        <source>Sonne</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Mond</source>
+        <translation>Moon</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Animation der Selvaro</source>
@@ -609,6 +679,10 @@ Create the picture there?</translation>
     <message>
         <source>Nicht genügend Timer verfügbar.</source>
         <translation>Not enough timers available.</translation>
+    </message>
+    <message>
+        <source>Bild</source>
+        <translation>Picture</translation>
     </message>
 </context>
 <context>

@@ -186,15 +186,15 @@ void DesktopTest::toolTipsStay()
 void DesktopTest::f1FromThePathWindow()
 {
     form_.MMUnterricht->MMmondbahn->trigger();
-    PathWindow *path = form_.MMUnterricht->pathWindow();
+    PathWindow *path = form_.pathWindow();
     QVERIFY(path);
     QVERIFY(QTest::qWaitForWindowActive(path));
     helper({"key", "F1"});
-    QTRY_VERIFY(form_.MMUnterricht->keysWindow() && form_.MMUnterricht->keysWindow()->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(form_.MMUnterricht->keysWindow()));
-    form_.MMUnterricht->keysWindow()->close();
+    QTRY_VERIFY(form_.keysWindow() && form_.keysWindow()->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(form_.keysWindow()));
+    form_.keysWindow()->close();
     path->close();
-    QTRY_VERIFY(!form_.MMUnterricht->pathWindow() && !form_.MMUnterricht->keysWindow());
+    QTRY_VERIFY(!form_.pathWindow() && !form_.keysWindow());
     QVERIFY(QTest::qWaitForWindowActive(&form_));
 }
 
@@ -204,13 +204,13 @@ void DesktopTest::f1FromThePathWindow()
 void DesktopTest::menuKeyListedOnlyWhereItWorks()
 {
     form_.MMUnterricht->MMtasten->trigger();
-    QTRY_VERIFY(form_.MMUnterricht->keysWindow());
-    const auto *table = form_.MMUnterricht->keysWindow()->findChild<QTableWidget *>();
+    QTRY_VERIFY(form_.keysWindow());
+    const auto *table = form_.keysWindow()->findChild<QTableWidget *>();
     QVERIFY(table);
     bool listed = false;
     for (int row = 0; row < table->rowCount(); ++row)
         listed = listed || table->item(row, 0)->text() == QStringLiteral("Menütaste");
-    form_.MMUnterricht->keysWindow()->close();
+    form_.keysWindow()->close();
     QVERIFY(QTest::qWaitForWindowActive(&form_));
 
     auto *menu = form_.findChild<QMenu *>(QStringLiteral("ClientAreaMenu"));

@@ -108,10 +108,11 @@ void AccessibilityTest::menuItems()
     f->show();
     QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(f->menuBar());
     QVERIFY(bar);
-    QCOMPARE(bar->childCount(), 3);
+    QCOMPARE(bar->childCount(), 4);
     QCOMPARE(bar->child(0)->text(QAccessible::Name), QString("Animation"));
     QCOMPARE(bar->child(1)->text(QAccessible::Name), QString("Info"));
     QCOMPARE(bar->child(2)->text(QAccessible::Name), QString("Unterricht"));
+    QCOMPARE(bar->child(3)->text(QAccessible::Name), QString("Bild"));
     QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(f->MMAnimation);
     QCOMPARE(menu->childCount(), 2);
     QCOMPARE(menu->child(0)->text(QAccessible::Name), QString("neu"));

@@ -4,6 +4,7 @@
 // interval, Stop, and what the window's clicks apply to.
 #include "AnimationTimer.h"
 #include "FormFixture.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PictureExport.h"
 
@@ -383,7 +384,7 @@ void AnimationTimerTest::phaseMarksOfTheStepsMadeOneByOne()
     oneByOne.step(t.wakeAfter(16));
     const auto marks = [](FormFixture &f) {
         QStringList all;
-        for (const PhaseMarks::Mark &m : f->MMUnterricht->phaseMarks().marks())
+        for (const PhaseMarks::Mark &m : f->lessonDisplay()->phaseMarks().marks())
             all << QString("%1 at %2,%3").arg(int(m.phase)).arg(m.centre.x(), 0, 'f', 6).arg(m.centre.y(), 0, 'f', 6);
         return all;
     };

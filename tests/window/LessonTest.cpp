@@ -4,6 +4,7 @@
 // trails, the list of keys; and a start that looks as it always did.
 #include "FormFixture.h"
 #include "KeysWindow.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "Translations.h"
 
@@ -95,10 +96,11 @@ void LessonTest::plainStartIsUnchanged()
     FormFixture f;
     QVERIFY(f.activate());
     const QList<QAction *> bar = f->MainMenu1->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QStringLiteral("&Animation"));
     QCOMPARE(bar[1]->text(), QStringLiteral("&Info"));
     QCOMPARE(bar[2]->text(), QStringLiteral("&Unterricht"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("&Bild"));
     QCOMPARE(bar[2]->menu(), f->MMUnterricht);
     QCOMPARE(f->MMneu->text(), QStringLiteral("&neu"));
     QCOMPARE(f->MMbeenden->text(), QStringLiteral("&beenden"));
@@ -296,7 +298,7 @@ void LessonTest::counterInTheStatusBar()
     QTRY_COMPARE(f->StatusBar->currentMessage(),
                  QStringLiteral("Tag 390 (Modelltage: 1 Jahr und 30 Tage) · 13 Mondphasen-Zyklen "
                                 "(synodischer Monat: 30 Tage) · 4 Tage pro Sekunde"));
-    QCOMPARE(f->MMUnterricht->steps(), std::uint64_t(390));
+    QCOMPARE(f->lessonDisplay()->steps(), std::uint64_t(390));
     f->ScrollBarGeschw->setValue(1000);
     QTRY_VERIFY(f->StatusBar->currentMessage().endsWith(QStringLiteral("· 1.000 Tage pro Sekunde")));
     f->ScrollBarGeschw->setValue(2);
@@ -360,7 +362,7 @@ void LessonTest::counterWords()
     QFETCH(int, steps);
     QFETCH(int, frame);
     QFETCH(QString, words);
-    QCOMPARE(LessonMenu::counterText(std::uint64_t(steps), 250, frame), words);
+    QCOMPARE(LessonDisplay::counterText(std::uint64_t(steps), 250, frame), words);
 }
 
 void LessonTest::speedInWords_data()
@@ -380,7 +382,7 @@ void LessonTest::speedInWords()
 {
     QFETCH(int, interval);
     QFETCH(QString, words);
-    QCOMPARE(LessonMenu::speedText(interval), words);
+    QCOMPARE(LessonDisplay::speedText(interval), words);
 }
 
 // Two speeds whose steps a second read the same are put in the same words:
@@ -390,7 +392,7 @@ void LessonTest::speedWordsHaveOneFormPerNumber()
     const QLocale locale = selvaro::programLocale();
     QMap<double, QString> words;
     for (int interval = 1; interval <= 1000; ++interval) {
-        const QString perSecond = LessonMenu::speedText(interval);
+        const QString perSecond = LessonDisplay::speedText(interval);
         bool ok = false;
         const double number = locale.toDouble(perSecond.section(u' ', 0, 0), &ok);
         QVERIFY2(ok, qPrintable(perSecond));
@@ -466,8 +468,8 @@ void LessonTest::keysWindowListsEveryShortcut()
     FormFixture f;
     QVERIFY(f.activate());
     press(Qt::Key_F1);
-    QTRY_VERIFY(f->MMUnterricht->keysWindow() && f->MMUnterricht->keysWindow()->isVisible());
-    auto *table = f->MMUnterricht->keysWindow()->findChild<QTableWidget *>();
+    QTRY_VERIFY(f->keysWindow() && f->keysWindow()->isVisible());
+    auto *table = f->keysWindow()->findChild<QTableWidget *>();
     QVERIFY(table);
     QStringList keys;
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -487,7 +489,7 @@ void LessonTest::keysWindowListsEveryShortcut()
         QVERIFY2(all.contains(s), qPrintable(s));
     // Closing the main window closes it too.
     f->close();
-    QTRY_VERIFY(!f->MMUnterricht->keysWindow());
+    QTRY_VERIFY(!f->keysWindow());
 }
 
 QTEST_MAIN(LessonTest)

@@ -211,12 +211,12 @@ void PathWindowTest::openedAndClosedManyTimes()
     QVERIFY(f.activate());
     for (int i = 0; i < 200; ++i) {
         f->MMUnterricht->MMmondbahn->trigger();
-        QVERIFY(f->MMUnterricht->pathWindow()->isVisible());
+        QVERIFY(f->pathWindow()->isVisible());
         if (i % 2)
             f->MMUnterricht->MMmondbahn->trigger(); // a second open shows the same window
-        f->MMUnterricht->pathWindow()->close();
+        f->pathWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!f->MMUnterricht->pathWindow());
+        QVERIFY(!f->pathWindow());
     }
     QCOMPARE(f->findChildren<PathWindow *>().size(), 0);
 }
@@ -228,7 +228,7 @@ void PathWindowTest::staysOpenThroughTheMainWindowsCommands()
     FormFixture f;
     QVERIFY(f.activate());
     f->MMUnterricht->MMmondbahn->trigger();
-    PathWindow *w = f->MMUnterricht->pathWindow();
+    PathWindow *w = f->pathWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->slider()->setValue(500);
     f.sunWithBothTrails();
@@ -238,7 +238,7 @@ void PathWindowTest::staysOpenThroughTheMainWindowsCommands()
     QCOMPARE(w->slider()->value(), 500);
     QCOMPARE(f->scene().SpurPunkte().size(), std::size_t(0));
     f->MMbeenden->trigger();
-    QTRY_VERIFY(!f->MMUnterricht->pathWindow());
+    QTRY_VERIFY(!f->pathWindow());
 }
 
 QTEST_MAIN(PathWindowTest)

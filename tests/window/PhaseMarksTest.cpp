@@ -4,6 +4,7 @@
 // follow "neu", the frame switch and "Spuren löschen", one per place.
 #include "PhaseMarks.h"
 #include "FormFixture.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 
 #include <QTest>
@@ -101,7 +102,7 @@ void PhaseMarksTest::places()
     f->MMUnterricht->MMphasen->trigger();
     f.step(60);
     const auto expected = expectedMarks(client.width(), client.height(), f->StatusBar->height(), frame, 60);
-    const auto &marks = f->MMUnterricht->phaseMarks().marks();
+    const auto &marks = f->lessonDisplay()->phaseMarks().marks();
     QCOMPARE(marks.size(), expected.size());
     QCOMPARE(marks.size(), std::size_t(8));
     for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -133,10 +134,10 @@ void PhaseMarksTest::marksChangeNoDotAndNoBody()
     with.step(400);
     without.step(400);
     QVERIFY(traildots::all(with->scene().SpurPunkte()) == traildots::all(without->scene().SpurPunkte()));
-    QVERIFY(with->MMUnterricht->phaseMarks().marks().size() > 40);
+    QVERIFY(with->lessonDisplay()->phaseMarks().marks().size() > 40);
     const QImage a = picture(with->ClientArea), b = picture(without->ClientArea);
-    QRegion masked(with->MMUnterricht->legendRect().toAlignedRect().adjusted(-1, -1, 1, 1));
-    for (const PhaseMarks::Mark &m : with->MMUnterricht->phaseMarks().marks())
+    QRegion masked(with->lessonDisplay()->legendRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+    for (const PhaseMarks::Mark &m : with->lessonDisplay()->phaseMarks().marks())
         masked |= PhaseMarks::rectOf(m).toAlignedRect().adjusted(-1, -1, 1, 1);
     int differing = 0, outside = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -158,7 +159,7 @@ void PhaseMarksTest::followTheScene()
     QVERIFY(f.activate());
     f.sunWithBothTrails();
     f->MMUnterricht->MMphasen->trigger();
-    const auto &marks = f->MMUnterricht->phaseMarks().marks();
+    const auto &marks = f->lessonDisplay()->phaseMarks().marks();
     // One per distinct place: the orbit repeats every year.
     f.step(3600);
     QCOMPARE(marks.size(), std::size_t(48));
@@ -189,7 +190,7 @@ void PhaseMarksTest::legendSaysWhenTheTrailIsOff()
     f->CBMondspur->setChecked(true);
     f->MMUnterricht->MMphasen->trigger();
     const QImage plain = onScreen(*f.form);
-    const QRect legend = f->MMUnterricht->legendRect().toAlignedRect();
+    const QRect legend = f->lessonDisplay()->legendRect().toAlignedRect();
     const QRect below(legend.left(), legend.bottom() + 1, legend.width(), 20);
 
     f->CBMondspur->setChecked(false);

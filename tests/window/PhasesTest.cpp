@@ -8,6 +8,7 @@
 // from the Sun.
 #include "Color.h"
 #include "FormFixture.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PathWindow.h"
 #include "ScenePainter.h"
@@ -100,8 +101,8 @@ void PhasesTest::litHalfFacesTheSun_data()
     for (const int n : {1, 2, 3, 30, 90, 180, 270, 360, 390})
         QTest::addRow("Sonne %d", n) << selvaro::FrameSonne << n << 1.0;
     QTest::addRow("Sonne 30 at 200 %%") << selvaro::FrameSonne << 30 << 2.0;
-    // Zoomed in, the window shows the top left of the scene: the Moon in
-    // its first steps.
+    // Zoomed in and laid out anew, the window shows the whole scene larger:
+    // the Moon in its first steps.
     QTest::addRow("Erde 3 at 150 %%") << selvaro::FrameErde << 3 << 1.5;
 }
 
@@ -116,11 +117,14 @@ void PhasesTest::litHalfFacesTheSun()
     FormFixture f;
     QVERIFY(f.shown());
     f->MMUnterricht->MMtagNacht->trigger();
-    f->MMUnterricht->setZoom(zoom);
+    f->ClientArea->setZoom(zoom);
     (frame == selvaro::FrameSonne ? f->RGBezugssystemSonne : f->RGBezugssystemErde)->click();
+    f->MMneu->trigger();
     f.step(steps);
     QApplication::processEvents();
     const QImage image = f->ClientArea->grab().toImage();
+    // Zoomed, the scene's picture is centred on the window.
+    const QPointF offset = f->ClientArea->offset();
     const selvaro::Body &sonne = f->Sonne();
     for (const selvaro::Body *b : {&f->Erde(), &f->Mond()}) {
         double towards = sunDegrees(steps);
@@ -130,7 +134,7 @@ void PhasesTest::litHalfFacesTheSun()
         }
         const QColor lit = selvaro::toQColor(b->BrushColor);
         const auto at = [&](double degrees) {
-            const QPointF p = inside(*b, degrees, 0.55) * zoom * image.devicePixelRatio();
+            const QPointF p = (inside(*b, degrees, 0.55) * zoom + offset) * image.devicePixelRatio();
             return image.pixelColor(int(std::floor(p.x())), int(std::floor(p.y())));
         };
         const QString what = QStringLiteral("%1 at %2 degrees").arg(b == &f->Erde() ? "Earth" : "Moon").arg(towards);
@@ -313,12 +317,12 @@ void PhasesTest::runsToTheNextPhase()
     auto *action = f->MMUnterricht->findChild<QAction *>(item);
     QVERIFY(action);
     action->trigger();
-    QVERIFY(f->MMUnterricht->seeking().has_value());
+    QVERIFY(f->lessonDisplay()->seeking().has_value());
     QVERIFY(f->ButtonAnimStop->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(f->ButtonAnimStart->isEnabled(), 5000);
     QCOMPARE(f->scene().Schritte(), std::uint64_t(stop));
     QVERIFY(!f->TimerAnimation->Enabled());
-    QVERIFY(!f->MMUnterricht->seeking());
+    QVERIFY(!f->lessonDisplay()->seeking());
     QTest::qWait(50);
     QCOMPARE(f->scene().Schritte(), std::uint64_t(stop));
 }
@@ -331,9 +335,9 @@ void PhasesTest::stopOnTheWayForgetsThePhase()
     QVERIFY(f.activate());
     f->ScrollBarGeschw->setValue(1);
     f->MMUnterricht->MMbisVollmond->trigger();
-    QVERIFY(f->MMUnterricht->seeking());
+    QVERIFY(f->lessonDisplay()->seeking());
     f->ButtonAnimStop->click();
-    QVERIFY(!f->MMUnterricht->seeking());
+    QVERIFY(!f->lessonDisplay()->seeking());
     const std::uint64_t at = f->scene().Schritte();
     QVERIFY(at < 30);
     f.step(40);
@@ -351,26 +355,26 @@ void PhasesTest::loopNoteInFrameSonne()
     QVERIFY(f.shown());
     LessonMenu *m = f->MMUnterricht;
     m->MMtagNacht->trigger();
-    QVERIFY(!m->loopNote() || !m->loopNote()->isVisible());
+    QVERIFY(!f->lessonDisplay()->loopNote() || !f->lessonDisplay()->loopNote()->isVisible());
     f.sunWithBothTrails();
-    QVERIFY(m->loopNote() && m->loopNote()->isVisible());
-    QVERIFY(m->loopNote()->text().contains(QStringLiteral("Mondabstand")));
-    QVERIFY(m->loopNote()->text().contains(QStringLiteral("Mondbahn bei jedem Abstand …")));
+    QVERIFY(f->lessonDisplay()->loopNote() && f->lessonDisplay()->loopNote()->isVisible());
+    QVERIFY(f->lessonDisplay()->loopNote()->text().contains(QStringLiteral("Mondabstand")));
+    QVERIFY(f->lessonDisplay()->loopNote()->text().contains(QStringLiteral("Mondbahn bei jedem Abstand …")));
     QCOMPARE(f->StatusBar->height(), 19);
     m->MMzaehler->trigger();
-    QVERIFY(m->loopNote()->text().contains(QStringLiteral("Warum Schleifen?")));
-    QVERIFY(
-        m->loopNote()->toolTip().startsWith(QStringLiteral("Die Schleifen kommen nur vom viel zu großen Mondabstand")));
+    QVERIFY(f->lessonDisplay()->loopNote()->text().contains(QStringLiteral("Warum Schleifen?")));
+    QVERIFY(f->lessonDisplay()->loopNote()->toolTip().startsWith(
+        QStringLiteral("Die Schleifen kommen nur vom viel zu großen Mondabstand")));
     QCOMPARE(f->StatusBar->height(), 19);
-    emit m->loopNote()->linkActivated(QStringLiteral("#"));
-    QTRY_VERIFY(m->pathWindow() && m->pathWindow()->isVisible());
-    m->pathWindow()->close();
+    emit f->lessonDisplay()->loopNote()->linkActivated(QStringLiteral("#"));
+    QTRY_VERIFY(f->pathWindow() && f->pathWindow()->isVisible());
+    f->pathWindow()->close();
     f->RGBezugssystemErde->click();
-    QVERIFY(!m->loopNote()->isVisible());
+    QVERIFY(!f->lessonDisplay()->loopNote()->isVisible());
     f->RGBezugssystemSonne->click();
-    QVERIFY(m->loopNote()->isVisible());
+    QVERIFY(f->lessonDisplay()->loopNote()->isVisible());
     m->MMtagNacht->trigger();
-    QVERIFY(!m->loopNote()->isVisible());
+    QVERIFY(!f->lessonDisplay()->loopNote()->isVisible());
 }
 
 // Copied, saved or printed with the lesson's pictures, the picture says in

@@ -5,6 +5,7 @@
 #include "Color.h"
 #include "ExpectedPicture.h"
 #include "FormFixture.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PhaseMarks.h"
 #include "SceneView.h"
@@ -402,10 +403,10 @@ void PictureExportTest::phaseMarksInEveryPicture()
     FormFixture f;
     QVERIFY(f.shown());
     f.sunWithBothTrails();
-    f->MMUnterricht->setZoom(zoom);
+    f->ClientArea->setZoom(zoom);
     f->MMUnterricht->MMphasen->trigger();
     f.step(100);
-    QVERIFY(f->MMUnterricht->phaseMarks().marks().size() >= 12);
+    QVERIFY(f->lessonDisplay()->phaseMarks().marks().size() >= 12);
     // The PNG, the SVG rendered back and the page.
     const auto outputs = [](const ScenePicture &picture) {
         const QImage png = rgb(picture.image());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture zoomed by Ctrl++ and Ctrl+-: at zoom z it is, device pixel for
-// device pixel, the picture at pixel ratio z; Ctrl+0 brings back the picture
+// device pixel, the picture at pixel ratio z, centred on the window; Ctrl+0 brings back the picture
 // at 1; the zoom stays within its bounds, and the saved picture keeps it.
 #include "FormFixture.h"
 #include "LessonMenu.h"
@@ -80,12 +80,16 @@ void ZoomTest::zoomIsAPixelRatio()
         press(presses > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(f->ClientArea->zoom(), zoom);
     QCoreApplication::processEvents();
-    // The client area keeps its size: the zoomed picture is cut at its edge.
+    // The client area keeps its size: the zoomed picture is cut at its
+    // edges, its centre, the Sun's, in the middle of the part above the
+    // status bar.
     const QSize zoomed = f->ClientArea->size();
-    const QSize common = atRatio.size().boundedTo(zoomed);
-    QVERIFY(common.width() >= std::min(atRatio.width(), 780) && common.height() >= std::min(atRatio.height(), 500));
+    const QPoint offset = f->ClientArea->offset();
+    QCOMPARE(offset, (QPointF(396, 535 / 2.0) - QPointF(396, 535 / 2.0) * zoom).toPoint());
+    const QSize common = zoomed.boundedTo(atRatio.size() - QSize(-offset.x(), -offset.y()));
+    QVERIFY(common.width() >= 780 && common.height() >= 500);
     const QImage z = picture(f->ClientArea, zoomed, 1);
-    QCOMPARE(z.copy(QRect(QPoint(0, 0), common)), atRatio.copy(QRect(QPoint(0, 0), common)));
+    QCOMPARE(z.copy(QRect(QPoint(0, 0), common)), atRatio.copy(QRect(-offset, common)));
     // The scene itself has not moved.
     QCOMPARE(f->Erde().Left, earthLeft);
 
@@ -117,11 +121,15 @@ void ZoomTest::zoomOut()
         press(Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(f->ClientArea->zoom(), zoom);
     const QImage z = picture(f->ClientArea, f->ClientArea->size(), 1);
-    const auto centre
-        = [&](const selvaro::Body &b) { return (QPointF(b.Left, b.Top) + QPointF(b.Width, b.Height) / 2) * zoom; };
+    // Centred: the scene's middle stays in the middle of the window.
+    const QPointF offset = f->ClientArea->offset();
+    QCOMPARE(offset, (QPointF(396, 535 / 2.0) * (1 - zoom)).toPoint());
+    const auto centre = [&](const selvaro::Body &b) {
+        return (QPointF(b.Left, b.Top) + QPointF(b.Width, b.Height) / 2) * zoom + offset;
+    };
     QCOMPARE(z.pixelColor(centre(f->Erde()).toPoint()), colors::Blue);
     QCOMPARE(z.pixelColor(centre(f->Sonne()).toPoint()), colors::Yellow);
-    QCOMPARE(z.pixelColor(QPoint(int(600 * zoom), int(400 * zoom))), colors::Cream);
+    QCOMPARE(z.pixelColor((QPointF(600, 400) * zoom + offset).toPoint()), colors::Cream);
 }
 
 void ZoomTest::zoomStaysInItsBounds()
@@ -147,7 +155,7 @@ void ZoomTest::savedPictureKeepsTheZoom()
     FormFixture f;
     QVERIFY(f.activate());
     runAHundredSteps(f);
-    f->MMUnterricht->setZoom(2.0);
+    f->ClientArea->setZoom(2.0);
     QCoreApplication::processEvents();
     const ScenePicture shot(*f->ClientArea);
     QCOMPARE(shot.image().size(), f->ClientArea->size() * f->ClientArea->devicePixelRatioF());
@@ -160,7 +168,7 @@ void ZoomTest::layoutAfterZoomFillsTheWindow()
 {
     FormFixture f;
     QVERIFY(f.activate());
-    f->MMUnterricht->setZoom(2.0);
+    f->ClientArea->setZoom(2.0);
     QCoreApplication::processEvents();
     f->MMneu->trigger();
     QCOMPARE(f->ClientWidth(), f->ClientScroll->viewport()->width() / 2);
@@ -171,7 +179,7 @@ void ZoomTest::layoutAfterZoomFillsTheWindow()
 void ZoomTest::panelsAndStatusBarStayAtEveryZoom_data()
 {
     QTest::addColumn<qreal>("zoom");
-    for (const qreal zoom : LessonMenu::zooms())
+    for (const qreal zoom : SceneView::zooms())
         QTest::addRow("%d%%", int(zoom * 100)) << zoom;
 }
 
@@ -205,7 +213,7 @@ void ZoomTest::panelsAndStatusBarStayAtEveryZoom()
         const int room = f->StatusBar->width() - 2 * f->StatusBar->style()->pixelMetric(QStyle::PM_SizeGripSize);
         QVERIFY2(f->StatusBar->fontMetrics().horizontalAdvance(message) <= room, qPrintable(message));
     };
-    f->MMUnterricht->setZoom(zoom);
+    f->ClientArea->setZoom(zoom);
     QCOMPARE(f->ClientArea->zoom(), zoom);
     check("zoomed", QStringLiteral("Tag 390 "));
     if (QTest::currentTestFailed())

@@ -5,6 +5,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <cmath>
 
 int FormStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                          QStyleHintReturn *returnData) const
@@ -12,6 +13,36 @@ int FormStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidg
     if (hint == SH_ToolTip_WakeUpDelay)
         return WakeUpDelay;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+int FormStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    const int length = QProxyStyle::pixelMetric(metric, option, widget);
+    return scale_ == 1.0 ? length : int(std::lround(length * scale_));
+}
+
+QSize FormStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                  const QWidget *widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (scale_ == 1.0)
+        return result;
+    switch (type) {
+    case CT_MenuItem:
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+            item && item->menuItemType == QStyleOptionMenuItem::Separator)
+            break;
+        [[fallthrough]];
+    case CT_MenuBarItem:
+    case CT_PushButton:
+    case CT_CheckBox:
+    case CT_RadioButton:
+        result.setHeight(std::max(result.height(), int(std::lround(TouchHeight * scale_))));
+        break;
+    default:
+        break;
+    }
+    return result;
 }
 
 void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,

@@ -3,14 +3,20 @@
 
 #include "Accelerators.h"
 #include "Color.h"
+#include "FormStyle.h"
+#include "KeysWindow.h"
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
+#include "PathWindow.h"
 #include "PictureExport.h"
 #include "Settings.h"
 
 #include <QAbstractButton>
 #include <QActionEvent>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFocusFrame>
 #include <QFont>
@@ -130,6 +136,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     applyFonts();
     MMUnterricht = new LessonMenu(this);
     MainMenu1->addMenu(MMUnterricht);
+    MMBild = new QMenu(tr("Bild"), this);
+    MMBild->setObjectName(QStringLiteral("MMBild"));
+    MainMenu1->addMenu(MMBild);
     assignAccelerators();
 
     // The window's colour is the client area's; the status bar keeps the
@@ -202,10 +211,19 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     fitToScreen();
     PictureExporter = new PictureExport(
         ClientArea, [this] { return frameName(); }, this);
+    MMBild->addActions(PictureExporter->menu()->actions());
+    connectLesson();
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+// The style is the application's: a window gone in the board mode leaves
+// it as it found it.
+TForm1::~TForm1()
+{
+    if (boardFactor_ != 1.0)
+        if (auto *style = qobject_cast<FormStyle *>(QApplication::style()))
+            style->setScale(1.0);
+}
 
 void TForm1::showEvent(QShowEvent *event)
 {
@@ -231,6 +249,8 @@ void TForm1::assignAccelerators()
     selvaro::markAccelerators(MMAnimation->actions());
     selvaro::markAccelerators(MMInfo->actions());
     selvaro::markAccelerators(MMUnterricht->actions());
+    selvaro::markAccelerators(MMUnterricht->MMtafelmodus->actions());
+    selvaro::markAccelerators(MMUnterricht->MMfarben->actions());
 }
 
 // Sizes the window so that the part below the menu bar is width x height,
@@ -325,9 +345,9 @@ void TForm1::pressHandingOverFocus(QPushButton *pressed, QPushButton *partner, v
 int TForm1::ItemIndex() const { return RGBezugssystemItems->checkedId(); }
 
 // Zoomed, the picture shows fewer of the scene's pixels.
-int TForm1::ClientWidth() const { return int(ClientScroll->viewport()->width() / ClientArea->zoom()); }
+int TForm1::ClientWidth() const { return int(ClientScroll->viewport()->width() / ClientArea->scale()); }
 
-int TForm1::ClientHeight() const { return int(ClientScroll->viewport()->height() / ClientArea->zoom()); }
+int TForm1::ClientHeight() const { return int(ClientScroll->viewport()->height() / ClientArea->scale()); }
 
 QUrl TForm1::homeAddress() { return homeAddress(QString::fromUtf8(selvaro::settings::WebHost)); }
 
@@ -380,6 +400,7 @@ void TForm1::catchUp() { TimerAnimation->deliverDue(); }
 void TForm1::MMneuClick(QObject *)
 {
     catchUp();
+    laidOutFor(ClientWidth(), ClientHeight(), StatusBar->height());
     scene_.MMneuClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneReset();
@@ -397,6 +418,7 @@ void TForm1::clearTrails()
 void TForm1::RGBezugssystemClick(QObject *)
 {
     catchUp();
+    laidOutFor(ClientWidth(), ClientHeight(), StatusBar->height());
     scene_.RGBezugssystemClick(ClientWidth(), ClientHeight(), StatusBar->height(), ItemIndex());
     showFrame();
     ClientArea->sceneLaidOut();
@@ -464,4 +486,255 @@ void TForm1::showTimerError()
 {
     describeClientArea();
     QMessageBox::critical(this, QApplication::applicationDisplayName(), tr("Nicht genügend Timer verfügbar."));
+}
+
+// The menu "Unterricht" holds the actions; what each one does belongs to
+// the form, the view or the lesson's display, connected here.
+void TForm1::connectLesson()
+{
+    LessonMenu *m = MMUnterricht;
+    lessonDisplay_ = new LessonDisplay(this, m);
+    connect(m->MMstartStop, &QAction::triggered, this, &TForm1::startStop);
+    connect(m->MMeinSchritt, &QAction::triggered, this, &TForm1::singleStep);
+    connect(m->MMvollbild, &QAction::toggled, this, &TForm1::setFullScreen);
+    connect(m->MMspurenLoeschen, &QAction::triggered, this, &TForm1::clearTrails);
+    connect(m->MMgroesser, &QAction::triggered, ClientArea, [this] { ClientArea->zoomBy(1); });
+    connect(m->MMkleiner, &QAction::triggered, ClientArea, [this] { ClientArea->zoomBy(-1); });
+    connect(m->MMoriginalgroesse, &QAction::triggered, ClientArea, [this] {
+        ClientArea->setZoom(1.0);
+        ClientArea->setPan(QPoint());
+    });
+    connect(ClientArea, &SceneView::zoomChanged, m, [m](qreal zoom) {
+        m->MMgroesser->setEnabled(zoom < SceneView::zooms().constLast());
+        m->MMkleiner->setEnabled(zoom > SceneView::zooms().constFirst());
+    });
+    connect(m->MMmondbahn, &QAction::triggered, this, &TForm1::openPathWindow);
+    connect(m->MMtasten, &QAction::triggered, this, &TForm1::openKeysWindow);
+    connect(m->MMbeschriftung, &QAction::toggled, ClientArea, &SceneView::setLabelsShown);
+    connect(m->boardFactors, &QActionGroup::triggered, this,
+            [this](QAction *a) { setBoardFactor(a->data().toReal()); });
+    connect(m->colourSchemes, &QActionGroup::triggered, ClientArea,
+            [this](QAction *a) { ClientArea->setColourScheme(selvaro::ColourScheme(a->data().toInt())); });
+
+    leaveFullScreen_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leaveFullScreen_->setEnabled(false);
+    connect(leaveFullScreen_, &QShortcut::activated, this, [m] { m->MMvollbild->setChecked(false); });
+
+    // One step is there exactly while Start is: stopped, and not while a
+    // refused timer leaves the buttons as a start does.
+    ButtonAnimStart->installEventFilter(this);
+    m->MMeinSchritt->setEnabled(ButtonAnimStart->isEnabled());
+}
+
+// Exactly what the enabled button does, with the focus left where it is
+// (unless it was on that button, which hands it to its partner as ever).
+void TForm1::startStop()
+{
+    if (ButtonAnimStart->isEnabled())
+        ButtonAnimStart->click();
+    else if (ButtonAnimStop->isEnabled())
+        ButtonAnimStop->click();
+}
+
+void TForm1::singleStep()
+{
+    if (ButtonAnimStart->isEnabled())
+        TimerAnimationTimer(TimerAnimation);
+}
+
+void TForm1::setFullScreen(bool on)
+{
+    if (on != isFullScreen()) {
+        if (on) {
+            zoomBeforeFullScreen_ = ClientArea->zoom();
+            panBeforeFullScreen_ = ClientArea->pan();
+        }
+        setWindowState(windowState() ^ Qt::WindowFullScreen);
+        if (!on) {
+            ClientArea->setZoom(zoomBeforeFullScreen_);
+            ClientArea->setPan(panBeforeFullScreen_);
+        }
+    }
+    leaveFullScreen_->setEnabled(on);
+}
+
+// The part the scene was laid out for: its middle is the picture's centre,
+// which stays in the middle of the window wherever the window is larger.
+void TForm1::laidOutFor(int width, int height, int statusBar)
+{
+    laidOutInFullScreen_ = isFullScreen();
+    ClientArea->setPictureCentre(QPointF(width / 2.0, (height - statusBar) / 2.0));
+    updateCentring();
+}
+
+void TForm1::updateCentring() { ClientArea->setCentred(isFullScreen() || laidOutInFullScreen_); }
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        MMUnterricht->MMvollbild->setChecked(isFullScreen());
+        updateCentring();
+        if (!windowFitsBoard_ && !isFullScreen() && !isMaximized())
+            QTimer::singleShot(0, this, &TForm1::fitWindowToBoard);
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    // The lesson's windows belong to the main window: they go with it.
+    if (event->isAccepted()) {
+        if (path_)
+            path_->close();
+        if (keys_)
+            keys_->close();
+    }
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ButtonAnimStart && event->type() == QEvent::EnabledChange)
+        MMUnterricht->MMeinSchritt->setEnabled(ButtonAnimStart->isEnabled());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+
+// One window of the kind at a time, made when first asked for and brought to
+// the front after that; closed, it is gone.
+template<typename Window>
+void showOnce(QPointer<Window> &window, QWidget *owner)
+{
+    if (!window) {
+        window = new Window(owner);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void TForm1::openPathWindow()
+{
+    showOnce(path_, this);
+    // F1 lists the keys while this window is the active one, too; a widget
+    // holds an action once, however often it is added.
+    path_->addAction(MMUnterricht->MMtasten);
+}
+
+void TForm1::openKeysWindow() { showOnce(keys_, this); }
+
+PathWindow *TForm1::pathWindow() const { return path_; }
+
+KeysWindow *TForm1::keysWindow() const { return keys_; }
+
+namespace {
+
+QFont scaled(QFont font, qreal factor)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(int(std::lround(font.pixelSize() * factor)));
+    else
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
+// The panels' controls in the board mode, before the factor: as designed,
+// but every control a finger presses at least 22 pixels high, so 44 at 2x,
+// the size of a touch target; the controls below and their box move down.
+const QHash<QString, QRect> &boardGeometries()
+{
+    static const QHash<QString, QRect> rects{
+        // Fonts round up at 1.5x: the speed's caption takes the box's width.
+        {QStringLiteral("LabelGeschw"), QRect(8, 57, 104, 16)},
+        {QStringLiteral("ScrollBarGeschw"), QRect(8, 75, 104, 22)},
+        {QStringLiteral("CBErdspur"), QRect(8, 100, 104, 22)},
+        {QStringLiteral("CBMondspur"), QRect(8, 124, 104, 22)},
+        {QStringLiteral("GBAnimation"), QRect(15, 120, 120, 152)},
+    };
+    return rects;
+}
+
+} // namespace
+
+// Qt has no public call that scales a running window, so the board mode
+// scales what makes its size by hand: the fonts (the window's, the small
+// controls', the menus'), the panels' places, the status bar, the style's
+// lengths, and the picture, which the view draws at the pixel ratio times
+// the factor, so that it stays crisp.
+void TForm1::setBoardFactor(qreal factor)
+{
+    if (factor == boardFactor_)
+        return;
+    catchUp();
+    const bool windowed = !isFullScreen() && !isMaximized();
+    if (boardFactor_ == 1.0)
+        geometryBeforeBoard_ = windowed ? geometry() : normalGeometry();
+    boardFactor_ = factor;
+    if (auto *style = qobject_cast<FormStyle *>(QApplication::style()))
+        style->setScale(factor);
+    scaleControls(factor);
+    ClientArea->setBoardFactor(factor);
+    if (QAction *a = MMUnterricht->boardFactorAction(factor))
+        a->setChecked(true);
+    // Chosen in full screen, the window takes its size when it leaves it.
+    windowFitsBoard_ = windowed;
+    if (windowed)
+        fitWindowToBoard();
+}
+
+// The window as designed at the factor, as far as the screen lets it; at 1,
+// where it was before the board mode.
+void TForm1::fitWindowToBoard()
+{
+    windowFitsBoard_ = true;
+    if (boardFactor_ == 1.0) {
+        setGeometry(geometryBeforeBoard_);
+        return;
+    }
+    fitClientArea(int(DesignClientWidth * boardFactor_), int(DesignClientHeight * boardFactor_));
+    if (!isVisible()) {
+        fitToScreen();
+        return;
+    }
+    // On the screen, the frame is the window manager's own.
+    const QRect available = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    resize(size().boundedTo(available.size() - frame));
+    move(std::clamp(pos().x(), available.left(), std::max(available.left(), available.right() - width())),
+         std::clamp(pos().y(), available.top(), std::max(available.top(), available.bottom() - height())));
+}
+
+void TForm1::scaleControls(qreal factor)
+{
+    QList<QWidget *> fonts{this, LabelGeschw, CBMondspur, CBErdspur};
+    for (QMenu *menu : findChildren<QMenu *>())
+        fonts << menu;
+    for (QWidget *w : fonts) {
+        if (!designFonts_.contains(w))
+            designFonts_.insert(w, w->font());
+        QFont font = scaled(designFonts_.value(w), factor);
+        if (w != this)
+            font.setResolveMask(QFont::AllPropertiesResolved);
+        w->setFont(font);
+    }
+    const QList<QWidget *> placed{RGBezugssystem,  RGBezugssystemErde, RGBezugssystemSonne, GBAnimation, LabelGeschw,
+                                  ButtonAnimStart, ButtonAnimStop,     ScrollBarGeschw,     CBMondspur,  CBErdspur};
+    for (QWidget *w : placed) {
+        if (!designGeometries_.contains(w))
+            designGeometries_.insert(w, w->geometry());
+        const QRect design = factor == 1.0 ? designGeometries_.value(w)
+                                           : boardGeometries().value(w->objectName(), designGeometries_.value(w));
+        w->setGeometry(QRectF(QPointF(design.topLeft()) * factor, QSizeF(design.size()) * factor).toRect());
+    }
+    if (!designGeometries_.contains(StatusBar))
+        designGeometries_.insert(StatusBar, StatusBar->geometry());
+    StatusBar->resize(StatusBar->width(), int(std::lround(designGeometries_.value(StatusBar).height() * factor)));
+    for (QWidget *w : findChildren<QWidget *>())
+        w->updateGeometry();
+    ClientArea->layout()->invalidate();
+    ClientArea->layout()->activate();
 }

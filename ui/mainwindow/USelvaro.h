@@ -7,12 +7,21 @@
 #include "Scene.h"
 #include "ui_USelvaro.h"
 
+#include <QFont>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QRect>
 
+class KeysWindow;
+class LessonDisplay;
 class LessonMenu;
+class PathWindow;
 class PictureExport;
 class QButtonGroup;
+class QMenu;
 class QPushButton;
+class QShortcut;
 
 // The program's one window: the controls of its Qt Designer form (USelvaro.ui)
 // under their own names, the scene, and a handler for each thing the user can
@@ -28,8 +37,12 @@ public:
     QButtonGroup *RGBezugssystemItems = nullptr;
     // The client area's context menu: copy, save and print the picture.
     PictureExport *PictureExporter = nullptr;
-    // The menu "Unterricht", after "Info".
+    // The menu "Unterricht", after "Info", and what its switches show.
     LessonMenu *MMUnterricht = nullptr;
+    LessonDisplay *lessonDisplay() const { return lessonDisplay_; }
+    // The menu "Bild", after "Unterricht": the picture's commands, the very
+    // actions of its context menu.
+    QMenu *MMBild = nullptr;
 
     // The radio group's selected item: 0 "Erde", 1 "Sonne".
     int ItemIndex() const;
@@ -69,6 +82,25 @@ public:
     // Removes both trails and nothing else.
     void clearTrails();
 
+    // The lesson's commands. Start/Stop does what the enabled button does,
+    // with the focus left where it is; one step is made only while stopped.
+    void startStop();
+    void singleStep();
+    // Full screen and back: leaving it gives back the window's place, size
+    // and zoom as they were before.
+    void setFullScreen(bool on);
+    // The board mode: the whole window, its panels, controls, menus and
+    // picture, scaled by the factor (1 is the window as designed).
+    qreal boardFactor() const { return boardFactor_; }
+    void setBoardFactor(qreal factor);
+
+    // The lesson's windows, while they are open; each is the form's own and
+    // goes with it.
+    void openPathWindow();
+    void openKeysWindow();
+    PathWindow *pathWindow() const;
+    KeysWindow *keysWindow() const;
+
     // Stops the animation after the step being made, as Stop does, from
     // within that step (a receiver of stepped()): the steps that would be
     // due by then are not made.
@@ -91,6 +123,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyFonts();
@@ -103,6 +138,11 @@ private:
     void showTimerError();
     void describeClientArea();
     void showFrame();
+    void connectLesson();
+    void laidOutFor(int width, int height, int statusBar);
+    void scaleControls(qreal factor);
+    void fitWindowToBoard();
+    void updateCentring();
 
     selvaro::Scene scene_;
     // Within one wake of the timer, which may make a frame's steps at once,
@@ -110,6 +150,23 @@ private:
     bool inWake_ = false;
     bool stoppingHere_ = false;
     DesktopOpener desktopOpener_;
+    LessonDisplay *lessonDisplay_ = nullptr;
+    QPointer<PathWindow> path_;
+    QPointer<KeysWindow> keys_;
+    QShortcut *leaveFullScreen_ = nullptr;
+    // The zoom and pan before full screen, given back after it; and whether
+    // the scene was last laid out in full screen, for the larger window: it
+    // stays centred then, with no scroll bars for the parts left out.
+    qreal zoomBeforeFullScreen_ = 1.0;
+    QPoint panBeforeFullScreen_;
+    bool laidOutInFullScreen_ = false;
+    // The board mode: its factor, and the designed fonts and places of what
+    // it scales, taken when it is first used.
+    qreal boardFactor_ = 1.0;
+    QRect geometryBeforeBoard_;
+    bool windowFitsBoard_ = true;
+    QHash<QWidget *, QFont> designFonts_;
+    QHash<QWidget *, QRect> designGeometries_;
 };
 
 #endif

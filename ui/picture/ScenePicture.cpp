@@ -23,9 +23,12 @@ ScenePicture::ScenePicture(SceneView &view)
 {
     view.catchUp();
     size_ = view.size();
-    zoom_ = view.zoom();
+    zoom_ = view.scale();
+    offset_ = view.offset();
+    ground_ = view.groundColor();
+    labels_ = view.labelsShown();
     painter_ = view.painter();
-    bodies_ = view.bodies();
+    bodies_ = view.shownBodies();
     if (view.scene())
         dots_ = view.scene()->SpurPunkte();
     overlay_ = view.overlayNow();
@@ -42,7 +45,7 @@ ScenePicture::ScenePicture(SceneView &view)
     if (image_.isNull())
         return;
     image_.setDevicePixelRatio(dpr);
-    image_.fill(toQColor(selvaro::clCream));
+    image_.fill(ground_);
     view.render(&image_, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     QPainter note(&image_);
     painter_.paintScaleNote(note, size_);
@@ -53,12 +56,13 @@ ScenePicture::ScenePicture(SceneView &view)
 void ScenePicture::paint(QPainter &p) const
 {
     p.save();
+    p.translate(offset_);
     p.scale(zoom_, zoom_);
-    const QRect all(QPoint(0, 0), (QSizeF(size_) / zoom_).toSize());
+    const QRect all = QRectF(QPointF(-offset_) / zoom_, QSizeF(size_) / zoom_).toAlignedRect();
     selvaro::TColor brush = 0;
     bool brushSet = false;
     painter_.paint(
-        p, QRegion(all), bodies_, 1.0, [&](const QRect &rect) { p.fillRect(rect, toQColor(selvaro::clCream)); },
+        p, QRegion(all), bodies_, 1.0, [&](const QRect &rect) { p.fillRect(rect, ground_); },
         ScenePainter::Dots::AfterTheBodies,
         [&](const QRect &rect) {
             // Dots outside the picture cannot be seen in it and would only
@@ -78,6 +82,8 @@ void ScenePicture::paint(QPainter &p) const
         // Its pictures at least as fine as the window's, so that rendered
         // at the PNG's size a vector file shows the PNG's pixels of them.
         overlay_, std::max(image_.devicePixelRatio() * zoom_, p.deviceTransform().m11()));
+    if (labels_)
+        SceneView::paintLabels(p, bodies_);
     p.restore();
     painter_.paintScaleNote(p, size_);
 }

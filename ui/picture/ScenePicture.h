@@ -5,7 +5,9 @@
 #include "ScenePainter.h"
 #include "TrailStore.h"
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -51,6 +53,10 @@ private:
     // The window's zoom: the picture in its logical pixels is the scene's
     // scaled by it.
     qreal zoom_ = 1.0;
+    // Where the scene's (0, 0) lies on the picture, as on the window.
+    QPoint offset_;
+    QColor ground_;
+    bool labels_ = false;
     QSize imageSize_;
     QImage image_;
     bool scaledDown_ = false;

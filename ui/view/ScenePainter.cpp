@@ -57,10 +57,11 @@ namespace {
 // half away from the light is filled darker, within the very same circle:
 // the outline is drawn again over the edge of that half, so the body's
 // place, size and outline stay the plain body's pixel for pixel.
-void drawBody(QPainter &p, const selvaro::Body &b, QPointF at, std::optional<double> light = std::nullopt)
+void drawBody(QPainter &p, const selvaro::Body &b, QPointF at, int outline, std::optional<double> light = std::nullopt)
 {
-    const QRectF circle(at.x() + 0.5, at.y() + 0.5, b.Width - 1, b.Height - 1);
-    p.setPen(QPen(Qt::black, 1));
+    const qreal half = outline / 2.0;
+    const QRectF circle(at.x() + half, at.y() + half, b.Width - outline, b.Height - outline);
+    p.setPen(QPen(Qt::black, outline));
     p.setBrush(selvaro::toQColor(b.BrushColor));
     p.drawEllipse(circle);
     if (!light)
@@ -79,7 +80,7 @@ void drawBody(QPainter &p, const selvaro::Body &b, QPointF at, std::optional<dou
     p.setPen(Qt::NoPen);
     p.setBrush(selvaro::toQColor(b.BrushColor).darker(300));
     p.drawPath(disc.intersected(night));
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(Qt::black, outline));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(circle);
 }
@@ -90,7 +91,7 @@ const QImage &ScenePainter::sprite(const selvaro::Body &b, qreal dpr, QPointF ph
 {
     for (const Sprite &s : sprites_)
         if (s.width == b.Width && s.height == b.Height && s.color == b.BrushColor && s.dpr == dpr && s.phase == phase
-            && s.light == light)
+            && s.light == light && s.outline == outline_)
             return s.image;
     // Fractional ratios have a few offsets each; a new screen starts afresh.
     if (sprites_.size() >= 64)
@@ -100,9 +101,9 @@ const QImage &ScenePainter::sprite(const selvaro::Body &b, qreal dpr, QPointF ph
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(dpr);
     QPainter p(&image);
-    drawBody(p, b, phase / dpr, light);
+    drawBody(p, b, phase / dpr, outline_, light);
     p.end();
-    sprites_.push_back({b.Width, b.Height, b.BrushColor, dpr, phase, light, image});
+    sprites_.push_back({b.Width, b.Height, b.BrushColor, dpr, phase, light, outline_, image});
     return sprites_.back().image;
 }
 
@@ -119,7 +120,7 @@ void ScenePainter::paintBodies(QPainter &p, const QRegion &region, const Bodies 
         // The Sun, second in the order of painting, shines itself.
         const std::optional<double> light = i == 1 ? std::nullopt : lesson_.sunlight;
         if (!raster) {
-            drawBody(p, b, QPointF(b.Left, b.Top), light);
+            drawBody(p, b, QPointF(b.Left, b.Top), outline_, light);
             continue;
         }
         // The client area need not begin on a whole device pixel: a window

@@ -40,6 +40,11 @@ public:
 
     static QRect rectOf(const selvaro::Body &body) { return {body.Left, body.Top, body.Width, body.Height}; }
 
+    // The bodies' outline in logical pixels, 1 by default; a projector's
+    // picture takes 2.
+    int outline() const { return outline_; }
+    void setOutline(int width) { outline_ = width; }
+
     // What the lesson adds to the picture, in the scene's logical pixels;
     // nothing by default, and then the picture is exactly the plain one.
     struct Lesson {
@@ -133,9 +138,11 @@ private:
         qreal dpr;
         QPointF phase;
         std::optional<double> light;
+        int outline;
         QImage image;
     };
     mutable std::vector<Sprite> sprites_;
+    int outline_ = 1;
 
     QRect logoGeometry_;
     QString logoPath_;

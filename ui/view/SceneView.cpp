@@ -5,10 +5,22 @@
 #include "Color.h"
 #include "Scene.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QStatusBar>
+#include <QStyleHints>
+#include <QTouchEvent>
+
+#include <algorithm>
+#include <cmath>
 
 using selvaro::Body;
 
@@ -20,6 +32,10 @@ SceneView::SceneView(QWidget *parent)
 {
     // The paint covers every exposed pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    longPress_.setSingleShot(true);
+    longPress_.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    connect(&longPress_, &QTimer::timeout, this, &SceneView::longPress);
 }
 
 void SceneView::setScene(const selvaro::Scene *scene) { scene_ = scene; }
@@ -54,15 +70,107 @@ void SceneView::catchUp() const
         catchUp_();
 }
 
+const QList<qreal> &SceneView::zooms()
+{
+    // Quarters and halves, so that a zoomed pixel edge falls on a device
+    // pixel's as often as it can.
+    static const QList<qreal> steps{0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0};
+    return steps;
+}
+
+void SceneView::zoomBy(int steps)
+{
+    const QList<qreal> &all = zooms();
+    qsizetype at = 0;
+    while (at + 1 < all.size() && all[at + 1] <= zoom_)
+        ++at;
+    setZoom(all[std::clamp<qsizetype>(at + steps, 0, all.size() - 1)]);
+}
+
 void SceneView::setZoom(qreal zoom)
 {
     if (zoom == zoom_)
         return;
     catchUp();
     zoom_ = zoom;
+    scaleChanged();
+    emit zoomChanged(zoom_);
+}
+
+void SceneView::setBoardFactor(qreal factor)
+{
+    if (factor == board_)
+        return;
+    catchUp();
+    board_ = factor;
+    scaleChanged();
+}
+
+void SceneView::scaleChanged()
+{
+    updateOffset();
     updateExtent();
     pacer_->clear();
     update();
+}
+
+void SceneView::setCentred(bool centred)
+{
+    if (centred == centred_)
+        return;
+    centred_ = centred;
+    updateExtent();
+    updateOffset();
+}
+
+void SceneView::setPictureCentre(const QPointF &centre)
+{
+    centre_ = centre;
+    updateOffset();
+}
+
+void SceneView::setPan(const QPoint &pan)
+{
+    pan_ = pan;
+    updateOffset();
+}
+
+// The visible part is the scroll area's viewport, less the status bar docked
+// at the bottom. Whole pixels, so that the picture's own stay on the
+// device's at a pixel ratio of 1.
+void SceneView::updateOffset()
+{
+    QPoint offset = pan_;
+    if (centred()) {
+        const QRect visible = parentWidget() ? QRect(-pos(), parentWidget()->size()) : rect();
+        const auto *bar = findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly);
+        const QPointF middle(visible.x() + visible.width() / 2.0,
+                             visible.y() + (visible.height() - (bar ? bar->height() : 0)) / 2.0);
+        offset += (middle - centre_ * scale()).toPoint();
+    }
+    if (offset == offset_)
+        return;
+    offset_ = offset;
+    pacer_->clear();
+    update();
+}
+
+QRect SceneView::visibleScene() const
+{
+    const QRect visible = parentWidget() ? QRect(-pos(), parentWidget()->size()) : rect();
+    return unzoomed(visible).boundingRect();
+}
+
+void SceneView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateOffset();
+}
+
+void SceneView::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    updateOffset();
 }
 
 void SceneView::setOverlay(Overlay overlay, std::function<Overlay()> copy)
@@ -82,19 +190,116 @@ void SceneView::overlayChanged(const QRect &rect)
 
 QRect SceneView::zoomed(const QRect &rect) const
 {
-    if (zoom_ == 1.0 || rect.isNull())
+    if ((scale() == 1.0 && offset_.isNull()) || rect.isNull())
         return rect;
-    return QRectF(QPointF(rect.topLeft()) * zoom_, QSizeF(rect.size()) * zoom_).toAlignedRect();
+    const qreal s = scale();
+    return QRectF(QPointF(rect.topLeft()) * s + offset_, QSizeF(rect.size()) * s).toAlignedRect();
 }
 
 QRegion SceneView::unzoomed(const QRegion &region) const
 {
-    if (zoom_ == 1.0)
+    if (scale() == 1.0 && offset_.isNull())
         return region;
+    const qreal s = scale();
     QRegion scene;
     for (const QRect &r : region)
-        scene |= QRectF(QPointF(r.topLeft()) / zoom_, QSizeF(r.size()) / zoom_).toAlignedRect();
+        scene |= QRectF(QPointF(r.topLeft() - offset_) / s, QSizeF(r.size()) / s).toAlignedRect();
     return scene;
+}
+
+void SceneView::setLabelsShown(bool shown)
+{
+    if (shown == labels_)
+        return;
+    labels_ = shown;
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i].Visible)
+            update(labelDamage(bodies_[i], i));
+}
+
+QString SceneView::labelText(int body)
+{
+    switch (body) {
+    case 0:
+        return tr("Erde");
+    case 1:
+        return tr("Sonne");
+    default:
+        return tr("Mond");
+    }
+}
+
+namespace {
+
+QFont labelFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+// To the right of the body, a little apart, its middle at the body's.
+QRect SceneView::labelRect(const Body &body, const QString &text)
+{
+    const QFontMetrics metrics(labelFont());
+    const QSize size(metrics.horizontalAdvance(text) + 4, metrics.height());
+    return QRect(QPoint(body.Left + body.Width + 3, body.Top + body.Height / 2 - size.height() / 2), size);
+}
+
+// Black on a pale backing, so a label reads over the dots and the other
+// bodies alike.
+void SceneView::paintLabels(QPainter &p, const ScenePainter::Bodies &bodies)
+{
+    p.save();
+    p.setFont(labelFont());
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i].Visible)
+            continue;
+        const QString text = labelText(int(i));
+        const QRect r = labelRect(bodies[i], text);
+        p.fillRect(r, QColor(255, 255, 255, 190));
+        p.setPen(Qt::black);
+        p.drawText(r, Qt::AlignCenter, text);
+    }
+    p.restore();
+}
+
+QRegion SceneView::labelDamage(const Body &body, std::size_t index) const
+{
+    return zoomed(labelRect(body, labelText(int(index))));
+}
+
+void SceneView::setColourScheme(selvaro::ColourScheme scheme)
+{
+    if (scheme == scheme_)
+        return;
+    catchUp();
+    scheme_ = scheme;
+    const selvaro::SchemeColours colours = selvaro::coloursOf(scheme);
+    painter_.setOutline(colours.outline);
+    layer_.setGroundColor(groundColor());
+    // The panels hide what lies below them in the ground's colour.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, groundColor());
+    setPalette(ground);
+    layer_.reset(devicePixelRatioF() * scale());
+    if (scene_)
+        layer_.follow(scene_->SpurPunkte(), [](const QRect &) {});
+    pacer_->clear();
+    update();
+}
+
+QColor SceneView::groundColor() const { return selvaro::toQColor(selvaro::coloursOf(scheme_).ground); }
+
+ScenePainter::Bodies SceneView::shownBodies() const
+{
+    ScenePainter::Bodies shown = bodies_;
+    for (Body &b : shown)
+        b.BrushColor = selvaro::fillOf(scheme_, b.BrushColor);
+    return shown;
 }
 
 void SceneView::sceneLaidOut()
@@ -112,7 +317,7 @@ void SceneView::sceneLaidOut()
 
 void SceneView::sceneReset()
 {
-    layer_.reset(devicePixelRatioF() * zoom_);
+    layer_.reset(devicePixelRatioF() * scale());
     if (scene_)
         layer_.follow(scene_->SpurPunkte(), [](const QRect &) {});
     sceneLaidOut();
@@ -126,8 +331,13 @@ void SceneView::sceneStepped()
         if (now != bodies_[i]) {
             const QRect was = bodies_[i].Visible ? rectOf(bodies_[i]) : QRect();
             const QRect is = now.Visible ? rectOf(now) : QRect();
-            if (was != is)
+            if (was != is) {
                 pacer_->addMove(i, zoomed(was), zoomed(is));
+                if (labels_) {
+                    for (const QRect &r : labelDamage(bodies_[i], i) | labelDamage(now, i))
+                        pacer_->addDamage(r);
+                }
+            }
             bodies_[i] = now;
         }
     }
@@ -144,7 +354,8 @@ void SceneView::paintEvent(QPaintEvent *event)
     // painted anew. Zoomed, the picture is the scene's at the pixel ratio
     // times the zoom, drawn in the scene's logical pixels.
     const qreal deviceDpr = p.paintEngine()->paintDevice()->devicePixelRatioF();
-    const qreal dpr = deviceDpr * zoom_;
+    const qreal s = scale();
+    const qreal dpr = deviceDpr * s;
     static const selvaro::TrailStore none;
     const selvaro::TrailStore &dots = scene_ ? scene_->SpurPunkte() : none;
     if (deviceDpr == devicePixelRatioF()) {
@@ -157,15 +368,19 @@ void SceneView::paintEvent(QPaintEvent *event)
             update();
     }
     p.setClipRegion(event->region());
-    p.scale(zoom_, zoom_);
+    p.translate(offset_);
+    p.scale(s, s);
     const QRegion region = unzoomed(event->region());
     const std::optional<TrailLayer::Raster> raster
         = dpr == 1.0 && layer_.devicePixelRatio() == 1.0 ? TrailLayer::rasterOf(p) : std::nullopt;
     const TrailLayer::Raster *pixels = raster ? &*raster : nullptr;
+    const ScenePainter::Bodies shown = scheme_ == selvaro::ColourScheme::Screen ? bodies_ : shownBodies();
     painter_.paint(
-        p, region, bodies_, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots, pixels); },
+        p, region, shown, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots, pixels); },
         ScenePainter::Dots::WithTheGround, [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots, pixels); },
         overlay_, dpr);
+    if (labels_)
+        paintLabels(p, shown);
 }
 
 QSize SceneView::extent() const { return layout_->minimumSize(); }
@@ -175,17 +390,21 @@ QSize SceneView::extent() const { return layout_->minimumSize(); }
 // scroll bars at the first zoom step (the logo at 750,495 reaches past the
 // window at 125 %), and the status bar, docked to the scrolled area, left
 // the view. The zoomed picture is cut at the edge instead, and "neu" lays
-// the scene out for the part that it shows. Zoomed out, the picture takes
-// less room, and so does its extent, or a scene laid out for the larger
-// part that the window then shows would bring scroll bars of its own.
+// the scene out for the part that it shows. Centred, in full screen or at
+// any zoom but 1, the picture is cut at the window's edges alike and sizes
+// nothing: only the panels and the status bar do, so they stay in view.
 void SceneView::updateExtent()
 {
+    if (centred()) {
+        layout_->setSceneExtent(QRect());
+        return;
+    }
     QRect scene = painter_.logoGeometry() | layer_.bounds();
     if (scene_)
         for (const Body &b : bodies_)
             if (b.Visible)
                 scene |= rectOf(b);
-    layout_->setSceneExtent(zoom_ < 1.0 ? zoomed(scene) : scene);
+    layout_->setSceneExtent(scene);
 }
 
 void SceneView::wakeBegins() { pacer_->hold(); }
@@ -197,3 +416,77 @@ void SceneView::wakeEnds()
 }
 
 qreal SceneView::frameRate() const { return pacer_->frameRate(); }
+
+bool SceneView::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        return touch(static_cast<QTouchEvent *>(event));
+    default:
+        return QWidget::event(event);
+    }
+}
+
+// A touch that begins on a panel's control is left to it, which takes it as
+// a click; on the picture, one finger held still opens the picture's menu and
+// two fingers zoom and move the picture.
+bool SceneView::touch(QTouchEvent *event)
+{
+    const QList<QEventPoint> &points = event->points();
+    if (event->type() == QEvent::TouchBegin && (points.isEmpty() || childAt(points.first().position().toPoint()))) {
+        event->ignore();
+        return false;
+    }
+    if (event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel) {
+        longPress_.stop();
+        pinchFrom_ = 0;
+        event->accept();
+        return true;
+    }
+    if (points.size() == 1) {
+        const QEventPoint &point = points.first();
+        if (event->type() == QEvent::TouchBegin) {
+            pressedAt_ = point.position();
+            longPress_.start();
+        } else if (QLineF(point.position(), pressedAt_).length() > QApplication::startDragDistance()) {
+            longPress_.stop();
+        }
+    } else if (points.size() >= 2) {
+        longPress_.stop();
+        const QPointF a = points[0].position();
+        const QPointF b = points[1].position();
+        const qreal distance = QLineF(a, b).length();
+        const QPointF middle = (a + b) / 2;
+        if (pinchFrom_ <= 0) {
+            pinchFrom_ = distance;
+            twoFingersAt_ = middle;
+        } else {
+            // A step each time the fingers have spread or closed by a
+            // quarter since the last one.
+            if (distance >= pinchFrom_ * 1.25) {
+                zoomBy(1);
+                pinchFrom_ = distance;
+            } else if (distance <= pinchFrom_ * 0.8) {
+                zoomBy(-1);
+                pinchFrom_ = distance;
+            }
+            const QPoint moved = (middle - twoFingersAt_).toPoint();
+            if (!moved.isNull()) {
+                twoFingersAt_ += QPointF(moved);
+                setPan(pan_ + moved);
+            }
+        }
+    }
+    event->accept();
+    return true;
+}
+
+void SceneView::longPress()
+{
+    const QPoint at = pressedAt_.toPoint();
+    QContextMenuEvent menu(QContextMenuEvent::Other, at, mapToGlobal(at));
+    QApplication::sendEvent(this, &menu);
+}

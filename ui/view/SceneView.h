@@ -2,12 +2,17 @@
 #ifndef SELVARO_UI_SCENEVIEW_H
 #define SELVARO_UI_SCENEVIEW_H
 
+#include "ColourScheme.h"
 #include "FramePacer.h"
 #include "ScenePainter.h"
 #include "TrailLayer.h"
 
+#include <QList>
+#include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +22,7 @@ class Scene;
 } // namespace selvaro
 
 class ClientAreaLayout;
+class QTouchEvent;
 
 // The window's client area. It follows the scene, as it was last told of it:
 // after a layout, a reset or a step it works out from the bodies' last places
@@ -54,6 +60,45 @@ public:
     // logical pixels, and at zoom z its picture is that at pixel ratio z.
     qreal zoom() const { return zoom_; }
     void setZoom(qreal zoom);
+    // The zoom steps, smallest first; 1 is the picture as it is. zoomBy()
+    // goes that many steps up or down from the step at or below the zoom.
+    static const QList<qreal> &zooms();
+    void zoomBy(int steps);
+
+    // The board mode's factor, 1 by default, by which the whole window is
+    // scaled: the picture with it, on top of the zoom.
+    qreal boardFactor() const { return board_; }
+    void setBoardFactor(qreal factor);
+    // Logical pixels of the window for one of the scene's.
+    qreal scale() const { return zoom_ * board_; }
+
+    // Where the scene's picture lies on the client area: the widget's pixel
+    // of the scene's (0, 0). Centred, the scene's centre (the middle of the
+    // part it was laid out for) lies in the middle of the visible part above
+    // the status bar; not centred, the picture starts at the corner, as it
+    // always has. The pan, as two fingers moved it, comes on top.
+    QPoint offset() const { return offset_; }
+    void setCentred(bool centred);
+    bool centred() const { return centred_ || scale() != 1.0; }
+    void setPictureCentre(const QPointF &centre);
+    // The part of the scene that the scroll area shows, in its pixels.
+    QRect visibleScene() const;
+    QPoint pan() const { return pan_; }
+    void setPan(const QPoint &pan);
+
+    // "Sonne", "Erde", "Mond" beside the visible bodies, over the trails.
+    bool labelsShown() const { return labels_; }
+    void setLabelsShown(bool shown);
+    // Where a body's label lies, in the scene's pixels.
+    static QRect labelRect(const selvaro::Body &body, const QString &text);
+    static QString labelText(int body);
+    static void paintLabels(QPainter &p, const ScenePainter::Bodies &bodies);
+
+    selvaro::ColourScheme colourScheme() const { return scheme_; }
+    void setColourScheme(selvaro::ColourScheme scheme);
+    QColor groundColor() const;
+    // The bodies as the scheme paints them.
+    ScenePainter::Bodies shownBodies() const;
 
     // Painted over the picture, in the scene's logical pixels, over the
     // region given; none by default. What it paints is its own: told where
@@ -90,12 +135,23 @@ public:
 
     static QRect rectOf(const selvaro::Body &body) { return ScenePainter::rectOf(body); }
 
+signals:
+    void zoomChanged(qreal zoom);
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void childEvent(QChildEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void updateExtent();
+    void updateOffset();
+    void scaleChanged();
+    bool touch(QTouchEvent *event);
+    void longPress();
+    QRegion labelDamage(const selvaro::Body &body, std::size_t index) const;
     // From the scene's logical pixels to the widget's, and back.
     QRect zoomed(const QRect &rect) const;
     QRegion unzoomed(const QRegion &region) const;
@@ -107,6 +163,20 @@ private:
     FramePacer *pacer_;
     ClientAreaLayout *layout_;
     qreal zoom_ = 1.0;
+    qreal board_ = 1.0;
+    bool centred_ = false;
+    QPointF centre_;
+    QPoint pan_;
+    QPoint offset_;
+    bool labels_ = false;
+    selvaro::ColourScheme scheme_ = selvaro::ColourScheme::Screen;
+    // A finger held still on the picture opens its menu, as the right
+    // button does; two fingers spread or pinch the zoom by its steps and
+    // move the picture.
+    QTimer longPress_;
+    QPointF pressedAt_;
+    qreal pinchFrom_ = 0;
+    QPointF twoFingersAt_;
     Overlay overlay_;
     std::function<Overlay()> overlayCopy_;
     std::function<void()> catchUp_;

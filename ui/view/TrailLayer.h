@@ -38,6 +38,8 @@ public:
     explicit TrailLayer(const QColor &ground);
 
     qreal devicePixelRatio() const { return dpr_; }
+    // The ground under the dots; the tiles take it from the next reset on.
+    void setGroundColor(const QColor &ground) { groundColor_ = ground; }
     // Removes every dot and gives the memory back; dots drawn from now on
     // are drawn at this pixel ratio.
     void reset(qreal dpr);
