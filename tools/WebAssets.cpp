@@ -23,6 +23,7 @@
 //     (erde or sonne) with TRAILS (keine, mond or beide), in a client area of
 //     WIDTH x HEIGHT laid out afresh where given, with the lesson's items in
 //     LESSON switched on (tagnacht, blick or tagnacht+blick).
+#include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PictureExport.h"
 #include "SceneView.h"
@@ -346,14 +347,14 @@ int lesson(const char *folder)
         menu->MMblick->setChecked(true);
         QJsonObject insets[2];
         for (int step = 0; step < 30; ++step) {
-            ScenePainter::Lesson l = menu->lesson();
+            ScenePainter::Lesson l = form.lessonDisplay()->lesson();
             l.scaleNote.clear();
             const QRect rect = l.inset.toAlignedRect() & QRect(QPoint(), client);
             for (const int dpr : {1, 2})
                 insets[dpr - 1].insert(degrees(l.phaseAngle), partOf(lessonImage(l, rect, client, dpr), rect, dpr));
             form.TimerAnimationTimer(nullptr);
         }
-        const ScenePainter::Lesson withNote = menu->lesson();
+        const ScenePainter::Lesson withNote = form.lessonDisplay()->lesson();
         menu->MMblick->setChecked(false);
         menu->MMtagNacht->setChecked(true);
         // Each angle's parts, by the index of their pictures, kept once.
@@ -361,7 +362,7 @@ int lesson(const char *folder)
         QJsonArray arrowImages[2];
         QHash<QString, int> arrowImageAt[2];
         for (int step = 0; step < 360; ++step) {
-            ScenePainter::Lesson l = menu->lesson();
+            ScenePainter::Lesson l = form.lessonDisplay()->lesson();
             l.scaleNote.clear();
             ScenePainter painter;
             painter.setLesson(l);
