@@ -57,6 +57,18 @@ interface MenuItem {
     checkable?: boolean;
 }
 
+// The Moon's phases by the core's numbers, as the desktop names them.
+const PhaseNames = [
+    'Neumond',
+    'zunehmende Sichel',
+    'zunehmender Halbmond (erstes Viertel)',
+    'zunehmender Mond',
+    'Vollmond',
+    'abnehmender Mond',
+    'abnehmender Halbmond (letztes Viertel)',
+    'abnehmende Sichel',
+];
+
 // The keys the page answers, as the desktop's keys window lists them.
 const Keys: [string, string][] = [
     ['Tab, Umschalt+Tab', 'springt zum nächsten oder vorigen Bedienelement, das zu sehen ist, und wieder von vorn'],
@@ -547,7 +559,12 @@ class Page {
         // frame costs the page a style pass each frame.
         const running = this.running ? tr('läuft') : tr('angehalten');
         const frame = this.frame === FrameSonne ? tr('Sonne') : tr('Erde');
-        const description = arg(tr('Bezugssystem %1, Animation %2'), frame, running);
+        let description = arg(tr('Bezugssystem %1, Animation %2'), frame, running);
+        // The inset is a picture: its words are told as the picture's.
+        if (this.insetOn) {
+            const phase = this.core.phase();
+            description += ` · ${tr('Blick von der Erde')}: ${tr(PhaseNames[phase.name])}, ${arg(tr('%1 % beleuchtet'), String(phase.litPercent))}`;
+        }
         if (description !== this.description) {
             this.description = description;
             this.picture.canvas.setAttribute('aria-label', tr('Animation'));
