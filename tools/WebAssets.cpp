@@ -26,8 +26,8 @@
 #include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PictureExport.h"
-#include "SceneView.h"
 #include "ScenePainter.h"
+#include "SceneView.h"
 #include "Startup.h"
 #include "TrailLayer.h"
 #include "Translations.h"
@@ -39,9 +39,9 @@
 #include "Scene.h"
 #include "TrailStore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
-#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QHash>
@@ -228,9 +228,9 @@ QImage lessonImage(const ScenePainter::Lesson &lesson, QRect rect, QSize client,
 // The whole logical pixels that hold the device pixels.
 QRect logical(const QRect &device, qreal dpr)
 {
-    return QRect(QPoint(int(std::floor(device.left() / dpr)), int(std::floor(device.top() / dpr))),
-                 QPoint(int(std::ceil((device.right() + 1) / dpr)) - 1,
-                        int(std::ceil((device.bottom() + 1) / dpr)) - 1));
+    return QRect(
+        QPoint(int(std::floor(device.left() / dpr)), int(std::floor(device.top() / dpr))),
+        QPoint(int(std::ceil((device.right() + 1) / dpr)) - 1, int(std::ceil((device.bottom() + 1) / dpr)) - 1));
 }
 
 // The device pixels that are not the ground's.
@@ -391,8 +391,7 @@ int lesson(const char *folder)
             note.insert(QString::number(dpr), partOf(image, logical(ink(image), dpr), dpr));
             arrows[dpr - 1].insert(QStringLiteral("images"), arrowImages[dpr - 1]);
             if (!writeJson(out.filePath(QStringLiteral("inset-%1-%2.json").arg(language).arg(dpr)), insets[dpr - 1])
-                || !writeJson(out.filePath(QStringLiteral("arrow-%1-%2.json").arg(language).arg(dpr)),
-                              arrows[dpr - 1]))
+                || !writeJson(out.filePath(QStringLiteral("arrow-%1-%2.json").arg(language).arg(dpr)), arrows[dpr - 1]))
                 return 1;
         }
         if (!writeJson(out.filePath(QStringLiteral("note-%1.json").arg(language)), note))

@@ -450,6 +450,22 @@ for (const engine of engines) {
                 const result = await b.js(compareInPage, dataUrl(path.join(refs, 'sonne-360-beide.png')));
                 assert.equal(result.diffs, 0, JSON.stringify(result.first));
             });
+
+            it('saves the lesson\'s picture with its line as the desktop does', async () => {
+                await b.open(`${base}/index.html?clock=manual`);
+                await b.click('#RGBezugssystem1');
+                await b.click('#CBMondspur');
+                await b.click('#CBErdspur');
+                await b.js(() => document.getElementById('MMtagNacht').click());
+                await b.js(() => document.getElementById('MMblick').click());
+                await b.js(() => window.selvaro.step(45));
+                await b.js(() => window.selvaro.lessonLoaded());
+                const file = await b.download('Control+s');
+                const saved = `data:image/png;base64,${file.bytes.toString('base64')}`;
+                const result = await b.js(compareInPage, dataUrl(path.join(refs, 'sonne-45-beide-tagnacht+blick.png')), saved);
+                assert.deepEqual(result.canvas, result.picture);
+                assert.equal(result.diffs, 0, JSON.stringify(result.first));
+            });
         }
     });
 }
