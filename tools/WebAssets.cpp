@@ -73,6 +73,36 @@ QString dataAddress(const QImage &image)
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
+// The lesson's pictures are many: an opaque one of few colours is written
+// with a palette of exactly its colours, a byte a pixel instead of four,
+// and at the smallest size zlib makes. The pixels stay the same.
+QString smallDataAddress(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QList<QRgb> colours;
+    QHash<QRgb, bool> seen;
+    for (int y = 0; y < argb.height() && colours.size() <= 256; ++y)
+        for (int x = 0; x < argb.width() && colours.size() <= 256; ++x) {
+            const QRgb c = argb.pixel(x, y);
+            if (!seen.contains(c)) {
+                seen.insert(c, true);
+                colours.append(c);
+            }
+        }
+    QImage out = image;
+    if (colours.size() <= 256) {
+        const QImage indexed
+            = argb.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither | Qt::AvoidDither);
+        if (indexed.convertToFormat(QImage::Format_ARGB32) == argb)
+            out = indexed;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    out.save(&buffer, "PNG", 0);
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
 // Every pixel the page copies is either the picture's own or the ground's:
 // a sprite with partly transparent pixels would blend differently there.
 bool opaqueOrClear(const QImage &image)
@@ -254,7 +284,7 @@ QImage cut(const QImage &image, const QRect &rect, qreal dpr)
 
 QJsonArray partOf(const QImage &image, const QRect &rect, qreal dpr)
 {
-    return QJsonArray{rect.left(), rect.top(), rect.width(), rect.height(), dataAddress(cut(image, rect, dpr))};
+    return QJsonArray{rect.left(), rect.top(), rect.width(), rect.height(), smallDataAddress(cut(image, rect, dpr))};
 }
 
 // The arrow and its label as two parts, each as small as its ink, where
@@ -327,7 +357,7 @@ int lesson(const char *folder)
                 for (const auto &[name, body] : {std::pair{QStringLiteral("erde"), &scene.Erde()},
                                                  std::pair{QStringLiteral("mond"), &scene.Mond()}}) {
                     QJsonObject images = r.value(name).toObject();
-                    images.insert(degrees(light), dataAddress(bodyImage(*body, dpr, light)));
+                    images.insert(degrees(light), smallDataAddress(bodyImage(*body, dpr, light)));
                     r.insert(name, images);
                 }
             }
@@ -372,7 +402,7 @@ int lesson(const char *folder)
                 const QImage image = lessonImage(l, rect, client, dpr);
                 QJsonArray parts;
                 for (const QRect &part : arrowParts(image, rect, dpr)) {
-                    const QString address = dataAddress(cut(image, part, dpr));
+                    const QString address = smallDataAddress(cut(image, part, dpr));
                     auto at = arrowImageAt[dpr - 1].find(address);
                     if (at == arrowImageAt[dpr - 1].end()) {
                         at = arrowImageAt[dpr - 1].insert(address, int(arrowImages[dpr - 1].size()));
