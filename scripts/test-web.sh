@@ -30,12 +30,34 @@ assets=$desktop/tools/selvaro_web_assets
     QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-360-beide@2x.png" sonne 360 beide &&
     "$assets" picture "$refs/sonne-1-beide.png" sonne 1 beide &&
     "$assets" picture "$refs/klein-sonne-30-beide.png" sonne 30 beide 146 103 &&
-    "$assets" picture "$refs/sonne-45-beide-tagnacht+blick.png" sonne 45 beide tagnacht+blick &&
-    QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-45-beide-tagnacht+blick@2x.png" sonne 45 beide tagnacht+blick &&
+    "$assets" picture "$refs/sonne-400-beide-marken.png" sonne 400 beide marks &&
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-400-beide-marken@2x.png" sonne 400 beide marks &&
+    "$assets" picture "$refs/sonne-30-keine-marken.png" sonne 30 keine marks &&
+    "$assets" picture "$refs/sonne-45-beide-tagnacht+blick.png" sonne 45 beide tagnacht blick &&
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-45-beide-tagnacht+blick@2x.png" sonne 45 beide tagnacht blick &&
     "$assets" picture "$refs/sonne-22-beide-blick.png" sonne 22 beide blick &&
     "$assets" picture "$refs/erde-100-mond-tagnacht.png" erde 100 mond tagnacht &&
-    QT_SCALE_FACTOR=2 "$assets" picture "$refs/erde-250-mond-tagnacht+blick@2x.png" erde 250 mond tagnacht+blick ||
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/erde-250-mond-tagnacht+blick@2x.png" erde 250 mond tagnacht blick &&
+    "$assets" picture "$refs/erde-7-keine-blick-zoom2.png" erde 7 keine blick zoom=2 ||
     fail "the desktop's pictures could not be made"
+# The same at each zoom the page is checked at.
+"$assets" picture "$refs/sonne-360-beide-zoom2.png" sonne 360 beide zoom=2 ||
+    fail "the desktop's pictures could not be made"
+for zoom in 0.5 0.75 1.25 1.5 2 2.5 3 4; do
+    "$assets" picture "$refs/sonne-400-beide-marken-zoom$zoom.png" sonne 400 beide marks zoom=$zoom ||
+        fail "the desktop's pictures could not be made"
+done
+for zoom in 0.5 1.5 4; do
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-400-beide-marken-zoom$zoom@2x.png" sonne 400 beide marks zoom=$zoom ||
+        fail "the desktop's pictures could not be made"
+done
+
+# The same as the desktop's SVG.
+"$assets" svg "$refs/sonne-360-beide.svg" sonne 360 beide &&
+    "$assets" svg "$refs/sonne-400-beide-marken.svg" sonne 400 beide marks &&
+    "$assets" svg "$refs/sonne-400-beide-marken-zoom1.25.svg" sonne 400 beide marks zoom=1.25 &&
+    QT_SCALE_FACTOR=2 "$assets" svg "$refs/sonne-400-beide-marken-zoom0.75@2x.svg" sonne 400 beide marks zoom=0.75 ||
+    fail "the desktop's SVG files could not be made"
 
 # WebKit's MiniBrowser needs a display; Chromium runs headless beside it.
 SELVARO_WEB_DIST=$dist SELVARO_WEB_REFS=$refs \

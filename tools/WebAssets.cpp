@@ -5,8 +5,13 @@
 //
 //   selvaro_web_assets sprites OUTPUT.json
 //     each body, each trail dot and the logo on a transparent ground, at
-//     pixel ratios 1 and 2, as PNG data addresses, and the "Info" menu's
-//     addresses and captions as the window has them, in one JSON file;
+//     each pixel ratio the window's zooms give on screens of ratio 1 and 2,
+//     as PNG data addresses; the phase marks and their legend in every
+//     language, with and without the note, at the ratios of the zooms on
+//     the screen's ratio (QT_SCALE_FACTOR), each as opaque PNGs of its
+//     premultiplied colours and of its alpha; the zooms;
+//     and the "Info" menu's addresses and captions as the window has them,
+//     in one JSON file;
 //   selvaro_web_assets lesson FOLDER
 //     what the lesson on the Moon's phases adds to the picture, at pixel
 //     ratios 1 and 2, as JSON files of PNG data addresses that the page
@@ -16,19 +21,26 @@
 //     the arrow of the sunlight in frame "Erde" for each
 //     (arrow-LANG-RATIO.json), and the line on a picture taken away
 //     (note-LANG.json), each language the window speaks;
-//   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT]
-//                      [LESSON]
+//   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [tagnacht] [blick]
+//                      [zoom=Z]
 //     the client area's picture as "Bild speichern" writes it, at the
 //     screen's pixel ratio (QT_SCALE_FACTOR), after STEPS steps in FRAME
 //     (erde or sonne) with TRAILS (keine, mond or beide), in a client area of
-//     WIDTH x HEIGHT laid out afresh where given, with the lesson's items in
-//     LESSON switched on (tagnacht, blick or tagnacht+blick).
+//     WIDTH x HEIGHT laid out afresh where given, with the phase marks on
+//     from before the steps with "marks", the day and night sides with
+//     "tagnacht", the view from the Earth with "blick", zoomed to Z after
+//     them with "zoom=Z";
+//   selvaro_web_assets svg OUTPUT FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [tagnacht] [blick] [zoom=Z]
+//     the same picture as "Bild speichern" writes it as SVG, titled with
+//     OUTPUT's name without its suffix.
 #include "LessonDisplay.h"
 #include "LessonMenu.h"
+#include "PhaseMarks.h"
 #include "PictureExport.h"
 #include "ScenePainter.h"
 #include "SceneView.h"
 #include "Startup.h"
+#include "SvgWriter.h"
 #include "TrailLayer.h"
 #include "Translations.h"
 #include "USelvaro.h"
@@ -51,10 +63,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +79,16 @@
 namespace {
 
 QString dataAddress(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 0);
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+// A picture as the window's vector file holds it.
+QString svgAddress(const QImage &image)
 {
     QByteArray png;
     QBuffer buffer(&png);
@@ -103,8 +127,17 @@ QString smallDataAddress(const QImage &image)
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
-// Every pixel the page copies is either the picture's own or the ground's:
-// a sprite with partly transparent pixels would blend differently there.
+// An opaque picture of few colours as a palette of them, which it matches
+// exactly: a fifth of the size.
+QImage paletted(const QImage &image)
+{
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    return indexed.convertToFormat(image.format()) == image ? indexed : image;
+}
+
+// Every pixel the page copies is either the picture's own or the ground's;
+// one with partly clear pixels (a body's outline below a ratio of 1, where
+// its pen is thinner than a pixel) the page blends as the window does.
 bool opaqueOrClear(const QImage &image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -116,6 +149,57 @@ bool opaqueOrClear(const QImage &image)
     return true;
 }
 
+// A picture with partly clear pixels, which the page lays over what it has
+// drawn with the window's own arithmetic: its premultiplied colours and its
+// alpha as grey, two opaque pictures, so that no browser's decoding or
+// blending touches them. Apart, each has few enough values for a palette
+// or a grey scale: a third of the size of one picture of both.
+QJsonObject premultipliedAndAlpha(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage color(image.size(), QImage::Format_RGB32);
+    QImage alpha(image.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            color.setPixel(x, y, qRgb(qRed(p), qGreen(p), qBlue(p)));
+            alpha.scanLine(y)[x] = uchar(qAlpha(p));
+        }
+    return QJsonObject{{QStringLiteral("color"), dataAddress(paletted(color))},
+                       {QStringLiteral("alpha"), dataAddress(alpha)}};
+}
+
+// The same, and as the window's vector file holds it.
+QJsonObject overlayPicture(const QImage &picture)
+{
+    QJsonObject both = premultipliedAndAlpha(picture);
+    both.insert(QStringLiteral("svg"), svgAddress(picture));
+    return both;
+}
+
+// The logo as the window's vector file holds it, taken from one that the
+// window's painter writes.
+QString logoInSvg(const QRect &place)
+{
+    ScenePainter painter;
+    painter.setLogoGeometry(place);
+    painter.setLogoPath(QStringLiteral(":/logo.bmp"));
+    ScenePainter::Bodies bodies;
+    for (selvaro::Body &b : bodies)
+        b.Visible = false;
+    QByteArray xml;
+    QBuffer buffer(&xml);
+    {
+        SvgWriter svg(&buffer, QSize(place.right() + 1, place.bottom() + 1), QString(), QString());
+        QPainter p(&svg);
+        painter.paint(
+            p, QRegion(place), bodies, 1.0, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
+            [](const QRect &) {}, {}, 1.0);
+    }
+    static const QRegularExpression href(QStringLiteral("xlink:href=\"([^\"]*)\""));
+    return href.match(QString::fromUtf8(xml)).captured(1);
+}
+
 QImage blank(QSize logical, qreal dpr)
 {
     QImage image((QSizeF(logical) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -124,7 +208,9 @@ QImage blank(QSize logical, qreal dpr)
     return image;
 }
 
-QImage bodyImage(const selvaro::Body &body, qreal dpr, std::optional<double> sunlight = std::nullopt)
+// A body's picture lit from that direction, at a ratio of 1 or 2, with its
+// corner on a device pixel.
+QImage litBodyImage(const selvaro::Body &body, qreal dpr, double sunlight)
 {
     ScenePainter painter;
     ScenePainter::Lesson lesson;
@@ -144,33 +230,148 @@ QImage bodyImage(const selvaro::Body &body, qreal dpr, std::optional<double> sun
     return image;
 }
 
+// Below a ratio of 1, which Qt does not draw at, the window draws at 1
+// scaled by its zoom; so does a picture for that ratio.
+QImage blankAt(QSize logical, qreal dpr)
+{
+    if (dpr >= 1)
+        return blank(logical, dpr);
+    QImage image((QSizeF(logical) * dpr).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void scaleBelowOne(QPainter &p, qreal dpr)
+{
+    if (dpr < 1)
+        p.scale(dpr, dpr);
+}
+
+// The pixel ratios the page draws at: each of the window's zooms on screens
+// of ratio 1 and 2.
+QList<qreal> ratios()
+{
+    QList<qreal> all;
+    for (const qreal zoom : SceneView::zooms())
+        for (const qreal screen : {1.0, 2.0})
+            if (!all.contains(zoom * screen))
+                all.append(zoom * screen);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+QString ratioKey(qreal ratio) { return QString::number(ratio); }
+
+// Where a logical pixel k lies within a device pixel: the ratios are whole
+// quarters, so four places give each fraction there is.
+qreal fraction(int k, qreal ratio) { return k * ratio - std::floor(k * ratio); }
+
+// A body's picture as the window's painter draws it with its corner at
+// that fraction of a device pixel, from the device pixel below the corner.
+QImage bodyImage(const selvaro::Body &body, qreal dpr, int kx, int ky)
+{
+    ScenePainter painter;
+    selvaro::Body b = body;
+    b.Left = kx;
+    b.Top = ky;
+    b.Visible = true;
+    ScenePainter::Bodies bodies{b, b, b};
+    bodies[1].Visible = bodies[2].Visible = false;
+    QImage image = blankAt(QSize(kx + b.Width + 4, ky + b.Height + 4), dpr);
+    QPainter p(&image);
+    scaleBelowOne(p, dpr);
+    painter.paint(
+        p, QRegion(ScenePainter::rectOf(b)), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
+        [](const QRect &) {}, {}, dpr);
+    p.end();
+    const QPointF at(kx * dpr, ky * dpr);
+    const QPoint corner(int(std::floor(at.x())), int(std::floor(at.y())));
+    return image.copy(QRect(corner,
+                            QSize(int(std::ceil(b.Width * dpr + at.x() - corner.x())) + 1,
+                                  int(std::ceil(b.Height * dpr + at.y() - corner.y())) + 1)));
+}
+
 QImage dotImage(selvaro::TColor color, qreal dpr)
 {
     selvaro::TrailStore store;
     store.add({0, 0, color});
     TrailLayer layer(Qt::transparent);
-    const QRect box(0, 0, selvaro::TrailDot::Size, selvaro::TrailDot::Size);
+    // Room around it: the dot's device pixels are its corner's and its
+    // size's, rounded, and may reach past its logical box.
+    const QRect box(0, 0, 2 * selvaro::TrailDot::Size, 2 * selvaro::TrailDot::Size);
     QImage image = blank(box.size(), dpr);
     QPainter p(&image);
     layer.paintDots(p, box, dpr, store);
-    return image;
+    p.end();
+    const int side = qRound(selvaro::TrailDot::Size * dpr);
+    return image.copy(0, 0, side, side);
 }
 
-QImage logoImage(qreal dpr)
+// The logo as the window draws it at its place, from the device pixel below
+// its corner: drawn at a corner of the same fraction of a device pixel.
+QImage logoImage(const QRect &place, qreal dpr)
 {
+    int kx = 0, ky = 0;
+    while (fraction(kx, dpr) != fraction(place.left(), dpr))
+        ++kx;
+    while (fraction(ky, dpr) != fraction(place.top(), dpr))
+        ++ky;
     ScenePainter painter;
-    const QRect box(0, 0, 30, 30);
+    const QRect box(QPoint(kx, ky), place.size());
     painter.setLogoGeometry(box);
     painter.setLogoPath(QStringLiteral(":/logo.bmp"));
     ScenePainter::Bodies bodies;
     for (selvaro::Body &b : bodies)
         b.Visible = false;
-    QImage image = blank(box.size(), dpr);
+    QImage image = blankAt(QSize(kx + box.width() + 2, ky + box.height() + 2), dpr);
     QPainter p(&image);
+    scaleBelowOne(p, dpr);
     painter.paint(
         p, QRegion(box), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies, [](const QRect &) {},
         {}, dpr);
-    return image;
+    p.end();
+    const QPoint corner(int(std::floor(kx * dpr)), int(std::floor(ky * dpr)));
+    return image.copy(QRect(
+        corner, QPoint(int(std::ceil((kx + box.width()) * dpr)) - 1, int(std::ceil((ky + box.height()) * dpr)) - 1)));
+}
+
+// The marks at each ratio the zooms give on this screen, and the legend in
+// each language with the note ("off", while the Moon's trail is off) and
+// without ("on"): its logical size and its pictures. Its text is drawn
+// otherwise on a screen of a higher ratio (QT_SCALE_FACTOR), where Qt hints
+// no glyphs, even where the picture's own ratio is 1.
+QJsonObject phases(TForm1 &form)
+{
+    const qreal screen = qApp->devicePixelRatio();
+    QList<qreal> ratios;
+    for (const qreal zoom : SceneView::zooms())
+        ratios.append(zoom * screen);
+    QJsonObject marks;
+    for (const qreal dpr : ratios) {
+        QJsonArray ratio;
+        for (int phase = 0; phase < 4; ++phase)
+            ratio.append(overlayPicture(PhaseMarks::markPicture(PhaseMarks::Phase(phase), dpr)));
+        marks.insert(ratioKey(dpr), ratio);
+    }
+    QJsonObject legends;
+    const bool trail = form.CBMondspur->isChecked();
+    for (const QString &language : selvaro::languages()) {
+        selvaro::installLanguage(*QCoreApplication::instance(), language);
+        QJsonObject states;
+        for (const bool on : {true, false}) {
+            form.CBMondspur->setChecked(on);
+            const QString note = form.lessonDisplay()->legendNote();
+            const QSizeF size = PhaseMarks::legendRect(QPointF(0, 0), note).size();
+            QJsonObject legend{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}};
+            for (const qreal dpr : ratios)
+                legend.insert(ratioKey(dpr), overlayPicture(PhaseMarks::legendPicture(size, note, dpr)));
+            states.insert(on ? QStringLiteral("on") : QStringLiteral("off"), legend);
+        }
+        legends.insert(language, states);
+    }
+    form.CBMondspur->setChecked(trail);
+    return QJsonObject{
+        {QStringLiteral("screen"), screen}, {QStringLiteral("marks"), marks}, {QStringLiteral("legends"), legends}};
 }
 
 int sprites(const char *output)
@@ -181,33 +382,52 @@ int sprites(const char *output)
     const selvaro::Body &erde = scene.Erde();
     const selvaro::Body &sonne = scene.Sonne();
     const selvaro::Body &mond = scene.Mond();
+    TForm1 form;
+    const QRect logo = form.ClientArea->image1Geometry();
     QJsonObject all;
-    for (const int dpr : {1, 2}) {
-        const QList<QPair<QString, QImage>> images{
-            {QStringLiteral("erde"), bodyImage(erde, dpr)},
-            {QStringLiteral("sonne"), bodyImage(sonne, dpr)},
-            {QStringLiteral("mond"), bodyImage(mond, dpr)},
+    for (const qreal dpr : ratios()) {
+        QList<QPair<QString, QImage>> images{
             {QStringLiteral("dot%1").arg(erde.BrushColor), dotImage(erde.BrushColor, dpr)},
             {QStringLiteral("dot%1").arg(mond.BrushColor), dotImage(mond.BrushColor, dpr)},
-            {QStringLiteral("logo"), logoImage(dpr)},
+            {QStringLiteral("logo"), logoImage(logo, dpr)},
         };
+        // Each body for each fraction of a device pixel its corner can lie at.
+        const QList<QPair<QString, const selvaro::Body *>> bodies{
+            {QStringLiteral("erde"), &erde}, {QStringLiteral("sonne"), &sonne}, {QStringLiteral("mond"), &mond}};
+        for (const auto &[name, body] : bodies)
+            for (int kx = 0; kx < 4; ++kx)
+                for (int ky = 0; ky < 4; ++ky) {
+                    const QString key
+                        = QStringLiteral("%1@%2x%3")
+                              .arg(name, QString::number(fraction(kx, dpr)), QString::number(fraction(ky, dpr)));
+                    if (std::none_of(images.cbegin(), images.cend(), [&](const auto &i) { return i.first == key; }))
+                        images.append({key, bodyImage(*body, dpr, kx, ky)});
+                }
         QJsonObject ratio;
         for (const auto &[name, image] : images) {
-            if (!opaqueOrClear(image)) {
-                std::fprintf(stderr, "selvaro_web_assets: the %s at ratio %d has partly clear pixels\n",
-                             qPrintable(name), dpr);
-                return 1;
-            }
-            ratio.insert(name, dataAddress(image));
+            if (opaqueOrClear(image))
+                ratio.insert(name, dataAddress(image));
+            else
+                ratio.insert(name, premultipliedAndAlpha(image));
         }
-        all.insert(QString::number(dpr), ratio);
+        all.insert(ratioKey(dpr), ratio);
     }
-    TForm1 form;
+    QJsonArray zooms;
+    for (const qreal zoom : SceneView::zooms())
+        zooms.append(zoom);
+    all.insert(QStringLiteral("zooms"), zooms);
+    all.insert(QStringLiteral("logo"),
+               QJsonObject{{QStringLiteral("left"), logo.left()},
+                           {QStringLiteral("top"), logo.top()},
+                           {QStringLiteral("width"), logo.width()},
+                           {QStringLiteral("height"), logo.height()},
+                           {QStringLiteral("svg"), logoInSvg(logo)}});
     all.insert(QStringLiteral("links"),
                QJsonObject{{QStringLiteral("home"), TForm1::homeAddress().toString(QUrl::FullyEncoded)},
                            {QStringLiteral("mail"), TForm1::mailAddress().toString(QUrl::FullyEncoded)},
                            {QStringLiteral("homeCaption"), form.MMhome->text()},
                            {QStringLiteral("copyright"), form.MMcopyright->text()}});
+    all.insert(QStringLiteral("phases"), phases(form));
     QSaveFile file(QString::fromLocal8Bit(output));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(all).toJson(QJsonDocument::Compact)) < 0
         || !file.commit()) {
@@ -357,7 +577,7 @@ int lesson(const char *folder)
                 for (const auto &[name, body] : {std::pair{QStringLiteral("erde"), &scene.Erde()},
                                                  std::pair{QStringLiteral("mond"), &scene.Mond()}}) {
                     QJsonObject images = r.value(name).toObject();
-                    images.insert(degrees(light), smallDataAddress(bodyImage(*body, dpr, light)));
+                    images.insert(degrees(light), smallDataAddress(litBodyImage(*body, dpr, light)));
                     r.insert(name, images);
                 }
             }
@@ -430,19 +650,19 @@ int lesson(const char *folder)
     return 0;
 }
 
-int picture(int argc, char *argv[])
+int picture(int argc, char *argv[], bool svg)
 {
     const char *output = argv[2];
     const bool sonne = std::strcmp(argv[3], "sonne") == 0;
     const long steps = std::atol(argv[4]);
     const QString trails = QString::fromLatin1(argv[5]);
-    QString lessonItems;
-    if (argc % 2 == 1)
-        lessonItems = QString::fromLatin1(argv[--argc]);
+    int next = 6;
+    const bool sized = argc >= 8 && std::isdigit(static_cast<unsigned char>(argv[6][0]));
     TForm1 form;
     form.show();
-    if (argc == 8) {
+    if (sized) {
         const int w = std::atoi(argv[6]), h = std::atoi(argv[7]);
+        next = 8;
         // A client area smaller than the panels brings up scroll bars, which
         // take from it: a second round makes up for them.
         for (int round = 0; round < 2; ++round) {
@@ -460,14 +680,24 @@ int picture(int argc, char *argv[])
         form.RGBezugssystemSonne->click();
     form.CBMondspur->setChecked(trails != QLatin1String("keine"));
     form.CBErdspur->setChecked(trails == QLatin1String("beide"));
-    const QStringList items = lessonItems.split(u'+', Qt::SkipEmptyParts);
-    form.MMUnterricht->MMtagNacht->setChecked(items.contains(QLatin1String("tagnacht")));
-    form.MMUnterricht->MMblick->setChecked(items.contains(QLatin1String("blick")));
+    qreal zoom = 1.0;
+    for (; next < argc; ++next) {
+        if (std::strcmp(argv[next], "marks") == 0)
+            form.MMUnterricht->MMphasen->setChecked(true);
+        else if (std::strcmp(argv[next], "tagnacht") == 0)
+            form.MMUnterricht->MMtagNacht->setChecked(true);
+        else if (std::strcmp(argv[next], "blick") == 0)
+            form.MMUnterricht->MMblick->setChecked(true);
+        else if (std::strncmp(argv[next], "zoom=", 5) == 0)
+            zoom = std::atof(argv[next] + 5);
+    }
     for (long i = 0; i < steps; ++i)
         form.TimerAnimationTimer(nullptr);
+    form.ClientArea->setZoom(zoom);
     QApplication::processEvents();
     QString error;
-    if (!PictureExport::write(form.PictureExporter->picture(), QString::fromLocal8Bit(output), &error)) {
+    if (!PictureExport::write(form.PictureExporter->picture(), QString::fromLocal8Bit(output), &error,
+                              svg ? std::optional<bool>(true) : std::nullopt)) {
         std::fprintf(stderr, "selvaro_web_assets: cannot write %s: %s\n", output, qPrintable(error));
         return 1;
     }
@@ -480,14 +710,17 @@ int main(int argc, char *argv[])
 {
     const bool isSprites = argc == 3 && std::strcmp(argv[1], "sprites") == 0;
     const bool isLesson = argc == 3 && std::strcmp(argv[1], "lesson") == 0;
-    const bool isPicture = argc >= 6 && argc <= 9 && std::strcmp(argv[1], "picture") == 0;
+    const bool isSvg = argc >= 6 && argc <= 12 && std::strcmp(argv[1], "svg") == 0;
+    const bool isPicture = isSvg || (argc >= 6 && argc <= 12 && std::strcmp(argv[1], "picture") == 0);
     if (!isSprites && !isLesson && !isPicture) {
         std::fprintf(stderr,
                      "usage: %s sprites OUTPUT.json\n"
                      "       %s lesson FOLDER\n"
-                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] "
-                     "[tagnacht|blick|tagnacht+blick]\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [tagnacht] "
+                     "[blick] [zoom=Z]\n"
+                     "       %s svg OUTPUT erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [tagnacht] [blick] "
+                     "[zoom=Z]\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     // A screen large enough for the window at its designed place at any
@@ -498,5 +731,5 @@ int main(int argc, char *argv[])
     selvaro::initializeApplication(app);
     if (isLesson)
         return lesson(argv[2]);
-    return isSprites ? sprites(argv[2]) : picture(argc, argv);
+    return isSprites ? sprites(argv[2]) : picture(argc, argv, isSvg);
 }

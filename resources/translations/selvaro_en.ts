@@ -703,6 +703,18 @@ Create the picture there?</translation>
         <source>Selvaro konnte nicht geladen werden: die Datei selvaro_core.wasm fehlt oder ist beschädigt.</source>
         <translation>Selvaro could not be loaded: the file selvaro_core.wasm is missing or damaged.</translation>
     </message>
+    <message>
+        <source>Als PNG-Bild</source>
+        <translation>As a PNG picture</translation>
+    </message>
+    <message>
+        <source>Als SVG-Grafik</source>
+        <translation>As an SVG graphic</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>selvaro</name>

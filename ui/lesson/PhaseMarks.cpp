@@ -101,19 +101,23 @@ const QImage &PhaseMarks::markImage(Phase phase, qreal scale) const
 {
     if (scale != imageScale_) {
         imageScale_ = scale;
-        const double side = 2 * (MarkRadius + 1);
-        for (int i = 0; i < 4; ++i) {
-            QImage image(QSize(int(std::ceil(side * scale)), int(std::ceil(side * scale))),
-                         QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(scale);
-            image.fill(Qt::transparent);
-            QPainter ip(&image);
-            ip.setRenderHint(QPainter::Antialiasing);
-            paintMark(ip, Phase(i), QPointF(side / 2, side / 2));
-            images_[i] = image;
-        }
+        for (int i = 0; i < 4; ++i)
+            images_[i] = markPicture(Phase(i), scale);
     }
     return images_[phase];
+}
+
+QImage PhaseMarks::markPicture(Phase phase, qreal scale)
+{
+    const double side = 2 * (MarkRadius + 1);
+    QImage image(QSize(int(std::ceil(side * scale)), int(std::ceil(side * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter ip(&image);
+    ip.setRenderHint(QPainter::Antialiasing);
+    paintMark(ip, phase, QPointF(side / 2, side / 2));
+    return image;
 }
 
 const QImage &PhaseMarks::legendImage(const QSizeF &size, const QString &note, qreal scale) const
@@ -121,13 +125,19 @@ const QImage &PhaseMarks::legendImage(const QSizeF &size, const QString &note, q
     if (scale != legendScale_ || note != legendNote_ || legend_.isNull() || legend_.size() != (size * scale).toSize()) {
         legendScale_ = scale;
         legendNote_ = note;
-        legend_ = QImage((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        legend_.setDevicePixelRatio(scale);
-        legend_.fill(Qt::transparent);
-        QPainter lp(&legend_);
-        paintLegend(lp, QRectF(QPointF(0, 0), size), note);
+        legend_ = legendPicture(size, note, scale);
     }
     return legend_;
+}
+
+QImage PhaseMarks::legendPicture(const QSizeF &size, const QString &note, qreal scale)
+{
+    QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter lp(&image);
+    paintLegend(lp, QRectF(QPointF(0, 0), size), note);
+    return image;
 }
 
 namespace {

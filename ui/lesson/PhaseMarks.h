@@ -58,6 +58,10 @@ public:
     // the phases unless the note is empty.
     static QRectF legendRect(const QPointF &topRight, const QString &note = QString());
     static void paintLegend(QPainter &p, const QRectF &rect, const QString &note = QString());
+    // The pictures paint() places: a mark's, its corner at rectOf()'s, and
+    // the legend's, of scale device pixels to a logical one.
+    static QImage markPicture(Phase phase, qreal scale);
+    static QImage legendPicture(const QSizeF &size, const QString &note, qreal scale);
 
 private:
     // Each phase's mark drawn once per scale, as the window needs it: drawn

@@ -3,6 +3,8 @@
 // functions, so that the page's script reads the bodies and the new trail
 // dots straight out of the module's memory, one call a display frame.
 #include "Counter.h"
+#include "LunarPath.h"
+#include "PhaseTracker.h"
 #include "MoonPhase.h"
 #include "Scene.h"
 #include "TickSchedule.h"
@@ -10,6 +12,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <optional>
@@ -21,6 +24,13 @@ namespace {
 
 Scene scene;
 TickSchedule schedule;
+// The phase marks, told what the scene does as the window's lesson menu
+// tells its own: they are there whether or not the page shows them, and
+// showing them starts them afresh.
+PhaseTracker tracker;
+bool phasesOn = false;
+// Marks as phase, centre x, centre y, in the order they were made.
+std::vector<double> marks;
 
 std::int64_t nanoseconds(double ms) { return std::int64_t(ms * 1e6); }
 
@@ -55,6 +65,16 @@ void noteBodies()
     }
 }
 
+void noteMarks(std::size_t from)
+{
+    const std::vector<PhaseTracker::Mark> &all = tracker.marks();
+    for (std::size_t i = from; i < all.size(); ++i) {
+        marks.push_back(double(all[i].phase));
+        marks.push_back(all[i].x);
+        marks.push_back(all[i].y);
+    }
+}
+
 void noteDot(const TrailDot &d)
 {
     dots.push_back(d.Left);
@@ -73,6 +93,7 @@ EMSCRIPTEN_KEEPALIVE void selvaro_layout(int cw, int ch, int sb, int frame)
 {
     scene.RGBezugssystemClick(cw, ch, sb, frame);
     restartTarget();
+    tracker.start(scene);
     noteBodies();
 }
 
@@ -80,10 +101,38 @@ EMSCRIPTEN_KEEPALIVE void selvaro_reset(int cw, int ch, int sb, int frame)
 {
     scene.MMneuClick(cw, ch, sb, frame);
     restartTarget();
+    tracker.clear();
+    tracker.start(scene);
     noteBodies();
 }
 
-EMSCRIPTEN_KEEPALIVE void selvaro_clear_trails() { scene.clearTrails(); }
+EMSCRIPTEN_KEEPALIVE void selvaro_clear_trails()
+{
+    scene.clearTrails();
+    tracker.clear();
+}
+
+// "Mondphasen auf der Mond-Spur": marks from the next step on.
+EMSCRIPTEN_KEEPALIVE void selvaro_set_phases(int on)
+{
+    phasesOn = on != 0;
+    tracker.clear();
+    tracker.start(scene);
+}
+
+EMSCRIPTEN_KEEPALIVE const double *selvaro_marks() { return marks.data(); }
+
+// Every mark kept, at selvaro_marks(); their number the result.
+EMSCRIPTEN_KEEPALIVE int selvaro_all_marks()
+{
+    marks.clear();
+    noteMarks(0);
+    return int(marks.size() / 3);
+}
+
+// The marks the last steps made, at selvaro_marks(); their number the
+// result.
+EMSCRIPTEN_KEEPALIVE int selvaro_new_marks() { return int(marks.size() / 3); }
 
 // What the steps apply, set when the user changes a box: the frame is the
 // last layout's.
@@ -116,10 +165,12 @@ EMSCRIPTEN_KEEPALIVE int selvaro_reached()
 }
 
 // Makes n steps, fewer where one reaches the phase sought; the dots they
-// made are at selvaro_dots(), their number the result.
+// made are at selvaro_dots(), their number the result, and the phase marks
+// they made at selvaro_marks().
 EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n)
 {
     dots.clear();
+    marks.clear();
     for (int i = 0; i < n && !reached; ++i) {
         const std::uint64_t erde = scene.ErdSpurGemacht(), mond = scene.MondSpurGemacht();
         scene.TimerAnimationTimer();
@@ -127,6 +178,10 @@ EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n)
             noteDot(dotAt(scene.Erde()));
         if (scene.MondSpurGemacht() != mond)
             noteDot(dotAt(scene.Mond()));
+        if (phasesOn) {
+            const std::size_t added = tracker.stepped(scene);
+            noteMarks(tracker.marks().size() - added);
+        }
         if (target && target->stepped(scene)) {
             target.reset();
             reached = true;
@@ -203,4 +258,54 @@ EMSCRIPTEN_KEEPALIVE int selvaro_timer_take(double nowMs, double frameMs)
     const std::int64_t frame = nanoseconds(frameMs);
     return int(schedule.take(nanoseconds(nowMs), frame, schedule.intervalNs() <= frame ? frame : 0));
 }
+
+// The Moon's path at any distance, for "Mondbahn bei jedem Abstand": the
+// points as x, y at selvaro_path_points().
+std::vector<double> pathPoints;
+
+void notePoints(const std::vector<LunarPath::Point> &points)
+{
+    for (const LunarPath::Point &p : points) {
+        pathPoints.push_back(p.x);
+        pathPoints.push_back(p.y);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const double *selvaro_path_points() { return pathPoints.data(); }
+
+// The program's ratio, the true one, the cusps', the convex path's, and the
+// step of the first new moon.
+EMSCRIPTEN_KEEPALIVE const double *selvaro_path_ratios()
+{
+    static const double ratios[]{LunarPath::ProgramRatio, LunarPath::TrueRatio, LunarPath::CuspRatio,
+                                 LunarPath::ConvexRatio, LunarPath::firstNewMoon()};
+    return ratios;
+}
+
+EMSCRIPTEN_KEEPALIVE int selvaro_path_year(double ratio, int samplesPerStep)
+{
+    pathPoints.clear();
+    notePoints(LunarPath::year(ratio, samplesPerStep));
+    return int(pathPoints.size() / 2);
+}
+
+// The Earth's way and then the Moon's about the first new moon; the number
+// of points of each the result.
+EMSCRIPTEN_KEEPALIVE int selvaro_path_near(double ratio, int samples)
+{
+    pathPoints.clear();
+    const LunarPath::Stretch near = LunarPath::nearFirstNewMoon(ratio, samples);
+    notePoints(near.earth);
+    notePoints(near.moon);
+    return int(near.earth.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int selvaro_path_earth(double t)
+{
+    pathPoints.clear();
+    notePoints({LunarPath::earth(t)});
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int selvaro_path_shape(double ratio) { return int(LunarPath::shape(ratio)); }
 }

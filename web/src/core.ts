@@ -37,11 +37,33 @@ export interface Phase {
 export const Vollmond = 0;
 export const Neumond = 1;
 export const Halbmond = 2;
+export interface Point {
+    x: number;
+    y: number;
+}
+
+// The ratios of the Moon's distance to the Earth's where its path changes,
+// and the step of the first new moon.
+export interface PathRatios {
+    program: number;
+    true: number;
+    cusp: number;
+    convex: number;
+    firstNewMoon: number;
+}
 
 export interface Dot {
     left: number;
     top: number;
     color: number;
+}
+
+// A phase mark: 0 Vollmond, 1 letztes Viertel, 2 Neumond, 3 erstes Viertel,
+// at the Moon's centre in the scene's pixels.
+export interface Mark {
+    phase: number;
+    x: number;
+    y: number;
 }
 
 interface Module {
@@ -61,6 +83,16 @@ interface Module {
     _selvaro_schritte(): number;
     _selvaro_counter(intervalMs: number): number;
     _selvaro_all_dots(): number;
+    _selvaro_set_phases(on: number): void;
+    _selvaro_path_points(): number;
+    _selvaro_path_ratios(): number;
+    _selvaro_path_year(ratio: number, samplesPerStep: number): number;
+    _selvaro_path_near(ratio: number, samples: number): number;
+    _selvaro_path_earth(t: number): number;
+    _selvaro_path_shape(ratio: number): number;
+    _selvaro_marks(): number;
+    _selvaro_all_marks(): number;
+    _selvaro_new_marks(): number;
     _selvaro_timer_start(nowMs: number, intervalMs: number): void;
     _selvaro_timer_take(nowMs: number, frameMs: number): number;
 }
@@ -163,6 +195,64 @@ export class Core {
     // Every distinct dot kept, in the order they are drawn.
     allDots(): Dot[] {
         return this.dotsAt(this.m._selvaro_all_dots());
+    }
+
+    // The phase marks from the next step on, or none.
+    setPhases(on: boolean): void {
+        this.m._selvaro_set_phases(on ? 1 : 0);
+    }
+
+    private marksAt(count: number): Mark[] {
+        const a = new Float64Array(this.m.HEAPU8.buffer, this.m._selvaro_marks(), count * 3);
+        const marks: Mark[] = [];
+        for (let i = 0; i < count; ++i)
+            marks.push({ phase: a[3 * i], x: a[3 * i + 1], y: a[3 * i + 2] });
+        return marks;
+    }
+
+    // The marks the last steps made, in their order.
+    newMarks(): Mark[] {
+        return this.marksAt(this.m._selvaro_new_marks());
+    }
+
+    allMarks(): Mark[] {
+        return this.marksAt(this.m._selvaro_all_marks());
+    }
+
+    // --- the Moon's path at any distance, in the Sun's frame, y up ---------
+
+    private points(count: number): Point[] {
+        const a = new Float64Array(this.m.HEAPU8.buffer, this.m._selvaro_path_points(), count * 2);
+        const points: Point[] = [];
+        for (let i = 0; i < count; ++i)
+            points.push({ x: a[2 * i], y: a[2 * i + 1] });
+        return points;
+    }
+
+    pathRatios(): PathRatios {
+        const a = new Float64Array(this.m.HEAPU8.buffer, this.m._selvaro_path_ratios(), 5);
+        return { program: a[0], true: a[1], cusp: a[2], convex: a[3], firstNewMoon: a[4] };
+    }
+
+    // The year's path, first and last point the same.
+    pathYear(ratio: number, samplesPerStep: number): Point[] {
+        return this.points(this.m._selvaro_path_year(ratio, samplesPerStep));
+    }
+
+    // The Earth's and the Moon's way about the first new moon.
+    pathNearFirstNewMoon(ratio: number, samples: number): { earth: Point[]; moon: Point[] } {
+        const n = this.m._selvaro_path_near(ratio, samples);
+        const all = this.points(2 * n);
+        return { earth: all.slice(0, n), moon: all.slice(n) };
+    }
+
+    pathEarth(t: number): Point {
+        return this.points(this.m._selvaro_path_earth(t))[0];
+    }
+
+    // 0 Schleifen, 1 Spitzen, 2 Wellen, 3 nach innen gekrümmt.
+    pathShape(ratio: number): number {
+        return this.m._selvaro_path_shape(ratio);
     }
 
     startTimer(nowMs: number, intervalMs: number): void {

@@ -16,8 +16,10 @@ export interface Part {
     image: HTMLImageElement;
 }
 
-// The single file's tables, by name, or nothing in the folder form.
-declare const SELVARO_LESSON: { [name: string]: unknown } | null;
+// The single file's tables, by name, as JSON text, read once when first
+// needed; empty in the folder form.
+declare const SELVARO_LESSON: string;
+let inlined: { [name: string]: unknown } | undefined;
 
 type Raw = [number, number, number, number, string];
 
@@ -31,8 +33,10 @@ function image(address: string): Promise<HTMLImageElement> {
 }
 
 async function table(name: string): Promise<unknown> {
-    if (typeof SELVARO_LESSON === 'object' && SELVARO_LESSON && name in SELVARO_LESSON)
-        return SELVARO_LESSON[name];
+    if (typeof SELVARO_LESSON === 'string' && SELVARO_LESSON) {
+        inlined ??= JSON.parse(SELVARO_LESSON) as { [name: string]: unknown };
+        return inlined[name];
+    }
     const response = await fetch(`lesson/${name}.json`);
     if (!response.ok)
         throw new Error(name);

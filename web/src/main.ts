@@ -6,16 +6,21 @@
 import assets from 'selvaro-assets';
 import { Body, Core, Dot, Halbmond, Neumond, Vollmond } from './core';
 import { LessonPictures, Part } from './lesson';
-import { Lesson, Picture, Rect } from './picture';
+import { Lesson, loadPhasePictures, Picture, ratioKey, Rect, SpriteSources } from './picture';
+import { PathWindow } from './pathwindow';
+import { svgText } from './svg';
 import pageTexts from './pagetexts.js';
 import { accelerated, arg, assignAccelerators, chooseLanguage, languages, tr } from './texts';
 
-// The design's client area and status bar.
+// The design's client area and status bar, and the menu bar above them.
 const CW = 792;
 const CH = 554;
+const MenuBarHeight = 23;
 const SB = 19;
 const FrameErde = 0;
 const FrameSonne = 1;
+// A trail dot's side.
+const DotSize = 6;
 
 // A clock the tests may set: with ?clock=manual the page waits for
 // selvaro.advance() instead of the display's frames.
@@ -55,6 +60,8 @@ interface MenuItem {
     action?: () => void;
     shortcut?: string;
     checkable?: boolean;
+    // A line above it, as the desktop's menu has between its groups.
+    separated?: boolean;
 }
 
 // The Moon's phases by the core's numbers, as the desktop names them.
@@ -84,6 +91,7 @@ const Keys: [string, string][] = [
     ['F5', 'startet oder stoppt die Animation (von überall)'],
     ['. (Punkt)', 'ein Schritt der Animation, solange sie angehalten ist'],
     ['F11', 'Vollbild ein oder aus; Esc verlässt es'],
+    ['Strg++ (Strg+=), Strg+-, Strg+0', 'Bild vergrößern, verkleinern (50 % bis 400 %), in Originalgröße'],
     ['F1', 'diese Liste der Tasten'],
 ];
 
@@ -117,6 +125,25 @@ class Page {
     private shownLesson: Lesson = {};
     private message!: HTMLSpanElement;
     private loopNote!: HTMLSpanElement;
+    private phasesOn = false;
+    private phasesShown: Promise<boolean> = Promise.resolve(false);
+    // The picture's zoom, one of the desktop's, and the screen's ratio as a
+    // test may set it; the picture follows them once its pictures of the
+    // ratio they give are there.
+    private zoom = 1;
+    private screenForTests = 0;
+    private ratioShown: Promise<void> = Promise.resolve();
+    private ratioComing = 0;
+    // The client area, in CSS pixels: the design's, and in full screen all
+    // of the screen below the menu bar, as the desktop's window has then.
+    private cw = CW;
+    private ch = CH;
+    private status!: HTMLDivElement;
+    // The middle of the part of the scene the last layout was for, and
+    // whether it was made in full screen: the window centres the picture
+    // on it when zoomed or in full screen, or after a layout there.
+    private centre = { x: CW / 2, y: (CH - SB) / 2 };
+    private laidOutInFullScreen = false;
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -137,7 +164,7 @@ class Page {
         this.form = element('div', { id: 'Form1', class: 'form' });
         this.buildMenu();
         this.buildClient();
-        core.reset(CW, CH, SB, this.frame);
+        core.reset(this.clientWidth(), this.clientHeight(), SB, this.frame);
         this.followScreen();
         this.repaint();
     }
@@ -170,11 +197,16 @@ class Page {
                 items: [
                     { caption: tr('Start/Stop'), id: 'MMstartStop', shortcut: 'F5', action: () => this.startStop() },
                     { caption: tr('Ein Schritt'), id: 'MMeinSchritt', shortcut: '.', action: () => this.oneStep() },
-                    { caption: tr('Vollbild'), id: 'MMvollbild', shortcut: 'F11', action: () => this.fullScreen() },
+                    { caption: tr('Vollbild'), id: 'MMvollbild', shortcut: 'F11', checkable: true, action: () => this.fullScreen() },
                     { caption: tr('Zähler und Tempo in der Statusleiste'), id: 'MMzaehler', checkable: true, action: () => this.toggleCounter() },
                     { caption: tr('Spuren löschen'), id: 'MMspurenLoeschen', action: () => this.clearTrails() },
-                    { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', action: () => this.showKeys() },
-                    { caption: tr('Tag- und Nachtseite'), id: 'MMtagNacht', checkable: true, action: () => this.toggleLesson('MMtagNacht') },
+                    { caption: tr('Mondphasen auf der Mond-Spur'), id: 'MMphasen', checkable: true, action: () => this.togglePhases() },
+                    { caption: tr('Bild vergrößern'), id: 'MMgroesser', shortcut: 'Strg++', separated: true, action: () => this.zoomBy(1) },
+                    { caption: tr('Bild verkleinern'), id: 'MMkleiner', shortcut: 'Strg+-', action: () => this.zoomBy(-1) },
+                    { caption: tr('Bild in Originalgröße'), id: 'MMoriginalgroesse', shortcut: 'Strg+0', action: () => this.setZoom(1) },
+                    { caption: tr('Mondbahn bei jedem Abstand …'), id: 'MMmondbahn', separated: true, action: () => this.showPath() },
+                    { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', separated: true, action: () => this.showKeys() },
+                    { caption: tr('Tag- und Nachtseite'), id: 'MMtagNacht', checkable: true, separated: true, action: () => this.toggleLesson('MMtagNacht') },
                     { caption: tr('Blick von der Erde'), id: 'MMblick', checkable: true, action: () => this.toggleLesson('MMblick') },
                     { caption: tr('bis zum nächsten Vollmond'), id: 'MMbisVollmond', action: () => this.seek(Vollmond) },
                     { caption: tr('bis zum nächsten Neumond'), id: 'MMbisNeumond', action: () => this.seek(Neumond) },
@@ -189,9 +221,10 @@ class Page {
             const list = element('div', { class: 'menu', role: 'menu', hidden: '' });
             const captions = assignAccelerators(menu.items.map((i) => i.caption));
             menu.items.forEach((item, i) => {
+                const className = item.separated ? 'menuitem separated' : 'menuitem';
                 const attributes: { [name: string]: string } = item.checkable
-                    ? { id: item.id, class: 'menuitem', role: 'menuitemcheckbox', 'aria-checked': 'false', tabindex: '-1' }
-                    : { id: item.id, class: 'menuitem', role: 'menuitem', tabindex: '-1' };
+                    ? { id: item.id, class: className, role: 'menuitemcheckbox', 'aria-checked': 'false', tabindex: '-1' }
+                    : { id: item.id, class: className, role: 'menuitem', tabindex: '-1' };
                 let e: HTMLElement;
                 const nodes = captionNodes(captions[i]);
                 if (item.shortcut)
@@ -289,6 +322,7 @@ class Page {
         this.loopNote = element('span', { id: 'LoopNote', class: 'loopnote', hidden: '' });
         const status = element('div', { id: 'StatusBar', class: 'statusbar', role: 'status' }, [this.message, this.loopNote]);
         place(status, 0, CH - SB, CW, SB);
+        this.status = status;
 
         this.tip = element('div', { class: 'tooltip', role: 'tooltip', hidden: '' });
         this.contextMenu = element('div', { class: 'menu context', role: 'menu', hidden: '' });
@@ -319,12 +353,21 @@ class Page {
                 press = window.setTimeout(() => this.showContextMenu(offsetX, offsetY), 600);
             }
         });
-        for (const type of ['pointerup', 'pointercancel', 'pointermove'])
+        let pressedAt = { x: 0, y: 0 };
+        canvas.addEventListener('pointerdown', (event) => (pressedAt = { x: event.clientX, y: event.clientY }));
+        for (const type of ['pointerup', 'pointercancel'])
             canvas.addEventListener(type, () => window.clearTimeout(press));
+        // A finger held still trembles a little: only a move is no press.
+        canvas.addEventListener('pointermove', (event) => {
+            if (Math.hypot(event.clientX - pressedAt.x, event.clientY - pressedAt.y) > 10)
+                window.clearTimeout(press);
+        });
 
         this.client.append(rg, gb, status, this.contextMenu, this.tip);
         this.form.append(this.client);
         document.addEventListener('keydown', (event) => this.key(event));
+        document.addEventListener('fullscreenchange', () => this.followWindow());
+        window.addEventListener('resize', () => this.followWindow());
         document.addEventListener('mousedown', (event) => {
             if (this.openMenu && !this.menuBar.contains(event.target as Node))
                 this.closeMenu(true);
@@ -413,15 +456,20 @@ class Page {
         this.frame = frame;
         this.radios.forEach((r, i) => (r.tabIndex = i === frame ? 0 : -1));
         this.erdLabel.hidden = frame !== FrameSonne;
-        this.core.layout(CW, CH, SB, frame);
+        this.laidOutFor();
+        this.core.layout(this.clientWidth(), this.clientHeight(), SB, frame);
+        this.followCentre();
         this.repaint();
         this.showLoopNote();
     }
 
     private MMneuClick(): void {
         this.deliverDue();
-        this.core.reset(CW, CH, SB, this.frame);
+        this.laidOutFor();
+        this.core.reset(this.clientWidth(), this.clientHeight(), SB, this.frame);
+        this.followCentre();
         this.picture.clearDots();
+        this.picture.clearMarks();
         this.repaintAll();
         this.repaint();
         this.showLoopNote();
@@ -448,6 +496,11 @@ class Page {
         // A box's change applies after the steps due before it.
         this.core.setTrails(this.erdBox.checked, this.mondBox.checked);
         this.showLoopNote();
+        if (this.picture.phasesShown()) {
+            this.placeLegend();
+            this.repaintAll();
+            this.repaint();
+        }
     }
 
     // A button pressed with its focus hands the focus to its partner, which
@@ -470,6 +523,8 @@ class Page {
             this.newDots.push(d);
         if (this.core.reached())
             this.stopHere();
+        if (this.phasesOn)
+            this.damage.push(...this.picture.addMarks(this.core.newMarks()));
     }
 
     // The steps that are due but wait for the next frame are made now, so
@@ -514,11 +569,105 @@ class Page {
     }
 
     private followScreen(): void {
-        const ratio = Picture.ratioFor(window.devicePixelRatio || 1);
-        if (ratio !== this.picture.devicePixelRatio()) {
-            this.picture.setRatio(ratio, this.core.allDots());
-            this.repaintAll();
-        }
+        const screen = this.screenForTests || Picture.ratioFor(window.devicePixelRatio || 1);
+        if (screen !== this.picture.devicePixelRatio() || screen * this.zoom !== this.picture.pictureRatio())
+            this.showRatio();
+    }
+
+    // The picture at the screen's ratio and the zoom, once its pictures are
+    // there; the one shown till then stays.
+    private showRatio(): Promise<void> {
+        const screen = this.screenForTests || Picture.ratioFor(window.devicePixelRatio || 1);
+        const ratio = screen * this.zoom;
+        if (ratio === this.ratioComing)
+            return this.ratioShown;
+        this.ratioComing = ratio;
+        const shown = Promise.all([this.picture.load(ratio), this.phasesOn ? phasePictures(document.documentElement.lang, screen, ratio) : null]).then(
+            ([, phases]) => {
+                if (this.ratioComing !== ratio)
+                    return;
+                this.ratioComing = 0;
+                this.picture.setRatio(screen, ratio, this.core.allDots());
+                if (phases && this.phasesOn)
+                    this.picture.setPhases(phases, this.core.allMarks());
+                this.followCentre();
+                this.repaintAll();
+                this.repaint();
+            },
+            () => {
+                this.ratioComing = 0;
+            },
+        );
+        this.ratioShown = shown;
+        return shown;
+    }
+
+    private laidOutFor(): void {
+        this.centre = { x: this.clientWidth() / 2, y: (this.clientHeight() - SB) / 2 };
+        this.laidOutInFullScreen = !!document.fullscreenElement;
+    }
+
+    private centred(): boolean {
+        return this.zoom !== 1 || !!document.fullscreenElement || this.laidOutInFullScreen;
+    }
+
+    // The CSS pixel of the scene's (0, 0): centred, the middle of the last
+    // layout's part in the middle of the client area above the status bar.
+    private offset(): { x: number; y: number } {
+        if (!this.centred())
+            return { x: 0, y: 0 };
+        const round = (x: number) => (x >= 0 ? Math.floor(x + 0.5) : -Math.floor(-x + 0.5));
+        return { x: round(this.cw / 2 - this.centre.x * this.zoom), y: round((this.ch - SB) / 2 - this.centre.y * this.zoom) };
+    }
+
+    // The part of the scene shown, in its pixels.
+    private shownScene(): Rect {
+        if (!this.centred())
+            return { left: 0, top: 0, width: this.clientWidth(), height: this.clientHeight() };
+        const o = this.offset();
+        const left = Math.floor(-o.x / this.zoom), top = Math.floor(-o.y / this.zoom);
+        return { left, top, width: Math.ceil((this.cw - o.x) / this.zoom) - left, height: Math.ceil((this.ch - o.y) / this.zoom) - top };
+    }
+
+    private placeLegend(): void {
+        const shown = this.shownScene();
+        this.picture.setLegend(shown.left + shown.width, shown.top, this.mondBox.checked);
+    }
+
+    // The picture where the centring puts it, and the legend with it.
+    private followCentre(): void {
+        const o = this.offset();
+        this.picture.setOffset(o.x, o.y, this.core.allDots());
+        this.placeLegend();
+        this.repaintAll();
+    }
+
+    // The scene's pixels the client area shows: at a zoom of 2, half as
+    // many, as the desktop lays the scene out for.
+    private clientWidth(): number {
+        return Math.trunc(this.cw / this.zoom);
+    }
+
+    private clientHeight(): number {
+        return Math.trunc(this.ch / this.zoom);
+    }
+
+    // One of the desktop's zooms further, within their bounds.
+    private zoomBy(steps: number): void {
+        const zooms = assets.zooms;
+        let at = 0;
+        while (at + 1 < zooms.length && zooms[at + 1] <= this.zoom)
+            ++at;
+        this.setZoom(zooms[Math.min(Math.max(at + steps, 0), zooms.length - 1)]);
+    }
+
+    private setZoom(zoom: number): void {
+        this.deliverDue();
+        this.zoom = zoom;
+        const zooms = assets.zooms;
+        this.setEnabled('MMgroesser', zoom < zooms[zooms.length - 1]);
+        this.setEnabled('MMkleiner', zoom > zooms[0]);
+        this.showRatio();
     }
 
     // Everything drawn afresh at the next paint.
@@ -537,8 +686,14 @@ class Page {
                 }
             });
             this.applyLesson(bodies, true);
+            // Under the marks, a new dot is drawn as a part of the picture,
+            // with the marks over it again.
+            if (this.picture.phasesShown())
+                for (const d of this.newDots)
+                    this.damage.push({ left: d.left, top: d.top, width: DotSize, height: DotSize });
+            else
+                this.picture.paintDots(this.newDots);
             this.picture.paint(bodies, this.damage);
-            this.picture.paintDots(this.newDots);
         } else {
             this.applyLesson(bodies, false);
             this.picture.paint(bodies);
@@ -587,6 +742,31 @@ class Page {
         if (this.running)
             return;
         this.step(1);
+        this.repaint();
+    }
+
+    // In full screen the client area takes the screen below the menu bar;
+    // the scene stays where it is until "neu" or a frame switch lays it out
+    // for the part shown, as in the desktop's window.
+    private followWindow(): void {
+        const full = !!document.fullscreenElement;
+        const cw = full ? Math.max(CW, window.innerWidth) : CW;
+        const ch = full ? Math.max(CH, window.innerHeight - MenuBarHeight) : CH;
+        this.form.querySelector('#MMvollbild')!.setAttribute('aria-checked', String(full));
+        if (cw === this.cw && ch === this.ch) {
+            this.followCentre();
+            this.repaint();
+            return;
+        }
+        this.deliverDue();
+        this.cw = cw;
+        this.ch = ch;
+        this.form.style.width = `${cw}px`;
+        place(this.client, 0, 0, cw, ch);
+        place(this.status, 0, ch - SB, cw, SB);
+        this.picture.setSize(cw, ch, this.core.allDots());
+        this.followCentre();
+        this.repaintAll();
         this.repaint();
     }
 
@@ -645,6 +825,7 @@ class Page {
         this.deliverDue();
         this.core.clearTrails();
         this.picture.clearDots();
+        this.picture.clearMarks();
         this.repaintAll();
         this.repaint();
         this.showLoopNote();
@@ -698,8 +879,9 @@ class Page {
     // must be drawn again for it: the resting Earth turns its lit half a
     // degree a step, the inset changes with each phase angle.
     private applyLesson(bodies: Body[], damage: boolean): void {
-        const want: Lesson = {};
-        const r = this.picture.devicePixelRatio();
+        // The pictures of ratio 1 or 2, whichever is nearer the picture's.
+        const r = Picture.ratioFor(this.picture.pictureRatio());
+        const want: Lesson = { ratio: r };
         if (this.dayNight || this.insetOn) {
             const phase = this.core.phase();
             if (this.dayNight) {
@@ -709,10 +891,17 @@ class Page {
                 if (this.frame === FrameErde)
                     want.arrow = this.lessonTable(`arrow-${r}`, () => this.lessonPictures.arrows(r))?.get(phase.sun);
             }
-            if (this.insetOn)
-                want.inset = this.lessonTable(`inset-${r}`, () => this.lessonPictures.insets(r))?.get(phase.angle);
+            const inset = this.insetOn ? this.lessonTable(`inset-${r}`, () => this.lessonPictures.insets(r))?.get(phase.angle) : undefined;
+            if (inset) {
+                // At the bottom left of what the window shows of the scene,
+                // wherever the picture is zoomed or centred to.
+                const shown = this.shownScene();
+                const left = shown.left + 10, top = shown.top + shown.height - SB - 10 - inset.height;
+                want.inset = left === inset.left && top === inset.top ? inset : { ...inset, left, top };
+            }
             // Ready for a picture taken away.
-            this.lessonTable(`note-${r}`, () => this.lessonPictures.note(r));
+            const n = Picture.ratioFor(this.picture.devicePixelRatio());
+            this.lessonTable(`note-${n}`, () => this.lessonPictures.note(n));
         }
         const old = this.shownLesson;
         if (damage) {
@@ -722,7 +911,8 @@ class Page {
                 this.damage.push(bodies[2]);
             if (old.arrow !== want.arrow)
                 this.damage.push(...(old.arrow ?? []), ...(want.arrow ?? []));
-            if (old.inset !== want.inset)
+            const same = (a?: Part, b?: Part) => a === b || (!!a && !!b && a.image === b.image && a.left === b.left && a.top === b.top);
+            if (!same(old.inset, want.inset))
                 this.damage.push(...[old.inset, want.inset].filter((p): p is Part => !!p));
         }
         this.shownLesson = want;
@@ -770,9 +960,50 @@ class Page {
     private async pictureNote(): Promise<Part | undefined> {
         if (!this.dayNight && !this.insetOn)
             return undefined;
-        const r = this.picture.devicePixelRatio();
+        // In the client area's pixels, as the status bar's place is.
+        const r = Picture.ratioFor(this.picture.devicePixelRatio());
         const name = `note-${r}`;
         return this.lessonTables.has(name) ? (this.lessonTables.get(name) as Part) : this.lessonPictures.note(r);
+    }
+
+    // The phases on the Moon's trail from the next step on, with their
+    // legend; their pictures are fetched when first shown.
+    private togglePhases(): void {
+        this.deliverDue();
+        this.phasesOn = !this.phasesOn;
+        this.form.querySelector('#MMphasen')!.setAttribute('aria-checked', String(this.phasesOn));
+        this.core.setPhases(this.phasesOn);
+        this.picture.setPhases(null);
+        this.repaintAll();
+        this.repaint();
+        if (!this.phasesOn) {
+            this.phasesShown = Promise.resolve(false);
+            return;
+        }
+        const ratio = this.picture.pictureRatio();
+        this.phasesShown = phasePictures(document.documentElement.lang, this.picture.devicePixelRatio(), ratio).then(
+            (pictures) => {
+                if (!this.phasesOn || this.picture.pictureRatio() !== ratio)
+                    return this.phasesOn;
+                this.deliverDue();
+                this.picture.setPhases(pictures, this.core.allMarks());
+                this.placeLegend();
+                this.repaintAll();
+                this.repaint();
+                return true;
+            },
+            () => false,
+        );
+    }
+
+    private pathWindow: PathWindow | null = null;
+
+    private showPath(): void {
+        if (!this.pathWindow) {
+            this.pathWindow = new PathWindow(this.core, tr(pageTexts.closeText));
+            this.form.append(this.pathWindow.dialog);
+        }
+        this.pathWindow.show();
     }
 
     private showKeys(): void {
@@ -795,6 +1026,9 @@ class Page {
     // --- keys -----------------------------------------------------------------
 
     private key(event: KeyboardEvent): void {
+        // A dialog open takes the keys, as the desktop's modal ones do.
+        if (document.querySelector('dialog[open]'))
+            return;
         if (this.openMenu) {
             this.menuKey(event);
             return;
@@ -838,6 +1072,16 @@ class Page {
             return;
         }
         if (ctrl && !event.altKey) {
+            // Not the browser's own zoom: the picture's, as the desktop's.
+            const zoom = { '+': 1, '=': 1, '-': -1 }[event.key];
+            if (zoom || event.key === '0') {
+                event.preventDefault();
+                if (zoom)
+                    this.zoomBy(zoom);
+                else
+                    this.setZoom(1);
+                return;
+            }
             const command = { c: () => this.copyPicture(), s: () => this.savePicture(), p: () => this.printPicture() }[event.key.toLowerCase()];
             if (command) {
                 event.preventDefault();
@@ -928,17 +1172,17 @@ class Page {
 
     // --- the picture for a worksheet --------------------------------------------
 
-    private pictureName(): string {
+    private pictureName(suffix: string): string {
         const d = new Date();
         const two = (n: number) => String(n).padStart(2, '0');
         const frame = this.frame === FrameSonne ? tr('Sonne') : tr('Erde');
-        return `Selvaro-${frame}-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}.png`;
+        return `Selvaro-${frame}-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}${suffix}`;
     }
 
     private async pictureCanvas(): Promise<HTMLCanvasElement> {
         this.deliverDue();
         const note = this.dayNight || this.insetOn ? await this.pictureNote() : undefined;
-        return this.picture.taken(note);
+        return this.picture.taken(note, Picture.ratioFor(this.picture.devicePixelRatio()));
     }
 
     private async pictureBlob(): Promise<Blob> {
@@ -952,13 +1196,67 @@ class Page {
         void navigator.clipboard.write([new ClipboardItem({ 'image/png': this.pictureBlob() })]).catch(() => undefined);
     }
 
+    // As the desktop's save dialog offers it: a PNG of the picture's pixels,
+    // or an SVG of its shapes.
     private savePicture(): void {
-        void this.pictureBlob().then((blob) => {
-            const a = element('a', { href: URL.createObjectURL(blob), download: this.pictureName() });
-            document.body.append(a);
-            a.click();
-            a.remove();
-            setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+        let dialog = document.getElementById('SaveDialog') as HTMLDialogElement | null;
+        if (!dialog) {
+            const png = element('button', { class: 'button', id: 'SavePng', autofocus: '' }, [tr(pageTexts.savePngText)]);
+            const svg = element('button', { class: 'button', id: 'SaveSvg' }, [tr(pageTexts.saveSvgText)]);
+            const cancel = element('button', { class: 'button', id: 'SaveCancel' }, [tr(pageTexts.cancelText)]);
+            dialog = element('dialog', { id: 'SaveDialog', 'aria-labelledby': 'SaveTitle' }, [
+                element('h2', { id: 'SaveTitle' }, [tr('Bild speichern')]),
+                element('p', { class: 'choices' }, [png, ' ', svg, ' ', cancel]),
+            ]);
+            const chosen = (save: () => void) => () => {
+                dialog!.close();
+                save();
+            };
+            png.addEventListener('click', chosen(() => this.savePng()));
+            svg.addEventListener('click', chosen(() => this.saveSvg()));
+            cancel.addEventListener('click', () => dialog!.close());
+            this.form.append(dialog);
+        }
+        if (!dialog.open)
+            dialog.showModal();
+    }
+
+    private download(blob: Blob, name: string): void {
+        const a = element('a', { href: URL.createObjectURL(blob), download: name });
+        document.body.append(a);
+        a.click();
+        a.remove();
+        setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    }
+
+    private savePng(): void {
+        void this.pictureBlob().then((blob) => this.download(blob, this.pictureName('.png')));
+    }
+
+    private saveSvg(): void {
+        const name = this.pictureName('.svg');
+        this.download(new Blob([this.svg(name.slice(0, -4))], { type: 'image/svg+xml' }), name);
+    }
+
+    // The picture as the desktop writes it as SVG, titled so.
+    private svg(title: string): string {
+        this.deliverDue();
+        const ratio = this.picture.pictureRatio();
+        const overlay = this.picture.vectorOverlay();
+        const embedded = (p: { width: number; height: number; svg?: string }) => ({ width: p.width, height: p.height, svg: p.svg || '' });
+        return svgText({
+            title,
+            width: this.cw,
+            height: this.ch,
+            zoom: ratio / this.picture.devicePixelRatio(),
+            ratio,
+            offset: this.offset(),
+            bodies: this.core.bodies(),
+            logo: assets.logo,
+            dots: this.core.allDots(),
+            marks: overlay.marks,
+            markPictures: overlay.markPictures && overlay.markPictures.map(embedded),
+            legend: overlay.legend && { ...overlay.legend, picture: embedded(overlay.legend.picture) },
         });
     }
 
@@ -987,11 +1285,16 @@ class Page {
             bodies: () => this.core.bodies(),
             allDots: (): Dot[] => this.core.allDots(),
             ratio: () => this.picture.devicePixelRatio(),
+            pictureRatio: () => this.picture.pictureRatio(),
+            // The screen's ratio the picture follows, as if the page were on
+            // a screen of it; with the picture shown at it.
             setRatio: (r: number) => {
-                this.picture.setRatio(r, this.core.allDots());
-                this.repaintAll();
-                this.repaint();
+                this.screenForTests = r;
+                return this.showRatio();
             },
+            // With the zoom's pictures shown.
+            zoomed: () => this.ratioShown,
+            zoom: () => this.zoom,
             // With ?clock=manual: the clock moves to t milliseconds and a
             // display frame comes.
             advance: (t: number) => {
@@ -1021,6 +1324,7 @@ class Page {
             layout: (cw: number, ch: number) => {
                 this.core.reset(cw, ch, SB, this.frame);
                 this.picture.clearDots();
+                this.picture.clearMarks();
                 this.repaintAll();
                 this.repaint();
             },
@@ -1033,8 +1337,50 @@ class Page {
                     await Promise.all(this.lessonLoads.values());
             },
             seeking: () => this.core.seeking(),
+            svg: (title: string) => this.svg(title),
+            clientSize: () => [this.cw, this.ch],
+            offset: () => this.offset(),
+            // Whether the phase marks are shown, once their pictures are
+            // there.
+            phasesShown: () => this.phasesShown,
         };
     }
+}
+
+// The phase marks' pictures in the page's language: inside the single file,
+// else fetched beside the page when first asked for, as they are as large
+// as the rest of the page.
+// What the page draws beyond the pictures every start needs: those of the
+// other ratios, and the phase marks' of each ratio in the page's language.
+// Inside the single file, else fetched beside the page when first asked
+// for, as together they are many times the rest of the page.
+const parsed = new Map<string, { [key: string]: unknown }>();
+function fetched<T>(inline: string, name: string, key: string): Promise<T> {
+    if (inline) {
+        if (!parsed.has(inline))
+            parsed.set(inline, JSON.parse(inline));
+        return Promise.resolve(parsed.get(inline)![key] as T);
+    }
+    return fetch(name).then((r) => (r.ok ? r.json() : Promise.reject(new Error(r.statusText))));
+}
+
+function spriteSources(key: string): Promise<SpriteSources> {
+    const start = (assets as unknown as { [key: string]: SpriteSources | undefined })[key];
+    return start ? Promise.resolve(start) : fetched(SELVARO_PICTURES, `selvaro-bild-${key}.json`, key);
+}
+
+// The legend's text is the window's on a screen of that ratio.
+const phases: { [key: string]: ReturnType<typeof loadPhasePictures> } = {};
+const phaseAliases: { [key: string]: string } = JSON.parse(SELVARO_PHASE_ALIASES);
+function phasePictures(language: string, screen: number, ratio: number): ReturnType<typeof loadPhasePictures> {
+    const asked = `${language}-${screen}-${ratioKey(ratio)}`;
+    const key = phaseAliases[asked] || asked;
+    if (!phases[key]) {
+        const loading = fetched<Parameters<typeof loadPhasePictures>[0]>(SELVARO_PHASES, `selvaro-phasen-${key}.json`, key).then(loadPhasePictures);
+        loading.catch(() => delete phases[key]);
+        phases[key] = loading;
+    }
+    return phases[key];
 }
 
 function fail(text: string): void {
@@ -1057,7 +1403,7 @@ async function main(): Promise<void> {
         fail(tr(pageTexts.loadFailedText));
         return;
     }
-    const picture = await Picture.create(CW, CH);
+    const picture = await Picture.create(CW, CH, assets.logo, spriteSources);
     const page = new Page(core, picture);
     document.body.replaceChildren(page.form);
     if (unknown) {

@@ -11,6 +11,9 @@ module.exports = {
     endedText: QT_TRANSLATE_NOOP('WebPage', 'Selvaro ist beendet. Sie können diesen Tab jetzt schließen.'),
     noWasmText: QT_TRANSLATE_NOOP('WebPage', 'Dieser Browser kann Selvaro nicht ausführen: ihm fehlt WebAssembly.'),
     closeText: QT_TRANSLATE_NOOP('WebPage', 'Schließen'),
+    savePngText: QT_TRANSLATE_NOOP('WebPage', 'Als PNG-Bild'),
+    saveSvgText: QT_TRANSLATE_NOOP('WebPage', 'Als SVG-Grafik'),
+    cancelText: QT_TRANSLATE_NOOP('WebPage', 'Abbrechen'),
     loadFailedText: QT_TRANSLATE_NOOP('WebPage',
         'Selvaro konnte nicht geladen werden: die Datei selvaro_core.wasm fehlt oder ist beschädigt.'),
 };

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client area's picture on a canvas: the cream ground, the Earth, the
-// Sun and the Moon, the logo, and the trail dots over them, each drawn from
-// the image the desktop's own painter made of it, at a pixel ratio of 1 or
-// 2, on whole device pixels, so the canvas holds the desktop's very pixels.
-import assets from 'selvaro-assets';
-import type { Body, Dot } from './core';
+// Sun and the Moon, the logo, the trail dots over them, and the phase marks
+// with their legend, each drawn from the image the desktop's own painter
+// made of it at the picture's pixel ratio (the zoom times the screen's
+// ratio of 1 or 2), on whole device pixels where the window puts it, so the
+// canvas holds the desktop's very pixels.
+import type { Body, Dot, Mark } from './core';
 import type { Part } from './lesson';
 
 export const Cream = '#fffbf0';
@@ -15,33 +16,119 @@ export interface Rect {
     width: number;
     height: number;
 }
-// Image1's place, kept when the window is resized.
-const LogoLeft = 750;
-const LogoTop = 495;
 
-type Sprites = { [name: string]: HTMLImageElement };
+// The pictures of one pixel ratio, by name, as data addresses: the bodies
+// for each fraction of a device pixel their corner may lie at
+// ("erde@0.25x0"), the dots by colour ("dot255") and the logo; a picture
+// with partly clear pixels as its colours and its alpha.
+export type SpriteSources = { [name: string]: string | { color: string; alpha: string } };
 
-// What the lesson adds: the Earth and the Moon lit from the Sun's side in
-// place of the plain bodies, and over everything the arrow of the sunlight
-// and the inset, each opaque on the ground it lies on.
+// What the lesson adds, in pictures made at one pixel ratio: the Earth and
+// the Moon lit from the Sun's side in place of the plain bodies, and over
+// everything the arrow of the sunlight and the inset, each opaque on the
+// ground it lies on. At the picture's own ratio they are the window's very
+// pixels; at another zoom the nearest ratio's, scaled.
 export interface Lesson {
+    ratio?: number;
     erde?: HTMLImageElement;
     mond?: HTMLImageElement;
     arrow?: Part[];
     inset?: Part;
 }
 
-function loadSprites(ratio: number): Promise<Sprites> {
-    const names = assets[String(ratio)];
+// Qt's qRound: halves away from zero.
+function qRound(x: number): number {
+    return x >= 0 ? Math.floor(x + 0.5) : -Math.floor(-x + 0.5);
+}
+
+// The key of a pixel ratio, as the desktop's tool writes it.
+export function ratioKey(ratio: number): string {
+    return String(ratio);
+}
+
+type Sprites = { [name: string]: HTMLImageElement | Translucent };
+
+// A picture with partly clear pixels, as the desktop's painter made it:
+// premultiplied colours and alpha, each four bytes a pixel as a canvas has
+// them.
+interface Translucent {
+    width: number;
+    height: number;
+    color: Uint8ClampedArray;
+    alpha: Uint8ClampedArray;
+    // The PNG the desktop's vector file embeds of it, where it is one.
+    svg?: string;
+}
+
+// The phase marks' pictures in one language: the four marks and the legend
+// with and without its note, at each pixel ratio.
+interface PhasePictures {
+    marks: { [ratio: string]: Translucent[] };
+    legends: { [state: string]: { width: number; height: number; [ratio: string]: Translucent | number } };
+}
+
+type Source = { color: string; alpha: string; svg?: string };
+type PhaseSources = {
+    marks: { [ratio: string]: Source[] };
+    legends: { [state: string]: { width: number; height: number } & { [ratio: string]: Source } };
+};
+
+function pixelsOf(address: string): Promise<{ width: number; height: number; data: Uint8ClampedArray }> {
+    return new Promise((resolve, reject) => {
+        const image = new Image();
+        image.onload = () => {
+            const c = document.createElement('canvas');
+            c.width = image.width;
+            c.height = image.height;
+            const ctx = c.getContext('2d', { willReadFrequently: true })!;
+            ctx.drawImage(image, 0, 0);
+            resolve({ width: image.width, height: image.height, data: ctx.getImageData(0, 0, image.width, image.height).data });
+        };
+        image.onerror = () => reject(new Error('phase picture'));
+        image.src = address;
+    });
+}
+
+async function translucent(source: Source): Promise<Translucent> {
+    const [color, alpha] = await Promise.all([pixelsOf(source.color), pixelsOf(source.alpha)]);
+    return { width: color.width, height: color.height, color: color.data, alpha: alpha.data, svg: source.svg };
+}
+
+export async function loadPhasePictures(sources: PhaseSources): Promise<PhasePictures> {
+    const marks: PhasePictures['marks'] = {};
+    for (const [ratio, list] of Object.entries(sources.marks))
+        marks[ratio] = await Promise.all(list.map(translucent));
+    const legends: PhasePictures['legends'] = {};
+    for (const [state, legend] of Object.entries(sources.legends)) {
+        const pictures: PhasePictures['legends'][string] = { width: legend.width, height: legend.height };
+        for (const [key, value] of Object.entries(legend))
+            if (typeof value === 'object')
+                pictures[key] = await translucent(value);
+        legends[state] = pictures;
+    }
+    return { marks, legends };
+}
+
+// Qt's product of a colour channel and an alpha, each of 8 bits, as its
+// raster engine works it out.
+function byteMul(x: number, a: number): number {
+    const t = x * a;
+    return ((t + (t >> 8) + 0x80) >> 8) & 0xff;
+}
+// The frame of a phase mark about its centre.
+const MarkReach = 6;
+
+function loadSprites(names: SpriteSources): Promise<Sprites> {
     return Promise.all(
-        Object.entries(names).map(
-            ([name, address]) =>
-                new Promise<[string, HTMLImageElement]>((resolve, reject) => {
-                    const image = new Image();
-                    image.onload = () => resolve([name, image]);
-                    image.onerror = () => reject(new Error(name));
-                    image.src = address;
-                }),
+        Object.entries(names).map(([name, address]) =>
+            typeof address === 'object'
+                ? translucent(address).then((t): [string, Translucent] => [name, t])
+                : new Promise<[string, HTMLImageElement]>((resolve, reject) => {
+                      const image = new Image();
+                      image.onload = () => resolve([name, image]);
+                      image.onerror = () => reject(new Error(name));
+                      image.src = address;
+                  }),
         ),
     ).then((entries) => Object.fromEntries(entries));
 }
@@ -49,29 +136,91 @@ function loadSprites(ratio: number): Promise<Sprites> {
 export class Picture {
     readonly canvas: HTMLCanvasElement;
     private context: CanvasRenderingContext2D;
-    // The dots, drawn once when they are made, in their order.
+    // The dots, drawn once when they are made, in their order, over the
+    // part of the scene the canvas shows.
     private dots: HTMLCanvasElement;
     private dotsContext: CanvasRenderingContext2D;
+    // Device pixels to a CSS pixel of the canvas, and to a pixel of the
+    // scene: the zoom times the first.
+    private screen = 1;
     private ratio = 1;
-    private sprites: { [ratio: number]: Sprites } = {};
+    // The device pixel of the scene's (0, 0): the window centres the picture
+    // when it is zoomed or in full screen.
+    private ox = 0;
+    private oy = 0;
+    private sprites: { [ratio: string]: Promise<Sprites> } = {};
+    private loaded: { [ratio: string]: Sprites } = {};
+    private shown!: Sprites;
+    // The phase marks over the picture, and their legend; none until the
+    // pictures are there.
+    private phases: PhasePictures | null = null;
+    private marks: Mark[] = [];
+    private legend: { left: number; top: number; state: string } | null = null;
     private lesson: Lesson = {};
 
-    private constructor(readonly width: number, readonly height: number) {
+    // sources gives a ratio's pictures; those of ratios 1 and 2 are loaded
+    // at once, the others when first asked for.
+    private constructor(
+        private width: number,
+        private height: number,
+        private readonly logo: { left: number; top: number },
+        private readonly sources: (key: string) => Promise<SpriteSources>,
+    ) {
         this.canvas = document.createElement('canvas');
         this.context = this.canvas.getContext('2d', { alpha: false })!;
         this.dots = document.createElement('canvas');
         this.dotsContext = this.dots.getContext('2d')!;
     }
 
-    static async create(width: number, height: number): Promise<Picture> {
-        const p = new Picture(width, height);
-        const [one, two] = await Promise.all([loadSprites(1), loadSprites(2)]);
-        p.sprites = { 1: one, 2: two };
-        p.setRatio(1);
+    static async create(
+        width: number,
+        height: number,
+        logo: { left: number; top: number },
+        sources: (key: string) => Promise<SpriteSources>,
+    ): Promise<Picture> {
+        const p = new Picture(width, height, logo, sources);
+        await Promise.all([p.load(1), p.load(2)]);
+        p.setRatio(1, 1);
         return p;
     }
 
+    // A ratio's pictures, loaded once.
+    load(ratio: number): Promise<Sprites> {
+        const key = ratioKey(ratio);
+        if (!this.sprites[key]) {
+            const loading = this.sources(key)
+                .then(loadSprites)
+                .then((sprites) => (this.loaded[key] = sprites));
+            loading.catch(() => delete this.sprites[key]);
+            this.sprites[key] = loading;
+        }
+        return this.sprites[key];
+    }
+
     devicePixelRatio(): number {
+        return this.screen;
+    }
+
+    // Where the scene's (0, 0) lies, in whole CSS pixels; the dots are drawn
+    // afresh for it.
+    setOffset(x: number, y: number, allDots: Dot[]): void {
+        if (x * this.screen === this.ox && y * this.screen === this.oy)
+            return;
+        this.ox = x * this.screen;
+        this.oy = y * this.screen;
+        this.clearDots();
+        this.addDots(allDots);
+    }
+
+    // The client area's size in CSS pixels, which full screen changes: the
+    // picture is drawn afresh at it.
+    setSize(width: number, height: number, allDots: Dot[]): void {
+        this.width = width;
+        this.height = height;
+        this.setRatio(this.screen, this.ratio, allDots);
+    }
+
+    pictureRatio(): number {
         return this.ratio;
     }
 
@@ -80,12 +229,19 @@ export class Picture {
         return screenRatio >= 1.5 ? 2 : 1;
     }
 
-    // A new ratio draws the dots afresh.
-    setRatio(ratio: number, allDots: Dot[] = []): void {
+    // A new ratio, whose pictures load() has loaded, draws the dots afresh,
+    // and the phase marks go until their pictures of that ratio are set.
+    setRatio(screen: number, ratio: number, allDots: Dot[] = []): void {
+        this.shown = this.loaded[ratioKey(ratio)];
+        if (ratio !== this.ratio)
+            this.phases = null;
+        this.ox = (this.ox / this.screen) * screen;
+        this.oy = (this.oy / this.screen) * screen;
+        this.screen = screen;
         this.ratio = ratio;
         for (const c of [this.canvas, this.dots]) {
-            c.width = this.width * ratio;
-            c.height = this.height * ratio;
+            c.width = this.width * screen;
+            c.height = this.height * screen;
         }
         this.canvas.style.width = `${this.width}px`;
         this.canvas.style.height = `${this.height}px`;
@@ -99,33 +255,36 @@ export class Picture {
         this.dotsContext.clearRect(0, 0, this.dots.width, this.dots.height);
     }
 
-    addDots(dots: Dot[]): void {
-        const s = this.sprites[this.ratio];
+    // Each dot where the window's trail layer puts it: on the device pixel
+    // nearest its corner.
+    private drawDots(ctx: CanvasRenderingContext2D, dots: Dot[]): void {
+        const r = this.ratio;
         for (const d of dots)
-            this.dotsContext.drawImage(s[`dot${d.color}`], d.left * this.ratio, d.top * this.ratio);
+            ctx.drawImage(this.shown[`dot${d.color}`] as HTMLImageElement, this.ox + qRound(d.left * r), this.oy + qRound(d.top * r));
     }
 
-    setLesson(lesson: Lesson): void {
-        this.lesson = lesson;
+    addDots(dots: Dot[]): void {
+        this.drawDots(this.dotsContext, dots);
     }
 
     // New dots straight onto the picture, above everything but the lesson's
     // arrow and inset, which are drawn again where a dot falls under them.
     paintDots(dots: Dot[]): void {
-        const s = this.sprites[this.ratio];
-        const r = this.ratio;
+        this.drawDots(this.context, dots);
         const over = this.overParts();
+        if (!over.length)
+            return;
+        const r = this.ratio;
         for (const d of dots) {
-            const image = s[`dot${d.color}`];
-            this.context.drawImage(image, d.left * r, d.top * r);
-            const w = image.width / r, h = image.height / r;
-            for (const p of over) {
-                const l = Math.max(p.left, d.left), t = Math.max(p.top, d.top);
-                const w2 = Math.min(p.left + p.width, d.left + w) - l, h2 = Math.min(p.top + p.height, d.top + h) - t;
-                if (w2 > 0 && h2 > 0)
-                    this.context.drawImage(p.image, (l - p.left) * r, (t - p.top) * r, w2 * r, h2 * r, l * r, t * r, w2 * r, h2 * r);
-            }
+            const dot = this.shown[`dot${d.color}`] as HTMLImageElement;
+            const x = this.ox + qRound(d.left * r), y = this.oy + qRound(d.top * r);
+            for (const p of over)
+                this.paintPart(p, x, y, x + dot.width, y + dot.height);
         }
+    }
+
+    setLesson(lesson: Lesson): void {
+        this.lesson = lesson;
     }
 
     // What lies over everything, in its order.
@@ -133,9 +292,35 @@ export class Picture {
         return [...(this.lesson.arrow ?? []), ...(this.lesson.inset ? [this.lesson.inset] : [])];
     }
 
+    // An image of the lesson covering the scene's rectangle, within the
+    // device rectangle from (x0, y0) to before (x1, y1).
+    private paintLessonImage(image: HTMLImageElement, rect: Rect, x0: number, y0: number, x1: number, y1: number): void {
+        const r = this.ratio;
+        const ctx = this.context;
+        const x = this.ox + Math.floor(rect.left * r), y = this.oy + Math.floor(rect.top * r);
+        if (this.lesson.ratio === r) {
+            const l = Math.max(x0, x), t = Math.max(y0, y);
+            const w = Math.min(x1, x + image.width) - l, h = Math.min(y1, y + image.height) - t;
+            if (w > 0 && h > 0)
+                ctx.drawImage(image, l - x, t - y, w, h, l, t, w, h);
+            return;
+        }
+        const scale = r / (this.lesson.ratio ?? r);
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(x0, y0, x1 - x0, y1 - y0);
+        ctx.clip();
+        ctx.drawImage(image, x, y, image.width * scale, image.height * scale);
+        ctx.restore();
+    }
+
+    private paintPart(p: Part, x0: number, y0: number, x1: number, y1: number): void {
+        this.paintLessonImage(p.image, p, x0, y0, x1, y1);
+    }
+
     // The picture as a copy takes it away: with the line at its bottom edge
     // where the lesson has one.
-    taken(note?: Part): HTMLCanvasElement {
+    taken(note?: Part, noteRatio = 1): HTMLCanvasElement {
         if (!note)
             return this.canvas;
         const c = document.createElement('canvas');
@@ -144,52 +329,193 @@ export class Picture {
         const ctx = c.getContext('2d', { alpha: false })!;
         ctx.imageSmoothingEnabled = false;
         ctx.drawImage(this.canvas, 0, 0);
-        const r = this.ratio;
-        ctx.drawImage(note.image, note.left * r, note.top * r);
+        // In the client area's pixels, where the status bar stands in the
+        // window, whatever the zoom.
+        const s = this.screen;
+        if (noteRatio === s) {
+            ctx.drawImage(note.image, note.left * s, note.top * s);
+        } else {
+            const scale = s / noteRatio;
+            ctx.drawImage(note.image, note.left * s, note.top * s, note.image.width * scale, note.image.height * scale);
+        }
         return c;
     }
 
-    // The whole picture, or only the rectangles given (logical pixels): a
-    // frame at 1 ms changes the two moving bodies' places and their new
+    // The marks and the legend are shown with the pictures given, or not at
+    // all with null.
+    setPhases(pictures: PhasePictures | null, marks: Mark[] = []): void {
+        this.phases = pictures;
+        this.marks = marks.slice();
+    }
+
+    phasesShown(): boolean {
+        return this.phases !== null;
+    }
+
+    // The legend at the top right of the part of the scene shown (its right
+    // edge and top, in the scene's pixels), with the note while the Moon's
+    // trail is off.
+    setLegend(right: number, top: number, trailOn: boolean): void {
+        if (!this.phases)
+            return;
+        const state = trailOn ? 'on' : 'off';
+        this.legend = { left: right - 10 - this.phases.legends[state].width, top: top + 10, state };
+    }
+
+    legendRect(): Rect | null {
+        if (!this.phases || !this.legend)
+            return null;
+        const l = this.phases.legends[this.legend.state];
+        return { left: this.legend.left, top: this.legend.top, width: l.width, height: l.height };
+    }
+
+    // New marks, and where they lie.
+    addMarks(marks: Mark[]): Rect[] {
+        if (!this.phases)
+            return [];
+        const rects: Rect[] = [];
+        for (const m of marks) {
+            this.marks.push(m);
+            const left = Math.floor(m.x - MarkReach), top = Math.floor(m.y - MarkReach);
+            rects.push({ left, top, width: Math.ceil(m.x + MarkReach) - left, height: Math.ceil(m.y + MarkReach) - top });
+        }
+        return rects;
+    }
+
+    clearMarks(): void {
+        this.marks = [];
+    }
+
+    // What the phase marks add to a vector file: their pictures at this
+    // ratio as the desktop embeds them, the marks and the legend.
+    vectorOverlay(): { markPictures: Translucent[] | null; marks: Mark[]; legend: (Rect & { picture: Translucent }) | null } {
+        const key = ratioKey(this.ratio);
+        const legend = this.legendRect();
+        if (!this.phases)
+            return { markPictures: null, marks: [], legend: null };
+        return {
+            markPictures: this.phases.marks[key],
+            marks: this.marks,
+            legend: legend && { ...legend, picture: this.phases.legends[this.legend!.state][key] as Translucent },
+        };
+    }
+
+    // Each picture on the device pixel nearest its corner, as the window
+    // places it, blended over what is drawn within the device rectangle
+    // with the window's own arithmetic: a canvas's blending rounds
+    // otherwise.
+    private paintPhases(x0: number, y0: number, x1: number, y1: number): void {
+        if (!this.phases)
+            return;
+        const r = this.ratio;
+        const key = ratioKey(r);
+        const items: [number, number, Translucent][] = this.marks.map((m) => [
+            this.ox + Math.floor((m.x - MarkReach) * r + 0.5),
+            this.oy + Math.floor((m.y - MarkReach) * r + 0.5),
+            this.phases!.marks[key][m.phase],
+        ]);
+        if (this.legend) {
+            const l = this.legend;
+            items.push([
+                this.ox + Math.floor(l.left * r + 0.5),
+                this.oy + Math.floor(l.top * r + 0.5),
+                this.phases.legends[l.state][key] as Translucent,
+            ]);
+        }
+        for (const [x, y, picture] of items)
+            this.blend(picture, x, y, x0, y0, x1, y1);
+    }
+
+    // A picture with its corner at device pixel (x, y), over what is drawn
+    // within the device rectangle from (x0, y0) to before (x1, y1), with
+    // the window's own arithmetic: a canvas's blending rounds otherwise.
+    private blend(picture: Translucent, x: number, y: number, x0: number, y0: number, x1: number, y1: number): void {
+        const left = Math.max(x0, x), top = Math.max(y0, y);
+        const right = Math.min(x1, x + picture.width), bottom = Math.min(y1, y + picture.height);
+        if (right <= left || bottom <= top)
+            return;
+        const w = right - left, h = bottom - top;
+        const under = this.context.getImageData(left, top, w, h);
+        const d = under.data;
+        for (let row = 0; row < h; ++row) {
+            for (let col = 0; col < w; ++col) {
+                const s = ((top - y + row) * picture.width + (left - x + col)) * 4;
+                const a = picture.alpha[s];
+                if (a === 0)
+                    continue;
+                const i = (row * w + col) * 4;
+                for (let c = 0; c < 3; ++c)
+                    d[i + c] = a === 255 ? picture.color[s + c] : picture.color[s + c] + byteMul(d[i + c], 255 - a);
+            }
+        }
+        this.context.putImageData(under, left, top);
+    }
+
+    // The whole picture, or only the rectangles given (the scene's pixels):
+    // a frame at 1 ms changes the two moving bodies' places and their new
     // dots, a small part of the canvas. Each rectangle is drawn with
     // operations no larger than itself, as the browser redraws and composites
     // what an operation covers: the whole canvas drawn each frame cost half
     // as much again as a bare page's frame.
     paint(bodies: Body[], damage?: Rect[]): void {
         if (!damage) {
-            this.paintRect(bodies, { left: 0, top: 0, width: this.width, height: this.height });
+            this.paintDevice(bodies, 0, 0, this.canvas.width, this.canvas.height);
             return;
         }
+        const r = this.ratio;
         for (const d of damage)
-            this.paintRect(bodies, d);
+            this.paintDevice(
+                bodies,
+                this.ox + Math.floor(d.left * r),
+                this.oy + Math.floor(d.top * r),
+                this.ox + Math.ceil((d.left + d.width) * r),
+                this.oy + Math.ceil((d.top + d.height) * r),
+            );
     }
 
-    private paintRect(bodies: Body[], d: Rect): void {
+    // The device pixels from (x0, y0) to before (x1, y1).
+    private paintDevice(bodies: Body[], x0: number, y0: number, x1: number, y1: number): void {
         const r = this.ratio;
-        const s = this.sprites[r];
+        const s = this.shown;
         const ctx = this.context;
-        const left = Math.max(0, d.left), top = Math.max(0, d.top);
-        const right = Math.min(this.width, d.left + d.width), bottom = Math.min(this.height, d.top + d.height);
-        if (right <= left || bottom <= top)
+        x0 = Math.max(0, x0);
+        y0 = Math.max(0, y0);
+        x1 = Math.min(this.canvas.width, x1);
+        y1 = Math.min(this.canvas.height, y1);
+        if (x1 <= x0 || y1 <= y0)
             return;
         ctx.fillStyle = Cream;
-        ctx.fillRect(left * r, top * r, (right - left) * r, (bottom - top) * r);
-        // The part of an image at (x, y) that lies in the rectangle.
-        const part = (image: CanvasImageSource, x: number, y: number, w: number, h: number) => {
-            const l = Math.max(left, x), t = Math.max(top, y);
-            const w2 = Math.min(right, x + w) - l, h2 = Math.min(bottom, y + h) - t;
-            if (w2 > 0 && h2 > 0)
-                ctx.drawImage(image, (l - x) * r, (t - y) * r, w2 * r, h2 * r, l * r, t * r, w2 * r, h2 * r);
+        ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+        // The part of an image with its corner at device pixel (x, y) that
+        // lies in the rectangle.
+        const part = (image: HTMLImageElement | HTMLCanvasElement | Translucent, x: number, y: number) => {
+            if (!(image instanceof HTMLImageElement || image instanceof HTMLCanvasElement)) {
+                this.blend(image, x, y, x0, y0, x1, y1);
+                return;
+            }
+            const l = Math.max(x0, x), t = Math.max(y0, y);
+            const w = Math.min(x1, x + image.width) - l, h = Math.min(y1, y + image.height) - t;
+            if (w > 0 && h > 0)
+                ctx.drawImage(image, l - x, t - y, w, h, l, t, w, h);
         };
         const names = ['erde', 'sonne', 'mond'];
         const lit = [this.lesson.erde, undefined, this.lesson.mond];
         bodies.forEach((b, i) => {
-            if (b.visible)
-                part(lit[i] ?? s[names[i]], b.left, b.top, b.width, b.height);
+            if (!b.visible)
+                return;
+            const image = lit[i];
+            if (image) {
+                this.paintLessonImage(image, b, x0, y0, x1, y1);
+                return;
+            }
+            const x = b.left * r, y = b.top * r;
+            const left = Math.floor(x), top = Math.floor(y);
+            part(s[`${names[i]}@${x - left}x${y - top}`], this.ox + left, this.oy + top);
         });
-        part(s.logo, LogoLeft, LogoTop, 30, 30);
-        part(this.dots, 0, 0, this.width, this.height);
+        part(s.logo, this.ox + Math.floor(this.logo.left * r), this.oy + Math.floor(this.logo.top * r));
+        part(this.dots, 0, 0);
         for (const p of this.overParts())
-            part(p.image, p.left, p.top, p.width, p.height);
+            this.paintPart(p, x0, y0, x1, y1);
+        this.paintPhases(x0, y0, x1, y1);
     }
 }

@@ -34,10 +34,10 @@ export async function chromium() {
     const requests = [];
     const b = {
         name: 'Chromium',
-        async open(url, { offline = false, blockWasm = false, deviceScaleFactor = 1, ready } = {}) {
+        async open(url, { offline = false, blockWasm = false, deviceScaleFactor = 1, viewport = { width: 900, height: 700 }, touch = false, ready } = {}) {
             if (context)
                 await context.close();
-            context = await browser.newContext({ viewport: { width: 900, height: 700 }, deviceScaleFactor, offline, acceptDownloads: true });
+            context = await browser.newContext({ viewport, deviceScaleFactor, offline, acceptDownloads: true, hasTouch: touch });
             requests.length = 0;
             context.on('request', (r) => requests.push(r.url()));
             if (blockWasm)
@@ -59,8 +59,21 @@ export async function chromium() {
             await page.click(selector);
         },
         requests: () => requests.slice(),
-        async download(keys) {
-            const [download] = await Promise.all([page.waitForEvent('download'), b.keys(keys)]);
+        // A finger's tap, and a finger held at a point of an element for
+        // that long.
+        async tap(selector) {
+            await page.tap(selector);
+        },
+        async press(selector, x, y, ms) {
+            const box = await page.locator(selector).boundingBox();
+            const point = [{ x: box.x + x, y: box.y + y }];
+            const cdp = await context.newCDPSession(page);
+            await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+            await page.waitForTimeout(ms);
+            await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        },
+        async download(...keys) {
+            const [download] = await Promise.all([page.waitForEvent('download'), b.keys(...keys)]);
             const path = await download.path();
             return { name: download.suggestedFilename(), bytes: fs.readFileSync(path) };
         },

@@ -18,7 +18,7 @@ const dist = process.env.SELVARO_WEB_DIST;
 const refs = process.env.SELVARO_WEB_REFS;
 const engines = (process.env.SELVARO_BROWSERS || 'chromium,webkit').split(',').filter(Boolean);
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png' };
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png', '.json': 'application/json' };
 
 function serve(folder) {
     const server = http.createServer((request, response) => {
@@ -135,15 +135,25 @@ for (const engine of engines) {
             { name: 'the same at a pixel ratio of 2', ref: 'sonne-360-beide@2x.png', steps: 360, ratio: 2 },
             { name: 'the first step', ref: 'sonne-1-beide.png', steps: 1 },
             { name: 'the Earth under the Sun in a small layout', ref: 'klein-sonne-30-beide.png', steps: 30, layout: [146, 103] },
+            { name: 'the phase marks and their legend over a year', ref: 'sonne-400-beide-marken.png', steps: 400, marks: true },
+            { name: 'the same at a pixel ratio of 2', ref: 'sonne-400-beide-marken@2x.png', steps: 400, marks: true, ratio: 2 },
+            { name: 'the legend\'s note while the Moon\'s trail is off', ref: 'sonne-30-keine-marken.png', steps: 30, marks: true, trails: 'keine' },
         ];
         for (const p of pictures) {
             it(`draws the desktop's picture: ${p.name}`, async () => {
                 await b.open(`${base}/index.html?clock=manual`);
                 await b.click('#RGBezugssystem1');
-                await b.click('#CBMondspur');
-                await b.click('#CBErdspur');
+                if (p.trails !== 'keine') {
+                    await b.click('#CBMondspur');
+                    await b.click('#CBErdspur');
+                }
                 if (p.layout)
                     await b.js(([w, h]) => window.selvaro.layout(w, h), ...p.layout);
+                if (p.marks) {
+                    await b.keys('Alt+u');
+                    await b.js(() => document.getElementById('MMphasen').click());
+                    assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
+                }
                 await b.js(([n]) => window.selvaro.step(n), p.steps);
                 // A new ratio draws the dots afresh from the scene's store.
                 if (p.ratio)
@@ -165,6 +175,11 @@ for (const engine of engines) {
             { name: 'the inset alone, waning', ref: 'sonne-22-beide-blick.png', frame: 1, steps: 22, items: ['MMblick'] },
             { name: 'the arrow in frame "Erde"', ref: 'erde-100-mond-tagnacht.png', frame: 0, steps: 100, items: ['MMtagNacht'] },
             { name: 'the arrow and the inset at ratio 2', ref: 'erde-250-mond-tagnacht+blick@2x.png', frame: 0, steps: 250, items: ['MMtagNacht', 'MMblick'], ratio: 2 },
+            // Zoomed, the inset stays at the bottom left of what is shown.
+            // (Where a body lies under it, as the Sun does in frame "Sonne"
+            // at this zoom, the window lets it show through a little; the
+            // page's inset is opaque.)
+            { name: 'the inset at a zoom of 2', ref: 'erde-7-keine-blick-zoom2.png', frame: 0, steps: 7, items: ['MMblick'], zoomKeys: ['Control+=', 'Control+=', 'Control+='] },
         ];
         for (const p of lessonPictures) {
             it(`draws the lesson's pictures as the desktop does: ${p.name}`, async () => {
@@ -173,7 +188,8 @@ for (const engine of engines) {
                     await b.click('#RGBezugssystem1');
                     await b.click('#CBErdspur');
                 }
-                await b.click('#CBMondspur');
+                if (!p.zoomKeys)
+                    await b.click('#CBMondspur');
                 // Switched on before the steps: each step draws what changed.
                 for (const id of p.items)
                     await b.js(([i]) => document.getElementById(i).click(), id);
@@ -182,6 +198,11 @@ for (const engine of engines) {
                     await b.js(([k]) => window.selvaro.step(k), Math.min(7, p.steps - n));
                 if (p.ratio) {
                     await b.js(([r]) => window.selvaro.setRatio(r), p.ratio);
+                    await b.js(() => window.selvaro.lessonLoaded());
+                }
+                if (p.zoomKeys) {
+                    await b.keys(...p.zoomKeys);
+                    await b.js(() => window.selvaro.zoomed());
                     await b.js(() => window.selvaro.lessonLoaded());
                 }
                 const ref = dataUrl(path.join(refs, p.ref));
@@ -276,6 +297,100 @@ for (const engine of engines) {
             assert.equal(await note(), 'Warum Schleifen?');
             await b.js(() => document.getElementById('MMtagNacht').click());
             assert.equal(await note(), '');
+        });
+
+        // Each of the desktop's zooms by its keys, on screens of ratio 1 and
+        // 2, with the phase marks and without: the canvas keeps its size and
+        // shows the desktop's picture at that zoom, centred on the middle of
+        // the layout, as the window centres it.
+        const zooms = [
+            { zoom: 0.5, keys: ['Control+-', 'Control+-'] },
+            { zoom: 0.75, keys: ['Control+-'] },
+            { zoom: 1.25, keys: ['Control+='] },
+            { zoom: 1.5, keys: ['Control+=', 'Control+='] },
+            { zoom: 2, keys: ['Control+=', 'Control+=', 'Control+='] },
+            { zoom: 2, keys: ['Control+=', 'Control+=', 'Control+='], plain: true, ref: 'sonne-360-beide-zoom2.png' },
+            { zoom: 2.5, keys: Array(4).fill('Control+=') },
+            { zoom: 3, keys: Array(5).fill('Control+=') },
+            { zoom: 4, keys: Array(7).fill('Control+=') },
+            { zoom: 0.5, screen: 2, keys: ['Control+-', 'Control+-'] },
+            { zoom: 1.5, screen: 2, keys: ['Control+=', 'Control+='] },
+            { zoom: 4, screen: 2, keys: Array(6).fill('Control+=') },
+        ];
+        for (const z of zooms) {
+            it(`zooms to ${z.zoom * 100} % on a screen of ratio ${z.screen || 1} as the desktop does${z.plain ? ', without the marks' : ''}`, async () => {
+                await b.open(`${base}/index.html?clock=manual`);
+                await b.click('#RGBezugssystem1');
+                await b.click('#CBMondspur');
+                await b.click('#CBErdspur');
+                if (!z.plain) {
+                    await b.keys('Alt+u');
+                    await b.js(() => document.getElementById('MMphasen').click());
+                    assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
+                }
+                await b.js(([n]) => window.selvaro.step(n), z.plain ? 360 : 400);
+                if (z.screen)
+                    await b.js(([r]) => window.selvaro.setRatio(r), z.screen);
+                await b.keys(...z.keys);
+                await b.js(() => window.selvaro.zoomed());
+                assert.equal(await b.js(() => window.selvaro.zoom()), z.zoom);
+                const ref = z.ref || `sonne-400-beide-marken-zoom${z.zoom}${z.screen ? `@${z.screen}x` : ''}.png`;
+                const result = await b.js(compareInPage, dataUrl(path.join(refs, ref)));
+                assert.equal(result.error, undefined);
+                assert.deepEqual(result.canvas, [792 * (z.screen || 1), 554 * (z.screen || 1)]);
+                assert.equal(result.diffs, 0, JSON.stringify(result.first));
+            });
+        }
+
+        // The SVG the desktop writes for the same steps, byte for byte, titled
+        // with the file's name.
+        const vectors = [
+            { name: 'a year with both trails', ref: 'sonne-360-beide.svg', steps: 360 },
+            { name: 'the phase marks', ref: 'sonne-400-beide-marken.svg', steps: 400, marks: true },
+            { name: 'the phase marks at 125 %', ref: 'sonne-400-beide-marken-zoom1.25.svg', steps: 400, marks: true, keys: ['Control+='] },
+            { name: 'the phase marks at 75 % on a screen of ratio 2', ref: 'sonne-400-beide-marken-zoom0.75@2x.svg', steps: 400, marks: true, keys: ['Control+-'], screen: 2 },
+        ];
+        for (const v of vectors) {
+            it(`writes the desktop's SVG: ${v.name}`, async () => {
+                await b.open(`${base}/index.html?clock=manual`);
+                await b.click('#RGBezugssystem1');
+                await b.click('#CBMondspur');
+                await b.click('#CBErdspur');
+                if (v.marks) {
+                    await b.keys('Alt+u');
+                    await b.js(() => document.getElementById('MMphasen').click());
+                    assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
+                }
+                await b.js(([n]) => window.selvaro.step(n), v.steps);
+                if (v.screen)
+                    await b.js(([r]) => window.selvaro.setRatio(r), v.screen);
+                if (v.keys) {
+                    await b.keys(...v.keys);
+                    await b.js(() => window.selvaro.zoomed());
+                }
+                const title = v.ref.replace(/\.svg$/, '');
+                const written = await b.js(([t]) => window.selvaro.svg(t), title);
+                assert.equal(written, fs.readFileSync(path.join(refs, v.ref), 'utf8'));
+            });
+        }
+
+        it('keeps the zoom within its bounds and comes back with Ctrl+0', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            await b.keys(...Array(10).fill('Control+='));
+            assert.equal(await b.js(() => window.selvaro.zoom()), 4);
+            assert.equal(await b.js(() => document.getElementById('MMgroesser').disabled), true);
+            await b.keys(...Array(10).fill('Control+-'));
+            assert.equal(await b.js(() => window.selvaro.zoom()), 0.5);
+            assert.equal(await b.js(() => document.getElementById('MMkleiner').disabled), true);
+            // "neu" lays the scene out for the part the client area shows.
+            await b.keys('Alt+a', 'n');
+            const sun = await b.js(() => window.selvaro.bodies()[1]);
+            assert.equal(sun.left, Math.trunc((792 / 0.5 - sun.width) / 2));
+            assert.equal(sun.top, Math.trunc((554 / 0.5 - 19 - sun.height) / 2));
+            await b.keys('Control+0');
+            await b.js(() => window.selvaro.zoomed());
+            assert.equal(await b.js(() => window.selvaro.pictureRatio()), 1);
+            assert.equal(await b.js(() => document.getElementById('MMgroesser').disabled || document.getElementById('MMkleiner').disabled), false);
         });
 
         it('goes round the controls with Tab and presses them with Space', async () => {
@@ -378,6 +493,46 @@ for (const engine of engines) {
             assert.equal(await b.js(() => document.getElementById('KeysWindow').open), false);
         });
 
+        it('shows the Moon\'s path at any distance, from the scene\'s, with the desktop\'s slider', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            await b.keys('Alt+u');
+            await b.js(() => document.getElementById('MMmondbahn').click());
+            assert.equal(await b.js(() => document.getElementById('PathWindow').open), true);
+            assert.equal(await b.js(() => document.getElementById('PathTitle').textContent), 'Mondbahn bei jedem Abstand');
+            const label = () => b.js(() => document.getElementById('ShapeLabel').textContent);
+            // The slider starts at the program's distance; its keys go along it.
+            assert.equal(await focused(b), 'MondabstandSlider');
+            assert.equal(await label(), 'Abstand Erde–Mond = 0,30 × Abstand Sonne–Erde: Bahn mit Schleifen');
+            // The Moon's path in orange, the Earth's circle in blue.
+            const colours = () => b.js(() => {
+                const c = document.getElementById('PathView');
+                const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+                let orange = 0, blue = 0;
+                for (let i = 0; i < d.length; i += 4) {
+                    if (d[i] > 230 && d[i + 1] > 100 && d[i + 1] < 170 && d[i + 2] < 80)
+                        ++orange;
+                    if (d[i] < 60 && d[i + 1] < 60 && d[i + 2] > 200)
+                        ++blue;
+                }
+                return [orange, blue];
+            });
+            const [orange, blue] = await colours();
+            assert.ok(orange > 1000 && blue > 1000, `${orange} orange, ${blue} blue`);
+            await b.keys('End');
+            assert.equal(await label(), 'Abstand Erde–Mond = 0,0026 × Abstand Sonne–Erde: Bahn überall zur Sonne hin gekrümmt');
+            // The cusps' position gives exactly 1/13.
+            await b.js(() => {
+                const s = document.getElementById('MondabstandSlider');
+                s.value = '286';
+                s.dispatchEvent(new Event('input'));
+            });
+            assert.equal(await label(), 'Abstand Erde–Mond = 0,077 × Abstand Sonne–Erde: Bahn mit Spitzen');
+            await b.keys('ArrowRight');
+            assert.match(await label(), /^Abstand Erde–Mond = 0,07\d × Abstand Sonne–Erde: Bahn mit Wellen$/);
+            await b.keys('Escape');
+            assert.equal(await b.js(() => document.getElementById('PathWindow').open), false);
+        });
+
         it('counts the model\'s days and tells the speed in the status bar', async () => {
             await b.open(`${base}/index.html?clock=manual`);
             assert.equal(await b.js(() => document.getElementById('StatusBar').textContent), '');
@@ -415,6 +570,10 @@ for (const engine of engines) {
             await b.click('#RGBezugssystem1');
             await b.js(() => window.selvaro.step(30));
             assert.deepEqual((await bodies(b))[0], [288, 93]);
+            // The phase marks' pictures are inside it too.
+            await b.keys('Alt+u');
+            await b.js(() => document.getElementById('MMphasen').click());
+            assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
             if (b.requests)
                 assert.deepEqual(b.requests().filter((u) => !u.startsWith('file:') && !u.startsWith('data:') && !u.startsWith('blob:')), []);
         });
@@ -425,14 +584,105 @@ for (const engine of engines) {
                 assert.match(await b.js(() => document.querySelector('.failure')?.textContent ?? ''), /^Selvaro konnte nicht geladen werden/);
             });
 
+            it('answers a finger on every control, and a long press on the picture with its menu', async () => {
+                await b.open(`${base}/index.html?clock=manual`, { touch: true });
+                await b.tap('#RGBezugssystem1');
+                assert.equal(await b.js(() => document.getElementById('RGBezugssystem1').checked), true);
+                await b.tap('#CBMondspur');
+                await b.tap('#CBErdspur');
+                assert.deepEqual(await b.js(() => [document.getElementById('CBMondspur').checked, document.getElementById('CBErdspur').checked]), [true, true]);
+                await b.tap('#ButtonAnimStart');
+                assert.equal(await b.js(() => document.getElementById('ButtonAnimStop').disabled), false);
+                await b.tap('#ButtonAnimStop');
+                assert.equal(await b.js(() => document.getElementById('ButtonAnimStart').disabled), false);
+                // The menus open and their items act on a tap.
+                await b.tap('#MMUnterricht');
+                assert.equal(await b.js(() => !document.getElementById('MMeinSchritt').closest('.menu').hidden), true);
+                await b.tap('#MMeinSchritt');
+                assert.equal(await steps(b), 1);
+                await b.tap('#MMUnterricht');
+                await b.tap('#MMgroesser');
+                await b.js(() => window.selvaro.zoomed());
+                assert.equal(await b.js(() => window.selvaro.zoom()), 1.25);
+                await b.tap('#MMUnterricht');
+                await b.tap('#MMmondbahn');
+                assert.equal(await b.js(() => document.getElementById('PathWindow').open), true);
+                await b.tap('#PathWindow .button');
+                assert.equal(await b.js(() => document.getElementById('PathWindow').open), false);
+                // A short touch on the picture is no press; a long one is.
+                await b.press('#Image', 600, 400, 100);
+                assert.equal(await b.js(() => document.querySelector('.menu.context').hidden), true);
+                await b.press('#Image', 600, 400, 800);
+                assert.equal(await b.js(() => document.querySelector('.menu.context').hidden), false);
+            });
+
+            // A board's screen: full screen fills it, and the zoom with it,
+            // at the screen's own pixels.
+            for (const ratio of [1, 2]) {
+                it(`fills a 3840 x 2160 screen of ratio ${ratio} in full screen and at 400 %`, async () => {
+                    await b.open(`${base}/index.html?clock=manual`, { viewport: { width: 3840, height: 2160 }, deviceScaleFactor: ratio });
+                    await b.click('#RGBezugssystem1');
+                    await b.keys('F11');
+                    // Full screen comes a frame or so later.
+                    const clientWidth = (w) => b.js(([width]) => new Promise((resolve) => {
+                        const check = () => (window.selvaro.clientSize()[0] === width ? resolve() : setTimeout(check, 20));
+                        check();
+                    }), w);
+                    await clientWidth(3840);
+                    const [cw, ch] = await b.js(() => window.selvaro.clientSize());
+                    assert.deepEqual([cw, ch], [3840, 2160 - 23]);
+                    const canvas = () => b.js(() => {
+                        const c = document.getElementById('Image');
+                        const r = c.getBoundingClientRect();
+                        return [c.width, c.height, r.width, r.height];
+                    });
+                    assert.deepEqual(await canvas(), [3840 * ratio, ch * ratio, 3840, ch]);
+                    assert.equal(await b.js(() => document.getElementById('StatusBar').getBoundingClientRect().bottom), 2160);
+                    await b.keys(...Array(6).fill('Control+='));
+                    await b.js(() => window.selvaro.zoomed());
+                    assert.equal(await b.js(() => window.selvaro.pictureRatio()), 4 * ratio);
+                    // "neu" lays the scene out for the quarter shown: the Sun
+                    // in the middle of the screen, drawn at 4 times its ratio.
+                    await b.keys('Alt+a', 'n');
+                    const sun = await b.js(() => window.selvaro.bodies()[1]);
+                    assert.equal(sun.left, Math.trunc((3840 / 4 - sun.width) / 2));
+                    assert.deepEqual(await canvas(), [3840 * ratio, ch * ratio, 3840, ch]);
+                    // Centred, the scene's (0, 0) lies where the page says,
+                    // on a whole CSS pixel.
+                    const offset = await b.js(() => window.selvaro.offset());
+                    const row = await b.js(([s, r, o]) => {
+                        const y = o.y * (r / 4) + Math.floor((s.top + s.height / 2) * r);
+                        return [...document.getElementById('Image').getContext('2d').getImageData(0, y, 3840 * (r / 4), 1).data];
+                    }, sun, 4 * ratio, offset);
+                    const r = 4 * ratio;
+                    const at = (x) => row.slice(4 * (offset.x * ratio + x), 4 * (offset.x * ratio + x) + 3).join(',');
+                    assert.equal(at(Math.floor((sun.left + sun.width / 2) * r)), '255,255,0');
+                    // The outline one scene pixel wide, r device pixels, at the
+                    // Sun's left edge; the ground before it.
+                    assert.equal(at(sun.left * r - 1), '255,251,240');
+                    for (let x = sun.left * r; x < (sun.left + 1) * r; ++x)
+                        assert.equal(at(x), '0,0,0', `device pixel ${x}`);
+                    assert.equal(at((sun.left + 1) * r), '255,255,0');
+                    await b.keys('F11');
+                    await clientWidth(792);
+                    assert.deepEqual(await b.js(() => window.selvaro.clientSize()), [792, 554]);
+                });
+            }
+
             it('saves the picture as the desktop does', async () => {
                 await b.open(`${base}/index.html?clock=manual`);
                 await b.click('#RGBezugssystem1');
                 await b.click('#CBMondspur');
                 await b.click('#CBErdspur');
                 await b.js(() => window.selvaro.step(360));
-                const file = await b.download('Control+s');
+                // "Bild speichern" offers PNG first, and SVG.
+                await b.keys('Control+s');
+                const file = await b.download('Enter');
                 assert.match(file.name, /^Selvaro-Sonne-\d{4}-\d\d-\d\d\.png$/);
+                await b.keys('Control+s');
+                const svg = await b.download('Tab', 'Enter');
+                assert.match(svg.name, /^Selvaro-Sonne-\d{4}-\d\d-\d\d\.svg$/);
+                assert.equal(svg.bytes.toString('utf8'), await b.js(([t]) => window.selvaro.svg(t), svg.name.replace(/\.svg$/, '')));
                 // The same pixels as the desktop's file; the bytes are each
                 // PNG encoder's own.
                 await b.js(() => window.selvaro.step(1));
@@ -460,7 +710,8 @@ for (const engine of engines) {
                 await b.js(() => document.getElementById('MMblick').click());
                 await b.js(() => window.selvaro.step(45));
                 await b.js(() => window.selvaro.lessonLoaded());
-                const file = await b.download('Control+s');
+                await b.keys('Control+s');
+                const file = await b.download('Enter');
                 const saved = `data:image/png;base64,${file.bytes.toString('base64')}`;
                 const result = await b.js(compareInPage, dataUrl(path.join(refs, 'sonne-45-beide-tagnacht+blick.png')), saved);
                 assert.deepEqual(result.canvas, result.picture);
