@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -79,6 +80,8 @@ class AnimationTimerTest : public QObject {
 private slots:
     void wakeUps_data();
     void wakeUps();
+    void aWakeOnEveryFrame_data();
+    void aWakeOnEveryFrame();
     void refreshRateChanges_data();
     void refreshRateChanges();
     void stopDeliversWhatWasDue();
@@ -98,6 +101,8 @@ void AnimationTimerTest::wakeUps_data()
     QTest::addColumn<int>("interval");
     QTest::addColumn<QList<int>>("wakeUps");
     QTest::addColumn<QList<int>>("steps");
+    // The first tick's timer, and the wait for the frame after the first
+    // wake.
     QTest::addColumn<QList<int>>("requests");
 
     // At a frame or longer, a late tick is one step and the next comes on
@@ -111,25 +116,26 @@ void AnimationTimerTest::wakeUps_data()
     QTest::newRow("17 ms, frozen 0.1 s") << 17 << QList<int>{100, 17} << QList<int>{1, 1} << only17;
     QTest::newRow("17 ms, on time") << 17 << QList<int>{17, 17, 17} << QList<int>{1, 1, 1} << only17;
     // Below a frame, the first step comes one interval after the start;
-    // from then on the system wakes the timer once a frame (17 ms at
-    // 60 Hz), and each wake makes every step due by then, so that 1 ms still
-    // makes a thousand steps a second.
-    const QList<int> paced1{1, 17}, paced5{5, 17}, paced8{8, 17}, paced16{16, 17};
-    QTest::newRow("1 ms, woken early") << 1 << QList<int>{0, 1} << QList<int>{0, 1} << paced1;
+    // from then on the system wakes the timer once a frame, on the frames of
+    // the display from the start (at 60 Hz 16.67, 33.33, 50 ms ...), and
+    // each wake makes every step due by then, so that 1 ms still makes a
+    // thousand steps a second.
+    QTest::newRow("1 ms, woken early") << 1 << QList<int>{0, 1} << QList<int>{0, 1} << QList<int>{1, 17};
     QTest::newRow("1 ms, a wake a frame")
-        << 1 << QList<int>{1, 16, 16, 17, 15, 16} << QList<int>{1, 16, 16, 17, 15, 16} << paced1;
+        << 1 << QList<int>{1, 16, 16, 17, 15, 16} << QList<int>{1, 16, 16, 17, 15, 16} << QList<int>{1, 16};
     QTest::newRow("1 ms, Qt drops ticks")
-        << 1 << QList<int>{1, 3, 1, 2, 1, 1} << QList<int>{1, 3, 1, 2, 1, 1} << paced1;
-    QTest::newRow("1 ms, a frame late") << 1 << QList<int>{16, 1} << QList<int>{16, 1} << paced1;
-    QTest::newRow("1 ms, two frames late") << 1 << QList<int>{1, 32, 16} << QList<int>{1, 32, 16} << paced1;
+        << 1 << QList<int>{1, 3, 1, 2, 1, 1} << QList<int>{1, 3, 1, 2, 1, 1} << QList<int>{1, 16};
+    QTest::newRow("1 ms, a frame late") << 1 << QList<int>{16, 1} << QList<int>{16, 1} << QList<int>{1, 1};
+    QTest::newRow("1 ms, two frames late") << 1 << QList<int>{1, 32, 16} << QList<int>{1, 32, 16} << QList<int>{1, 16};
     // After a stall, one frame of steps and no more.
-    QTest::newRow("1 ms, frozen 5 s") << 1 << QList<int>{5000, 1, 1} << QList<int>{16, 1, 1} << paced1;
+    QTest::newRow("1 ms, frozen 5 s") << 1 << QList<int>{5000, 1, 1} << QList<int>{16, 1, 1} << QList<int>{1, 17};
     QTest::newRow("1 ms, frozen 5 s while paced")
-        << 1 << QList<int>{1, 16, 5000, 16} << QList<int>{1, 16, 16, 16} << paced1;
-    QTest::newRow("5 ms, a wake a frame") << 5 << QList<int>{5, 16, 16, 16} << QList<int>{1, 3, 3, 3} << paced5;
-    QTest::newRow("5 ms, two ticks late") << 5 << QList<int>{15, 5} << QList<int>{3, 1} << paced5;
-    QTest::newRow("8 ms, frozen 1 s") << 8 << QList<int>{1000, 8} << QList<int>{2, 1} << paced8;
-    QTest::newRow("16 ms, a wake a frame") << 16 << QList<int>{16, 16, 16} << QList<int>{1, 1, 1} << paced16;
+        << 1 << QList<int>{1, 16, 5000, 16} << QList<int>{1, 16, 16, 16} << QList<int>{1, 16};
+    QTest::newRow("5 ms, a wake a frame")
+        << 5 << QList<int>{5, 16, 16, 16} << QList<int>{1, 3, 3, 3} << QList<int>{5, 12};
+    QTest::newRow("5 ms, two ticks late") << 5 << QList<int>{15, 5} << QList<int>{3, 1} << QList<int>{5, 2};
+    QTest::newRow("8 ms, frozen 1 s") << 8 << QList<int>{1000, 8} << QList<int>{2, 1} << QList<int>{8, 17};
+    QTest::newRow("16 ms, a wake a frame") << 16 << QList<int>{16, 16, 16} << QList<int>{1, 1, 1} << QList<int>{16, 1};
 }
 
 void AnimationTimerTest::wakeUps()
@@ -144,8 +150,64 @@ void AnimationTimerTest::wakeUps()
     for (int ms : wakeUps)
         delivered << t.manual.wakeAfter(ms);
     QCOMPARE(delivered, steps);
-    QCOMPARE(t.manual.requests, requests);
+    QCOMPARE(t.manual.requests.mid(0, 2), requests);
     QVERIFY(t.timer.isActive());
+}
+
+void AnimationTimerTest::aWakeOnEveryFrame_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<qreal>("rate");
+    QTest::newRow("1 ms, 60 Hz") << 1 << 60.0;
+    QTest::newRow("16 ms, 60 Hz") << 16 << 60.0;
+    QTest::newRow("1 ms, 59.94 Hz") << 1 << 60000.0 / 1001;
+    QTest::newRow("16 ms, 59.94 Hz") << 16 << 60000.0 / 1001;
+    QTest::newRow("1 ms, 144 Hz") << 1 << 144.0;
+    QTest::newRow("5 ms, 144 Hz") << 5 << 144.0;
+}
+
+// Woken when it asks, a little late as a system timer is, the timer wakes
+// once on every frame of the display and on no frame twice, so that the
+// screen shows as many pictures a second as it refreshes; each of them shows
+// a new step, two only where more steps than frames fall due.
+void AnimationTimerTest::aWakeOnEveryFrame()
+{
+    QFETCH(int, interval);
+    QFETCH(qreal, rate);
+    AnimationTimer timer;
+    ManualTimer t(timer);
+    t.rate = rate;
+    t.start(interval);
+    const qint64 start = t.nowNs;
+    const qint64 lateNs = 80'000;
+    t.wakeAfter(interval);
+    // The first frame's wake may come before the second step is due.
+    t.wakeAfter(t.requests.last());
+    const qint64 seconds = 10;
+    int wakes = 0, steps = 0, twice = 0, none = 0, missed = 0;
+    qint64 lastFrame = -1;
+    while (t.nowNs - start < seconds * 1'000'000'000) {
+        t.nowNs += lateNs;
+        const int made = t.wakeAfter(t.requests.last());
+        ++wakes;
+        steps += made;
+        none += made == 0;
+        const auto frame = qint64(std::floor(double(t.nowNs - start) * rate / 1e9));
+        if (lastFrame >= 0) {
+            twice += frame == lastFrame;
+            missed += int(std::max<qint64>(0, frame - lastFrame - 1));
+        }
+        lastFrame = frame;
+    }
+    QCOMPARE(twice, 0);
+    QCOMPARE(missed, 0);
+    QVERIFY2(qAbs(wakes - rate * seconds) <= 1, qPrintable(QStringLiteral("%1 wakes in %2 s").arg(wakes).arg(seconds)));
+    if (interval > 1) {
+        QCOMPARE(none, 0);
+        const int due = int((t.nowNs - start) / 1'000'000 / interval);
+        QVERIFY(steps < due);
+        QVERIFY(steps >= due - 2);
+    }
 }
 
 void AnimationTimerTest::refreshRateChanges_data()
@@ -156,7 +218,7 @@ void AnimationTimerTest::refreshRateChanges_data()
     // Every other wake this much late, the next as much early, as Qt's
     // precise timer keeps its phase.
     QTest::addColumn<int>("lateMs");
-    // The system timer's period at the new rate.
+    // The longest the system timer waits at the new rate.
     QTest::addColumn<int>("period");
 
     QTest::newRow("1 ms, 60 to 144 Hz") << 1 << 60.0 << 144.0 << 0 << 7;
@@ -201,10 +263,13 @@ void AnimationTimerTest::refreshRateChanges()
     if (QTest::currentTestFailed())
         return;
     t.rate = after;
+    const qsizetype asked = t.requests.size();
     run();
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(t.requests.last(), period);
+    const QList<int> waits = t.requests.mid(asked);
+    QVERIFY(!waits.isEmpty());
+    QVERIFY(*std::max_element(waits.begin(), waits.end()) <= period);
     QVERIFY(timer.isActive());
 }
 

@@ -75,6 +75,8 @@ private slots:
     void marksChangeNoDotAndNoBody();
     void followTheScene();
     void legendSaysWhenTheTrailIsOff();
+    void picturesWholeAtEveryZoom_data();
+    void picturesWholeAtEveryZoom();
 };
 
 void PhaseMarksTest::places_data()
@@ -209,6 +211,41 @@ void PhaseMarksTest::legendSaysWhenTheTrailIsOff()
     QVERIFY(g.activate());
     g->MMUnterricht->MMphasen->trigger();
     QCOMPARE(onScreen(*g.form), noted);
+}
+
+// How far a picture's coverage is from that of the picture at 100 %
+// scaled to its size: the mean difference of their alpha, 0 to 1.
+static double apartFromPlain(const QImage &zoomed, const QImage &plain)
+{
+    const QImage ref = plain.scaled(zoomed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0;
+    for (int y = 0; y < zoomed.height(); ++y)
+        for (int x = 0; x < zoomed.width(); ++x)
+            sum += std::abs(qAlpha(zoomed.pixel(x, y)) - qAlpha(ref.pixel(x, y)));
+    return sum / (255.0 * zoomed.width() * zoomed.height());
+}
+
+void PhaseMarksTest::picturesWholeAtEveryZoom_data()
+{
+    QTest::addColumn<qreal>("scale");
+    for (qreal scale : {0.5, 0.75, 1.25, 2.0})
+        QTest::addRow("%g", scale) << scale;
+}
+
+// A zoomed picture of a mark or of the legend is the whole of it at that
+// size, not a part of it at 100 % cut at the picture's edge.
+void PhaseMarksTest::picturesWholeAtEveryZoom()
+{
+    QFETCH(qreal, scale);
+    for (int phase = 0; phase < 4; ++phase) {
+        const double apart = apartFromPlain(PhaseMarks::markPicture(PhaseMarks::Phase(phase), scale),
+                                            PhaseMarks::markPicture(PhaseMarks::Phase(phase), 1.0));
+        QVERIFY2(apart < 0.15, qPrintable(QStringLiteral("mark %1: %2 apart").arg(phase).arg(apart)));
+    }
+    const QString note = QStringLiteral("keine Marken, solange die\nMond-Spur aus ist");
+    const QSizeF size = PhaseMarks::legendRect(QPointF(0, 0), note).size();
+    const double apart = apartFromPlain(PhaseMarks::legendPicture(size, note, scale), PhaseMarks::legendPicture(size, note, 1.0));
+    QVERIFY2(apart < 0.15, qPrintable(QStringLiteral("legend: %1 apart").arg(apart)));
 }
 
 QTEST_MAIN(PhaseMarksTest)

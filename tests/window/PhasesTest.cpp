@@ -57,6 +57,7 @@ private slots:
     void onlyTheFillIsSplit();
     void moonSeenFromTheEarth_data();
     void moonSeenFromTheEarth();
+    void insetKeepsToTheCorner();
     void litPartOfTheDisc_data();
     void litPartOfTheDisc();
     void runsToTheNextPhase_data();
@@ -246,6 +247,22 @@ void PhasesTest::moonSeenFromTheEarth()
     QCOMPARE(legend,
              (QStringList{"Neumond", "zunehmender Halbmond (erstes Viertel)", "Vollmond",
                           "abnehmender Halbmond (letztes Viertel)"}));
+}
+
+// The window made larger, and smaller again, the inset keeps to the bottom left
+// corner above the status bar, with no step made.
+void PhasesTest::insetKeepsToTheCorner()
+{
+    FormFixture f;
+    QVERIFY(f.shown());
+    f->MMUnterricht->MMblick->trigger();
+    for (const QSize size : {f->size() + QSize(200, 150), f->size() + QSize(60, 40)}) {
+        f->resize(size);
+        QTRY_COMPARE(f->size(), size);
+        const QRectF inset = f->ClientArea->painter().lesson().inset;
+        QCOMPARE(inset, f->lessonDisplay()->insetRect());
+        QCOMPARE(inset.bottom(), qreal(f->StatusBar->y() - 10));
+    }
 }
 
 void PhasesTest::litPartOfTheDisc_data()

@@ -119,18 +119,36 @@ void StackingTest::redrawKeepsTheOrderAcrossBothTrails()
 void StackingTest::randomRuns_data()
 {
     QTest::addColumn<std::uint64_t>("seed");
+    // Zoomed, the window paints the picture at the zoom's ratio straight
+    // into its pixels.
+    QTest::addColumn<qreal>("zoom");
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u})
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 1.0;
+    for (const qreal zoom : {1.25, 2.5, 4.0})
+        for (std::uint64_t seed : {7u, 8u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1 at %2 %").arg(seed).arg(zoom * 100))) << seed << zoom;
 }
 
 void StackingTest::randomRuns()
 {
     QFETCH(std::uint64_t, seed);
+    QFETCH(qreal, zoom);
     FormFixture f;
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f->ClientArea->setZoom(zoom);
     std::mt19937_64 rng(seed);
     Recorder r{f, {}};
+    // The dots of the zoomed picture at a ratio, as far as the client area
+    // shows them, the picture moved so that the scene's corner is the
+    // client area's (zoomed, it is centred).
+    const auto expected = [&](qreal ratio) {
+        f->ClientArea->setPan(f->ClientArea->pan() - f->ClientArea->offset());
+        const QSize size = f->ClientArea->size();
+        const QImage all
+            = dotsOnly(r.made, zoom == 1.0 ? size : (QSizeF(size) / zoom).toSize() + QSize(1, 1), ratio * zoom);
+        return all.copy(QRect(QPoint(0, 0), (QSizeF(size) * ratio).toSize()));
+    };
     const qreal dpr = f->devicePixelRatioF();
     const qreal ratios[] = {1, 1.5, 2};
     for (int action = 0; action < 60; ++action) {
@@ -163,8 +181,8 @@ void StackingTest::randomRuns()
         case 6: {
             // A picture at another ratio redraws the layer from the store.
             const qreal other = ratios[std::uniform_int_distribution<int>(0, 2)(rng)];
-            const QImage picture = rendered(f->ClientArea, other);
-            const QString difference = firstDifference(picture, dotsOnly(r.made, f->ClientArea->size(), other));
+            const QImage dots = expected(other);
+            const QString difference = firstDifference(rendered(f->ClientArea, other), dots);
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("at ratio %1: ").arg(other) + difference));
             break;
         }
@@ -174,8 +192,9 @@ void StackingTest::randomRuns()
         }
         if (action % 10 == 9) {
             QCoreApplication::processEvents();
-            const QString difference
-                = firstDifference(rendered(f->ClientArea, dpr), dotsOnly(r.made, f->ClientArea->size(), dpr));
+            const QImage dots = expected(dpr);
+            const QString difference = firstDifference(rendered(f->ClientArea, dpr), dots);
+
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after action %1: ").arg(action) + difference));
         }
     }

@@ -6,7 +6,10 @@
 #include "LessonMenu.h"
 #include "ScenePicture.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -30,6 +33,39 @@ QImage picture(QWidget *view, const QSize &size, qreal dpr)
     return image;
 }
 
+// What the window shows now, as its frames left it on the screen, without
+// the panels.
+QImage onScreen(TForm1 *form)
+{
+    QElapsedTimer late;
+    late.start();
+    while (form->ClientArea->pacer().framePending() && late.elapsed() < 2000)
+        QTest::qWait(2);
+    QCoreApplication::processEvents();
+    const QPoint origin = form->ClientArea->mapTo(form, QPoint(0, 0));
+    QImage shot = form->screen()->grabWindow(form->winId()).toImage().copy(QRect(origin, form->ClientArea->size()));
+    return shot.convertToFormat(QImage::Format_RGB32);
+}
+
+// The client area as the painter draws it, scaled, into a picture whose
+// pixels the view cannot take over, without the panels.
+QImage throughThePainter(SceneView *view)
+{
+    QImage image(view->size(), QImage::Format_RGBX8888);
+    image.fill(Qt::magenta);
+    view->render(&image, QPoint(), QRegion(view->rect()), QWidget::DrawWindowBackground);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The same pictures without what lies under the panels.
+void withoutThePanels(QImage &image, const SceneView *view)
+{
+    QPainter p(&image);
+    for (const QWidget *child : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            p.fillRect(child->geometry(), Qt::magenta);
+}
+
 // Frame "Sonne" after a hundred steps with both trails.
 void runAHundredSteps(FormFixture &f)
 {
@@ -45,6 +81,8 @@ class ZoomTest : public QObject {
 private slots:
     void zoomIsAPixelRatio_data();
     void zoomIsAPixelRatio();
+    void framesOnScreenAtEveryZoom_data();
+    void framesOnScreenAtEveryZoom();
     void zoomOut_data();
     void zoomOut();
     void zoomStaysInItsBounds();
@@ -98,6 +136,40 @@ void ZoomTest::zoomIsAPixelRatio()
     QCoreApplication::processEvents();
     QCOMPARE(f->ClientArea->size(), size);
     QCOMPARE(picture(f->ClientArea, size, 1), atOne);
+}
+
+void ZoomTest::framesOnScreenAtEveryZoom_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    for (const qreal zoom : SceneView::zooms())
+        if (zoom != 1.0)
+            QTest::addRow("%d%%", int(zoom * 100)) << zoom;
+}
+
+// Frame by frame, the steps painted only where they changed the picture,
+// the window shows at every zoom what the painter draws of the whole scene
+// at once, scaled, device pixel for device pixel: the bodies, the dots on
+// the ground and over the bodies, and the logo.
+void ZoomTest::framesOnScreenAtEveryZoom()
+{
+    QFETCH(qreal, zoom);
+    FormFixture f;
+    QVERIFY(f.activate());
+    f->ClientArea->setZoom(zoom);
+    // Laid out for the part the window shows, so that the bodies are in it.
+    f->MMneu->trigger();
+    f.sunWithBothTrails();
+    f.step(20);
+    onScreen(f.form.get());
+    for (int frame = 0; frame < 40; ++frame) {
+        f.step(1 + frame % 7);
+        onScreen(f.form.get());
+    }
+    QImage shown = onScreen(f.form.get());
+    QImage painted = throughThePainter(f->ClientArea);
+    withoutThePanels(shown, f->ClientArea);
+    withoutThePanels(painted, f->ClientArea);
+    QCOMPARE(shown, painted);
 }
 
 // Below 1, where Qt draws no pixel ratios, the bodies are where the zoom puts

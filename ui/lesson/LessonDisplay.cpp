@@ -4,29 +4,31 @@
 #include "Counter.h"
 #include "LessonMenu.h"
 #include "Translations.h"
-#include "USelvaro.h"
+#include "Scene.h"
+#include "SceneView.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QStatusBar>
 
 #include <algorithm>
+#include <utility>
 
-LessonDisplay::LessonDisplay(TForm1 *form, const LessonMenu *menu) : QObject(form), form_(form), menu_(menu)
+LessonDisplay::LessonDisplay(const selvaro::Scene &scene, const LessonMenu *menu, Window window, QObject *parent)
+    : QObject(parent), scene_(scene), menu_(menu), window_(std::move(window))
 {
     connect(menu_->MMzaehler, &QAction::toggled, this, &LessonDisplay::showCounter);
     connect(menu_->MMzaehler, &QAction::toggled, this, &LessonDisplay::showLoopNote);
     connect(menu_->MMphasen, &QAction::toggled, this, &LessonDisplay::showPhases);
     const auto lessonToggled = [this] {
         // The steps due before the click are drawn as they were.
-        form_->catchUp();
+        window_.catchUp();
         updateLesson();
-        form_->ClientArea->update();
+        window_.view->update();
         showLoopNote();
     };
     connect(menu_->MMtagNacht, &QAction::toggled, this, lessonToggled);
@@ -37,69 +39,83 @@ LessonDisplay::LessonDisplay(TForm1 *form, const LessonMenu *menu) : QObject(for
 
     counterUpdate_.setSingleShot(true);
     connect(&counterUpdate_, &QTimer::timeout, this, &LessonDisplay::showCounter);
-    const auto counterChanged = [this] {
-        if (menu_->MMzaehler->isChecked() && !counterUpdate_.isActive())
-            counterUpdate_.start(0);
-    };
-    // The step's marks follow the frame and the Moon's trail that the step
-    // had: a click makes the steps due before it first, with the controls
-    // already changed.
-    connect(form_, &TForm1::stepped, this, [this, counterChanged] {
-        counterChanged();
-        updateLesson();
-        if (target_ && target_->stepped(form_->scene())) {
-            target_.reset();
-            form_->stopHere();
-        }
-        if (menu_->MMphasen->isChecked()) {
-            const QRectF area = marks_.stepped(form_->scene());
-            if (!area.isEmpty())
-                form_->ClientArea->overlayChanged(area.toAlignedRect());
-        }
-    });
-    // The angles start afresh: the way to the phase is counted from there.
-    const auto restarted = [this] {
-        if (target_)
-            target_.emplace(target_->goal(), form_->scene());
-        updateLesson();
-        showLoopNote();
-    };
-    connect(form_, &TForm1::reset, this, [this, counterChanged, restarted] {
-        counterChanged();
-        marks_.clear();
-        marks_.start(form_->scene());
-        restarted();
-    });
-    // A frame switch leaves the marks made, as it leaves the trails.
-    connect(form_, &TForm1::laidOut, this, [this, counterChanged, restarted] {
-        marks_.start(form_->scene());
-        // The laps round the Earth are counted in frame "Erde" only.
-        counterChanged();
-        restarted();
-    });
-    connect(form_, &TForm1::trailsCleared, this, [this] {
-        marks_.clear();
-        if (menu_->MMphasen->isChecked())
-            form_->ClientArea->update();
-        showLoopNote();
-    });
-    connect(form_->ScrollBarGeschw, &QScrollBar::valueChanged, this, counterChanged);
-    connect(form_->CBMondspur, &QCheckBox::toggled, this, [this] {
-        showLoopNote();
-        if (!menu_->MMphasen->isChecked())
-            return;
-        // The legend with its note is larger than the one without.
-        const QRectF shown = shownScene();
-        const QPointF topRight(shown.right() - 10, shown.top() + 10);
-        const QRectF both = PhaseMarks::legendRect(topRight, trailOffNote()) | PhaseMarks::legendRect(topRight);
-        form_->ClientArea->overlayChanged(both.toAlignedRect());
-    });
-    // The zoom, the centring and the window's size move the inset and the
-    // arrow, which keep to the part of the scene in view.
-    connect(form_->ClientArea, &SceneView::zoomChanged, this, &LessonDisplay::updateLesson);
+    // The zoom and the centring move the inset and the arrow, which keep to
+    // the part of the scene in view; so does the window's size, which the
+    // window tells.
+    connect(window_.view, &SceneView::zoomChanged, this, &LessonDisplay::updateLesson);
 
-    form_->installEventFilter(this);
-    form_->ButtonAnimStart->installEventFilter(this);
+    window_.start->installEventFilter(this);
+}
+
+void LessonDisplay::counterChanged()
+{
+    if (menu_->MMzaehler->isChecked() && !counterUpdate_.isActive())
+        counterUpdate_.start(0);
+}
+
+// The step's marks follow the frame and the Moon's trail that the step had:
+// a click makes the steps due before it first, with the controls already
+// changed.
+void LessonDisplay::sceneStepped()
+{
+    counterChanged();
+    updateLesson();
+    if (target_ && target_->stepped(scene_)) {
+        target_.reset();
+        window_.stopHere();
+    }
+    if (menu_->MMphasen->isChecked()) {
+        const QRectF area = marks_.stepped(scene_);
+        if (!area.isEmpty())
+            window_.view->overlayChanged(area.toAlignedRect());
+    }
+}
+
+void LessonDisplay::restarted()
+{
+    if (target_)
+        target_.emplace(target_->goal(), scene_);
+    updateLesson();
+    showLoopNote();
+}
+
+void LessonDisplay::sceneReset()
+{
+    counterChanged();
+    marks_.clear();
+    marks_.start(scene_);
+    restarted();
+}
+
+// A frame switch leaves the marks made, as it leaves the trails.
+void LessonDisplay::sceneLaidOut()
+{
+    marks_.start(scene_);
+    // The laps round the Earth are counted in frame "Erde" only.
+    counterChanged();
+    restarted();
+}
+
+void LessonDisplay::trailsCleared()
+{
+    marks_.clear();
+    if (menu_->MMphasen->isChecked())
+        window_.view->update();
+    showLoopNote();
+}
+
+void LessonDisplay::speedChanged() { counterChanged(); }
+
+void LessonDisplay::moonTrailToggled()
+{
+    showLoopNote();
+    if (!menu_->MMphasen->isChecked())
+        return;
+    // The legend with its note is larger than the one without.
+    const QRectF shown = shownScene();
+    const QPointF topRight(shown.right() - 10, shown.top() + 10);
+    const QRectF both = PhaseMarks::legendRect(topRight, trailOffNote()) | PhaseMarks::legendRect(topRight);
+    window_.view->overlayChanged(both.toAlignedRect());
 }
 
 namespace {
@@ -121,11 +137,11 @@ void LessonDisplay::showCounter()
 {
     counterUpdate_.stop();
     if (menu_->MMzaehler->isChecked())
-        useLessonFont(form_->StatusBar);
+        useLessonFont(window_.statusBar);
     if (menu_->MMzaehler->isChecked())
-        form_->StatusBar->showMessage(counterText(steps(), form_->TimerAnimation->Interval(), form_->scene().Frame()));
+        window_.statusBar->showMessage(counterText(steps(), window_.interval(), scene_.Frame()));
     else
-        form_->StatusBar->clearMessage();
+        window_.statusBar->clearMessage();
 }
 
 // For a class: the days as days of the model, not as an animation's steps,
@@ -174,9 +190,9 @@ QString LessonDisplay::speedText(int intervalMs)
 void LessonDisplay::showPhases(bool on)
 {
     // The steps due before the click are made as they were, with or without.
-    form_->catchUp();
+    window_.catchUp();
     marks_.clear();
-    marks_.start(form_->scene());
+    marks_.start(scene_);
     if (on) {
         const auto live = [this](QPainter &p, const QRegion &region, qreal dpr) {
             marks_.paint(p, legendRect(), legendNote(), region, dpr);
@@ -187,19 +203,19 @@ void LessonDisplay::showPhases(bool on)
             return [marks = marks_, legend = legendRect(), note = legendNote()](
                        QPainter &p, const QRegion &region, qreal dpr) { marks.paint(p, legend, note, region, dpr); };
         };
-        form_->ClientArea->setOverlay(live, copy);
+        window_.view->setOverlay(live, copy);
     } else {
-        form_->ClientArea->setOverlay({}, {});
+        window_.view->setOverlay({}, {});
     }
 }
 
-std::uint64_t LessonDisplay::steps() const { return form_->scene().Schritte(); }
+std::uint64_t LessonDisplay::steps() const { return scene_.Schritte(); }
 
 QRectF LessonDisplay::shownScene() const
 {
-    if (!form_->ClientArea->centred())
-        return QRectF(0, 0, form_->ClientWidth(), form_->ClientHeight());
-    return QRectF(form_->ClientArea->visibleScene());
+    if (!window_.view->centred())
+        return QRectF(QPointF(0, 0), QSizeF(window_.clientSize()));
+    return QRectF(window_.view->visibleScene());
 }
 
 // At the top right of what the window shows of the scene, wherever the
@@ -212,7 +228,7 @@ QRectF LessonDisplay::legendRect() const
 
 // The marks follow the Moon's trail: without it the legend alone would show,
 // with no word of why nothing is marked.
-QString LessonDisplay::legendNote() const { return form_->CBMondspur->isChecked() ? QString() : trailOffNote(); }
+QString LessonDisplay::legendNote() const { return scene_.MondSpur() ? QString() : trailOffNote(); }
 
 QString LessonDisplay::trailOffNote() { return tr("keine Marken:\n„Mond-Spur“ ist aus"); }
 
@@ -221,13 +237,13 @@ QRectF LessonDisplay::insetRect() const
     // The bottom left corner, below the panels and clear of the orbits.
     const QRectF shown = shownScene();
     const QSizeF size(170, 128);
-    return QRectF(QPointF(shown.left() + 10, shown.bottom() - form_->StatusBar->height() - 10 - size.height()), size);
+    return QRectF(QPointF(shown.left() + 10, shown.bottom() - window_.statusBar->height() - 10 - size.height()), size);
 }
 
 ScenePainter::Lesson LessonDisplay::lesson() const
 {
     ScenePainter::Lesson l;
-    const selvaro::Scene &scene = form_->scene();
+    const selvaro::Scene &scene = scene_;
     const bool dayNight = menu_->MMtagNacht->isChecked(), inset = menu_->MMblick->isChecked();
     if (dayNight) {
         l.sunlight = selvaro::MoonPhase::sunDirection(scene);
@@ -236,7 +252,7 @@ ScenePainter::Lesson LessonDisplay::lesson() const
             const QRectF shown = shownScene();
             l.arrow = true;
             l.arrowCentre = QPointF(erde.Left + erde.Width / 2.0, erde.Top + erde.Height / 2.0);
-            l.arrowArea = shown.adjusted(0, 0, 0, -form_->StatusBar->height());
+            l.arrowArea = shown.adjusted(0, 0, 0, -window_.statusBar->height());
             l.arrowClear = scene.AbstandMond() + scene.Mond().Width + 4;
             l.arrowLabel = tr("Licht von\nder Sonne");
         }
@@ -261,7 +277,7 @@ ScenePainter::Lesson LessonDisplay::lesson() const
 
 void LessonDisplay::updateLesson()
 {
-    SceneView *view = form_->ClientArea;
+    SceneView *view = window_.view;
     const ScenePainter::Lesson before = view->painter().lesson();
     const QRectF arrowBefore = view->painter().arrowRect();
     const ScenePainter::Lesson now = lesson();
@@ -271,7 +287,7 @@ void LessonDisplay::updateLesson()
     QRectF changed = before.inset | now.inset | arrowBefore | view->painter().arrowRect();
     // The resting Earth turns its lit half a degree a step.
     if (before.sunlight != now.sunlight)
-        for (const selvaro::Body *b : {&form_->scene().Erde(), &form_->scene().Mond()})
+        for (const selvaro::Body *b : {&scene_.Erde(), &scene_.Mond()})
             changed |= QRectF(SceneView::rectOf(*b));
     if (!changed.isEmpty())
         view->overlayChanged(changed.toAlignedRect().adjusted(-1, -1, 1, 1));
@@ -286,10 +302,10 @@ std::optional<selvaro::PhaseTarget::Goal> LessonDisplay::seeking() const
 // it, as Stop does.
 void LessonDisplay::seek(selvaro::PhaseTarget::Goal goal)
 {
-    form_->catchUp();
-    target_.emplace(goal, form_->scene());
-    if (form_->ButtonAnimStart->isEnabled())
-        form_->ButtonAnimStart->click();
+    window_.catchUp();
+    target_.emplace(goal, scene_);
+    if (window_.start->isEnabled())
+        window_.start->click();
 }
 
 QString LessonDisplay::loopNoteText(bool beside)
@@ -305,17 +321,17 @@ QString LessonDisplay::loopNoteText(bool beside)
 // come from, and leads to the window that shows it.
 void LessonDisplay::showLoopNote()
 {
-    const selvaro::Scene &scene = form_->scene();
-    const bool trails = form_->CBMondspur->isChecked() || scene.MondSpurGemacht() > 0;
+    const selvaro::Scene &scene = scene_;
+    const bool trails = scene_.MondSpur() || scene.MondSpurGemacht() > 0;
     const bool on = (menu_->MMtagNacht->isChecked() || menu_->MMblick->isChecked())
         && scene.Frame() == selvaro::FrameSonne && trails;
     if (on && !loopNote_) {
-        useLessonFont(form_->StatusBar);
-        loopNote_ = new QLabel(form_->StatusBar);
+        useLessonFont(window_.statusBar);
+        loopNote_ = new QLabel(window_.statusBar);
         loopNote_->setObjectName(QStringLiteral("LoopNote"));
         loopNote_->setTextFormat(Qt::RichText);
-        connect(loopNote_, &QLabel::linkActivated, form_, &TForm1::openPathWindow);
-        form_->StatusBar->addPermanentWidget(loopNote_);
+        connect(loopNote_, &QLabel::linkActivated, this, &LessonDisplay::pathWindowWanted);
+        window_.statusBar->addPermanentWidget(loopNote_);
     }
     if (!loopNote_)
         return;
@@ -330,10 +346,8 @@ void LessonDisplay::showLoopNote()
 bool LessonDisplay::eventFilter(QObject *watched, QEvent *event)
 {
     // Stopped on the way, the animation forgets where it was going.
-    if (watched == form_->ButtonAnimStart && event->type() == QEvent::EnabledChange
-        && form_->ButtonAnimStart->isEnabled())
+    if (watched == window_.start && event->type() == QEvent::EnabledChange
+        && window_.start->isEnabled())
         target_.reset();
-    if (watched == form_ && event->type() == QEvent::Resize)
-        updateLesson();
     return QObject::eventFilter(watched, event);
 }

@@ -97,6 +97,19 @@ void PhaseMarks::paintMark(QPainter &p, Phase phase, const QPointF &centre)
     p.drawEllipse(disc);
 }
 
+namespace {
+
+// A painter takes a picture's pixel ratio as its scale only from 1 up:
+// zoomed out, the marks and the legend would be drawn at 100 % and cut at
+// the smaller picture's edge, so below 1 the scale is given here.
+void scaleBelowOne(QPainter &p, qreal scale)
+{
+    if (scale < 1 && p.deviceTransform().m11() == 1)
+        p.scale(scale, scale);
+}
+
+} // namespace
+
 const QImage &PhaseMarks::markImage(Phase phase, qreal scale) const
 {
     if (scale != imageScale_) {
@@ -115,6 +128,7 @@ QImage PhaseMarks::markPicture(Phase phase, qreal scale)
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter ip(&image);
+    scaleBelowOne(ip, scale);
     ip.setRenderHint(QPainter::Antialiasing);
     paintMark(ip, phase, QPointF(side / 2, side / 2));
     return image;
@@ -136,6 +150,7 @@ QImage PhaseMarks::legendPicture(const QSizeF &size, const QString &note, qreal 
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter lp(&image);
+    scaleBelowOne(lp, scale);
     paintLegend(lp, QRectF(QPointF(0, 0), size), note);
     return image;
 }

@@ -76,11 +76,6 @@ void AnimationTimer::deliverDue()
         deliver(clock_());
 }
 
-// The system timer's period while it wakes once a frame: a frame rounded up
-// to whole milliseconds, so that each wake finds a frame gone, and the frame
-// pacer paints at once, without a wake of its own.
-int AnimationTimer::wakeMs(qint64 frameNs) { return int(std::max<qint64>(1, (frameNs + 999999) / 1000000)); }
-
 bool AnimationTimer::pacedAt(qint64 frameNs) const { return qint64(interval_) * 1000000 <= frameNs; }
 
 // Each wake delivers the ticks that the clock says are due, so the rate
@@ -101,7 +96,7 @@ void AnimationTimer::deliver(qint64 nowNs)
 {
     const int starts = starts_;
     const qint64 frame = frameNs();
-    const qint64 wakeNs = !paced_ && !pacedAt(frame) ? 0 : qint64(paced_ ? wakeMs_ : wakeMs(frame)) * 1000000;
+    const qint64 wakeNs = !paced_ && !pacedAt(frame) ? 0 : paced_ ? schedule_.gridFrameNs() : frame;
     for (qint64 n = schedule_.take(nowNs, frame, wakeNs); n > 0 && starts_ == starts; --n)
         emit OnTimer();
 }
@@ -121,16 +116,15 @@ void AnimationTimer::timerEvent(QTimerEvent *event)
     // Measured at 1 ms, frame "Sonne", both trails: a wake per tick cost
     // twice the CPU of a bare 1 ms timer; a wake per frame, below one. The
     // display's rate is asked at every wake, as it may change while running
-    // (another mode, the window on another screen).
-    const qint64 frame = frameNs();
+    // (another mode, the window on another screen). Each wake starts the
+    // timer anew for the next frame of the display's grid, 16 or 17 ms at
+    // 60 Hz: a period of 17 ms showed 58.8 frames a second.
+    const qreal rate = selvaro::saneRefreshRate(frameRate_());
+    const qint64 frame = qint64(1e9 / rate);
     if (pacedAt(frame)) {
-        const int period = wakeMs(frame);
-        if (paced_ && period == wakeMs_)
-            return;
         killTimer(id_);
         paced_ = true;
-        wakeMs_ = period;
-        id_ = frameStarter_(this, period);
+        id_ = frameStarter_(this, int(schedule_.msToNextFrame(clock_(), rate)));
     } else if (paced_) {
         // A tick a wake again, counted from now, so that each wake comes
         // as its tick falls due rather than just before it.

@@ -12,7 +12,8 @@
 // changing either restarts it, so the next tick comes one full interval after
 // the change. Built on a precise Qt timer, so that 1 ms means a thousand
 // ticks a second. Up to a display frame's interval the system wakes it once a
-// frame, and each wake delivers every tick due by then: the screen shows no
+// frame, on the display's frame grid, and each wake delivers every tick due
+// by then: the screen shows no
 // more than a frame, and the process wakes no more often than that either.
 // The wakes follow the display's refresh rate when it changes while running.
 class AnimationTimer : public QObject {
@@ -65,7 +66,6 @@ private:
     void updateTimer();
     void deliver(qint64 nowNs);
     qint64 frameNs() const;
-    static int wakeMs(qint64 frameNs);
     // Whether the system timer wakes once a frame at this frame's length.
     bool pacedAt(qint64 frameNs) const;
 
@@ -74,13 +74,12 @@ private:
     int id_ = 0;
     // Whether the system timer wakes once a frame rather than once a tick.
     bool paced_ = false;
-    // The system timer's period while paced.
-    int wakeMs_ = 0;
     Starter starter_;
     Starter frameStarter_;
     Clock clock_;
     FrameRate frameRate_;
-    // When the system timer started, and the ticks it has delivered.
+    // When the system timer started, the ticks it has delivered, and the
+    // display's frames it wakes on.
     selvaro::TickSchedule schedule_;
     int starts_ = 0;
 };

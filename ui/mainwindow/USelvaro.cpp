@@ -29,13 +29,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -493,7 +496,22 @@ void TForm1::showTimerError()
 void TForm1::connectLesson()
 {
     LessonMenu *m = MMUnterricht;
-    lessonDisplay_ = new LessonDisplay(this, m);
+    LessonDisplay::Window window;
+    window.view = ClientArea;
+    window.statusBar = StatusBar;
+    window.start = ButtonAnimStart;
+    window.catchUp = [this] { catchUp(); };
+    window.stopHere = [this] { stopHere(); };
+    window.interval = [this] { return TimerAnimation->Interval(); };
+    window.clientSize = [this] { return QSize(ClientWidth(), ClientHeight()); };
+    lessonDisplay_ = new LessonDisplay(scene_, m, std::move(window), this);
+    connect(this, &TForm1::stepped, lessonDisplay_, &LessonDisplay::sceneStepped);
+    connect(this, &TForm1::reset, lessonDisplay_, &LessonDisplay::sceneReset);
+    connect(this, &TForm1::laidOut, lessonDisplay_, &LessonDisplay::sceneLaidOut);
+    connect(this, &TForm1::trailsCleared, lessonDisplay_, &LessonDisplay::trailsCleared);
+    connect(ScrollBarGeschw, &QScrollBar::valueChanged, lessonDisplay_, &LessonDisplay::speedChanged);
+    connect(CBMondspur, &QCheckBox::toggled, lessonDisplay_, &LessonDisplay::moonTrailToggled);
+    connect(lessonDisplay_, &LessonDisplay::pathWindowWanted, this, &TForm1::openPathWindow);
     connect(m->MMstartStop, &QAction::triggered, this, &TForm1::startStop);
     connect(m->MMeinSchritt, &QAction::triggered, this, &TForm1::singleStep);
     connect(m->MMvollbild, &QAction::toggled, this, &TForm1::setFullScreen);
@@ -578,6 +596,14 @@ void TForm1::changeEvent(QEvent *event)
         if (!windowFitsBoard_ && !isFullScreen() && !isMaximized())
             QTimer::singleShot(0, this, &TForm1::fitWindowToBoard);
     }
+}
+
+// The inset and the arrow keep to the part of the scene in view.
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (lessonDisplay_)
+        lessonDisplay_->updateLesson();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -45,13 +45,23 @@ void FramePacer::addDamage(const QRect &rect)
     for (const Move &m : moves_)
         if (m.moved && m.shown.contains(rect))
             return;
-    if (!dots_.contains(rect))
-        dots_ |= rect;
+    // Joined with the first that it lies close to, as the frame's
+    // rectangles are.
+    for (QRect &d : dots_) {
+        if (d.contains(rect))
+            return;
+        const QRect both = d | rect;
+        if (areaOf(both) <= areaOf(d) + areaOf(rect) + JoinSlack) {
+            d = both;
+            return;
+        }
+    }
+    dots_.append(rect);
 }
 
 bool FramePacer::hasDamage() const
 {
-    return std::any_of(moves_.begin(), moves_.end(), [](const Move &m) { return m.moved; }) || !dots_.isNull();
+    return std::any_of(moves_.begin(), moves_.end(), [](const Move &m) { return m.moved; }) || !dots_.isEmpty();
 }
 
 // Rectangles that overlap or lie close together are painted as one: each
@@ -63,11 +73,10 @@ bool FramePacer::hasDamage() const
 // about what a thousand pixels more do.
 QRegion FramePacer::damage() const
 {
-    std::array<QRect, 2 * Bodies + 1> rects;
-    std::size_t n = 0;
+    QVarLengthArray<QRect, 2 * Bodies + 16> rects;
     const auto add = [&](const QRect &r) {
         if (!r.isEmpty())
-            rects[n++] = r;
+            rects.append(r);
     };
     for (const Move &m : moves_) {
         if (m.moved) {
@@ -75,14 +84,16 @@ QRegion FramePacer::damage() const
             add(m.now);
         }
     }
-    add(dots_);
+    for (const QRect &d : dots_)
+        add(d);
+    qsizetype n = rects.size();
     qint64 area = 0;
-    for (std::size_t i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
         area += areaOf(rects[i]);
     for (bool joined = true; joined;) {
         joined = false;
-        for (std::size_t i = 0; i < n && !joined; ++i) {
-            for (std::size_t j = i + 1; j < n; ++j) {
+        for (qsizetype i = 0; i < n && !joined; ++i) {
+            for (qsizetype j = i + 1; j < n; ++j) {
                 const QRect both = rects[i] | rects[j];
                 if (areaOf(both) <= areaOf(rects[i]) + areaOf(rects[j]) + JoinSlack) {
                     rects[i] = both;
@@ -93,14 +104,17 @@ QRegion FramePacer::damage() const
             }
         }
     }
-    // All of them as one where that paints at most twice their pixels.
+    // All of them as one where that paints no more than their rectangles
+    // would cost apart. It was one where that painted at most twice their
+    // pixels, which zoomed to 400 % or full screen on 3840x2160 put some
+    // 100,000 pixels more a frame through the X connection.
     QRect all;
-    for (std::size_t i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
         all |= rects[i];
-    if (areaOf(all) <= 2 * area)
+    if (areaOf(all) <= area + (n - 1) * JoinSlack)
         return all;
     QRegion region;
-    for (std::size_t i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
         region += rects[i];
     return region;
 }
@@ -137,7 +151,7 @@ void FramePacer::flush(bool now)
     flushAtRelease_ = false;
     const QRegion region = damage();
     moves_.fill(Move());
-    dots_ = QRect();
+    dots_.clear();
     sinceFrame_.start();
     if (region.isEmpty())
         return;
@@ -153,7 +167,7 @@ void FramePacer::clear()
     flushQueued_ = false;
     flushAtRelease_ = false;
     moves_.fill(Move());
-    dots_ = QRect();
+    dots_.clear();
 }
 
 void FramePacer::hold() { held_ = true; }

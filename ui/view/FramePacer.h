@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QTimer>
+#include <QVarLengthArray>
 
 #include <array>
 #include <cstddef>
@@ -81,7 +82,12 @@ private:
         bool moved = false;
     };
     std::array<Move, Bodies> moves_;
-    QRect dots_;
+    // The new dots, each with those close to it in one rectangle. Far apart
+    // (at 1 ms on a screen of 3840x2160 the Moon's dots of a frame lie on
+    // half a circle 300 pixels across), one box around them all put some
+    // 270,000 pixels a frame through the X connection for 1,200 that
+    // changed.
+    QVarLengthArray<QRect, 16> dots_;
     QTimer frame_;
     bool flushQueued_ = false;
     bool held_ = false;

@@ -111,8 +111,10 @@ void ScenePainter::paintBodies(QPainter &p, const QRegion &region, const Bodies 
 {
     // On a raster of device pixels each body is its sprite, placed on the
     // device pixel below its corner, which gives the very pixels the ellipse
-    // itself would. A printer or a vector file gets the ellipses.
-    const bool raster = p.paintEngine()->type() == QPaintEngine::Raster && p.worldTransform().isIdentity();
+    // itself would, moved or not. A printer or a vector file gets the
+    // ellipses.
+    const bool raster
+        = p.paintEngine()->type() == QPaintEngine::Raster && p.worldTransform().type() <= QTransform::TxTranslate;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         const selvaro::Body &b = bodies[i];
         if (!b.Visible || !region.intersects(rectOf(b)))

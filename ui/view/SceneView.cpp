@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cmath>
+
 using selvaro::Body;
 
 SceneView::SceneView(QWidget *parent)
@@ -341,7 +343,14 @@ void SceneView::sceneStepped()
             bodies_[i] = now;
         }
     }
-    layer_.follow(scene_->SpurPunkte(), [this](const QRect &dot) { pacer_->addDamage(zoomed(dot)); });
+    // At a ratio that is not whole a dot's device pixels, rounded as the
+    // trail layer draws them, may reach one past its box: at 125 % the
+    // Moon's dot at 210,55 covered device pixels 263 to 270, its box 262 to
+    // 269. The box of all of a frame's dots hid it.
+    const qreal dpr = devicePixelRatioF() * scale();
+    const int reach = dpr == std::floor(dpr) ? 0 : 1;
+    layer_.follow(scene_->SpurPunkte(),
+                  [this, reach](const QRect &dot) { pacer_->addDamage(zoomed(dot.adjusted(0, 0, reach, reach))); });
     updateExtent();
     pacer_->scheduleFrame();
 }
@@ -367,20 +376,77 @@ void SceneView::paintEvent(QPaintEvent *event)
         if (otherRatio)
             update();
     }
+    const QRegion region = unzoomed(event->region());
+    const ScenePainter::Bodies shown = scheme_ == selvaro::ColourScheme::Screen ? bodies_ : shownBodies();
+    // At a ratio that is not whole a body's outline may reach a device
+    // pixel past its box (at 3.75, a screen at 1.5 zoomed to 250 %, the dot
+    // there lay under it): the dots over a body are laid a pixel wider.
+    const auto paintScene = [&](QPainter &on, const TrailLayer::Raster *pixels) {
+        painter_.paint(
+            on, region, shown, dpr, [&](const QRect &rect) { layer_.paintGround(on, rect, dpr, dots, pixels); },
+            ScenePainter::Dots::WithTheGround,
+            [&](const QRect &rect) {
+                layer_.paintDots(on, dpr == 1.0 ? rect : rect.adjusted(-1, -1, 1, 1), dpr, dots, pixels);
+            },
+            Overlay(), dpr);
+    };
+    // The window's pixels, before the painter moves and scales.
+    const std::optional<TrailLayer::Raster> window = TrailLayer::rasterOf(p);
     p.setClipRegion(event->region());
     p.translate(offset_);
     p.scale(s, s);
-    const QRegion region = unzoomed(event->region());
-    const std::optional<TrailLayer::Raster> raster
-        = dpr == 1.0 && layer_.devicePixelRatio() == 1.0 ? TrailLayer::rasterOf(p) : std::nullopt;
-    const TrailLayer::Raster *pixels = raster ? &*raster : nullptr;
-    const ScenePainter::Bodies shown = scheme_ == selvaro::ColourScheme::Screen ? bodies_ : shownBodies();
-    painter_.paint(
-        p, region, shown, dpr, [&](const QRect &rect) { layer_.paintGround(p, rect, dpr, dots, pixels); },
-        ScenePainter::Dots::WithTheGround, [&](const QRect &rect) { layer_.paintDots(p, rect, dpr, dots, pixels); },
-        overlay_, dpr);
+    const QPointF shift = QPointF(offset_) * deviceDpr;
+    // Below 1, Qt's painter draws no pixel ratios: zoomed out that far, the
+    // painter scales.
+    const bool direct = s != 1.0 && dpr > 1.0 && window && window->dpr == deviceDpr && layer_.devicePixelRatio() == dpr
+        && shift == shift.toPoint();
+    if (!direct || !paintZoomed(*window, shift.toPoint(), paintScene)) {
+        const std::optional<TrailLayer::Raster> raster
+            = dpr == 1.0 && layer_.devicePixelRatio() == 1.0 ? TrailLayer::rasterOf(p) : std::nullopt;
+        paintScene(p, raster ? &*raster : nullptr);
+    }
+    if (overlay_)
+        overlay_(p, region, dpr);
     if (labels_)
         paintLabels(p, shown);
+}
+
+// Zoomed, the window's own pixels under the client area are painted as a
+// picture of the zoom's ratio, which they are: the bodies are their pictures
+// at that ratio and the tiles its device pixels, both copied as they are at
+// 100 %. Through the painter, scaled, the bodies were ellipses drawn anew
+// and every part of a tile a scaled copy (measured at 400 %, full screen on
+// 3840x2160: half the program's time went to the painter).
+template<typename Paint>
+bool SceneView::paintZoomed(const TrailLayer::Raster &window, const QPoint &shift, Paint paint)
+{
+    const QPoint at = window.offset;
+    if (at.x() < 0 || at.y() < 0 || at.x() >= window.size.width() || at.y() >= window.size.height())
+        return false;
+    const QSize size = window.size - QSize(at.x(), at.y());
+    uchar *bits = window.bits + at.y() * window.stride + at.x() * 4;
+    const qreal dpr = window.dpr * scale();
+    if (zoomedView_.constBits() != bits || zoomedView_.size() != size || zoomedView_.bytesPerLine() != window.stride
+        || zoomedView_.format() != window.format || zoomedView_.devicePixelRatio() != dpr) {
+        zoomedView_ = QImage(bits, size.width(), size.height(), window.stride, window.format);
+        zoomedView_.setDevicePixelRatio(dpr);
+    }
+    QRegion clip;
+    for (const QRect &r : window.clip)
+        clip += r.translated(-at);
+    QPaintEngine *engine = zoomedView_.paintEngine();
+    if (!engine)
+        return false;
+    engine->setSystemClip(clip);
+    {
+        QPainter on(&zoomedView_);
+        // Centred or moved by the board, by whole device pixels.
+        on.translate(QPointF(shift) / dpr);
+        const std::optional<TrailLayer::Raster> pixels = TrailLayer::rasterOf(on);
+        paint(on, pixels ? &*pixels : nullptr);
+    }
+    engine->setSystemClip(QRegion());
+    return true;
 }
 
 QSize SceneView::extent() const { return layout_->minimumSize(); }

@@ -7,6 +7,7 @@
 #include "ScenePainter.h"
 #include "TrailLayer.h"
 
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
@@ -155,6 +156,11 @@ private:
     // From the scene's logical pixels to the widget's, and back.
     QRect zoomed(const QRect &rect) const;
     QRegion unzoomed(const QRegion &region) const;
+    // Paints through paint(painter, raster) straight into the window's
+    // pixels at the zoom's ratio, the picture moved by shift device pixels;
+    // false where they cannot be had so.
+    template<typename Paint>
+    bool paintZoomed(const TrailLayer::Raster &window, const QPoint &shift, Paint paint);
 
     const selvaro::Scene *scene_ = nullptr;
     ScenePainter painter_;
@@ -177,6 +183,9 @@ private:
     QPointF pressedAt_;
     qreal pinchFrom_ = 0;
     QPointF twoFingersAt_;
+    // The window's pixels under the client area as a picture of the zoom's
+    // ratio, kept while they stay where they are.
+    QImage zoomedView_;
     Overlay overlay_;
     std::function<Overlay()> overlayCopy_;
     std::function<void()> catchUp_;

@@ -260,14 +260,20 @@ std::optional<TrailLayer::Raster> TrailLayer::rasterOf(QPainter &painter)
         && format != QImage::Format_ARGB32_Premultiplied)
         return std::nullopt;
     const QTransform t = painter.deviceTransform();
-    if (image->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx())
-        || t.dy() != std::floor(t.dy()))
+    const qreal dpr = image->devicePixelRatio();
+    // A move by whole device pixels, made in logical ones, may miss them by
+    // a rounding.
+    const auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (t.type() > QTransform::TxScale || t.m11() != dpr || t.m22() != dpr || !whole(t.dx()) || !whole(t.dy()))
         return std::nullopt;
     Raster raster;
     // The very pixels the painter draws into: not a copy of them.
     raster.bits = image->bits();
     raster.stride = image->bytesPerLine();
-    raster.offset = QPoint(int(t.dx()), int(t.dy()));
+    raster.size = image->size();
+    raster.format = format;
+    raster.dpr = dpr;
+    raster.offset = QPoint(int(std::round(t.dx())), int(std::round(t.dy())));
     const QRect bounds = image->rect();
     const QRegion system = engine->systemClip();
     if (system.isNull()) {
@@ -313,8 +319,9 @@ void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dots
                     to[x] = from[x];
         }
     };
+    const QRect device = deviceRect(rect, dpr_);
     for (const QRect &clip : raster.clip) {
-        const QRect part = (rect.translated(raster.offset) & clip).translated(-raster.offset);
+        const QRect part = (device.translated(raster.offset) & clip).translated(-raster.offset);
         if (!part.isEmpty())
             forCells(part, fillGround, copyCell);
     }
@@ -421,19 +428,22 @@ void TrailLayer::paintParts(QPainter &painter, const QRect &rect, qreal dpr, con
 void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
                              const Raster *raster) const
 {
-    // At a ratio of 1 a tile is its part of the ground, dots and all, so
-    // only the parts without one are filled: at 1 ms most of a frame's
-    // pixels lie on tiles, and filling them first cost a pass over them.
-    // Without any tile, the painter's own fill is the fastest.
+    // At the layer's ratio (1, or the zoom's over the window's own pixels)
+    // a tile is its part of the ground, dots and all, so only the parts
+    // without one are filled: at 1 ms most of a frame's pixels lie on tiles,
+    // and filling them first cost a pass over them. Without any tile, the
+    // painter's own fill is the fastest.
+    if (raster && raster->dpr == dpr && dpr == dpr_ && !tiles_.empty() && visible_.contains(rect)) {
+        copyToRaster(*raster, rect, false);
+        paintLost(painter, rect, dpr, dots);
+        return;
+    }
     if (dpr == 1.0 && dpr_ == 1.0 && !tiles_.empty() && visible_.contains(rect)) {
-        if (raster)
-            copyToRaster(*raster, rect, false);
-        else
-            forCells(
-                rect, [&](const QRect &run) { painter.fillRect(run, groundColor_); },
-                [&](const QRect &part, const QImage &tile, const QRect &source) {
-                    painter.drawImage(part.topLeft(), tile, source);
-                });
+        forCells(
+            rect, [&](const QRect &run) { painter.fillRect(run, groundColor_); },
+            [&](const QRect &part, const QImage &tile, const QRect &source) {
+                painter.drawImage(part.topLeft(), tile, source);
+            });
         paintLost(painter, rect, dpr, dots);
         return;
     }
@@ -449,7 +459,7 @@ void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, co
 void TrailLayer::paintDots(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots,
                            const Raster *raster) const
 {
-    if (raster && dpr == 1.0 && dpr_ == 1.0 && visible_.contains(rect)) {
+    if (raster && raster->dpr == dpr && dpr == dpr_ && visible_.contains(rect)) {
         if (!tiles_.empty())
             copyToRaster(*raster, rect, true);
         paintLost(painter, rect, dpr, dots);

@@ -63,8 +63,8 @@ public:
     template<typename Drawn>
     void follow(const selvaro::TrailStore &dots, Drawn drawn);
 
-    // The pixels under a painter that draws one to one into a 32-bit image
-    // without a transformation beyond whole pixels: a paint may copy the
+    // The pixels under a painter that draws into a 32-bit image at its pixel
+    // ratio without a transformation beyond whole pixels: a paint may copy the
     // tiles' pixels there itself, within what the painter may paint. A
     // frame's paint is a few small rectangles, and the painter's own way of
     // drawing part of a tile costs more than copying its pixels (measured at
@@ -73,12 +73,19 @@ public:
     struct Raster {
         uchar *bits = nullptr;
         qsizetype stride = 0;
+        // The whole image, in device pixels, and its format.
+        QSize size;
+        QImage::Format format = QImage::Format_RGB32;
+        // Device pixels to a logical one.
+        qreal dpr = 1.0;
         // Device pixel of the logical point (0, 0).
         QPoint offset;
         // Where the painter may paint, in device pixels.
         QVarLengthArray<QRect, 4> clip;
     };
-    // None where the painter does not draw that way.
+    // None where the painter does not draw that way. A painter on an image
+    // of another pixel ratio qualifies too, where it maps the logical point
+    // (0, 0) onto a whole device pixel.
     static std::optional<Raster> rasterOf(QPainter &painter);
 
     // The ground with the dots on it, over the rectangle (logical pixels),
@@ -95,9 +102,9 @@ private:
     // The tile, made if need be; none where it cannot be made.
     QImage *tileAt(int tx, int ty);
     void drawDot(const selvaro::TrailDot &dot);
-    // Copies the visible part's pixels under a rectangle (logical pixels, at
-    // a ratio of 1) into the raster, the ground's colour where no tile lies;
-    // with dotsOnly, only the dots' pixels.
+    // Copies the visible part's device pixels under a rectangle (logical
+    // pixels) into the raster, the ground's colour where no tile lies; with
+    // dotsOnly, only the dots' pixels. The raster's ratio is the layer's.
     void copyToRaster(const Raster &raster, const QRect &rect, bool dotsOnly) const;
     void paintFromStore(QPainter &painter, const QRect &rect, qreal dpr, const selvaro::TrailStore &dots) const;
     // The same over a rectangle of device pixels.
