@@ -3,18 +3,20 @@
 //   OUTPUT/            index.html, selvaro.js, selvaro.css, selvaro_core.wasm
 //                      and the icon, for any web server, with the pictures
 //                      of the other zooms and the phase marks' beside them,
-//                      which the page fetches when it first needs them;
+//                      and the lesson's pictures in OUTPUT/lesson/, which
+//                      the page fetches when it first needs them;
 //   OUTPUT/selvaro.html one file with everything inlined, the module's bytes
-//                      included, that opens from a folder (file://) without
-//                      any network.
-// Usage: node bundle.mjs CORE_FOLDER ASSETS.json ASSETS@2x.json TEXTS.json ICON.png OUTPUT
-// (the sprites of selvaro_web_assets, made on a screen of ratio 1 and of 2)
+//                      and the lesson's pictures included, that opens from a
+//                      folder (file://) without any network.
+// Usage: node bundle.mjs CORE_FOLDER ASSETS.json ASSETS@2x.json TEXTS.json ICON.png LESSON_FOLDER OUTPUT
+// (the sprites of selvaro_web_assets, made on a screen of ratio 1 and of 2,
+// and the folder its lesson command made)
 import { build } from 'esbuild';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [core, assets, assets2x, texts, icon, output] = process.argv.slice(2);
+const [core, assets, assets2x, texts, icon, lesson, output] = process.argv.slice(2);
 const web = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 fs.mkdirSync(output, { recursive: true });
 
@@ -54,6 +56,10 @@ for (const p of [phases, phases2x])
             phasePictures[name] = pictures;
         }
 
+// The lesson's pictures, by the name of their file.
+const lessonFiles = fs.readdirSync(lesson).filter((f) => f.endsWith('.json')).sort();
+const lessonTables = Object.fromEntries(lessonFiles.map((f) => [f.replace(/\.json$/, ''), JSON.parse(fs.readFileSync(path.join(lesson, f), 'utf8'))]));
+
 async function bundle(wasmBase64, inline) {
     const result = await build({
         entryPoints: [path.join(web, 'src/main.ts')],
@@ -73,6 +79,7 @@ async function bundle(wasmBase64, inline) {
             SELVARO_PICTURES: JSON.stringify(inline ? JSON.stringify(pictures) : ''),
             SELVARO_PHASES: JSON.stringify(inline ? JSON.stringify(phasePictures) : ''),
             SELVARO_PHASE_ALIASES: JSON.stringify(JSON.stringify(phaseAliases)),
+            SELVARO_LESSON: JSON.stringify(inline ? JSON.stringify(lessonTables) : ''),
         },
         logLevel: 'warning',
     });
@@ -88,6 +95,9 @@ for (const [key, sprites] of Object.entries(pictures))
     fs.writeFileSync(path.join(output, `selvaro-bild-${key}.json`), JSON.stringify(sprites));
 for (const [key, phase] of Object.entries(phasePictures))
     fs.writeFileSync(path.join(output, `selvaro-phasen-${key}.json`), JSON.stringify(phase));
+fs.mkdirSync(path.join(output, 'lesson'));
+for (const f of lessonFiles)
+    fs.copyFileSync(path.join(lesson, f), path.join(output, 'lesson', f));
 fs.writeFileSync(path.join(output, 'index.html'), html);
 fs.writeFileSync(path.join(output, 'selvaro.css'), css);
 fs.copyFileSync(path.join(core, 'selvaro_core.wasm'), path.join(output, 'selvaro_core.wasm'));
