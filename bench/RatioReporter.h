@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -19,6 +20,19 @@
 //
 // Each benchmark divides two figures measured in the same run itself, so that
 // the machine's own speed cancels out; this only prints the results.
+// A goal's bound with the decimals it is given in, at least two, at most six.
+inline std::string goalText(double value)
+{
+    char text[32];
+    for (int decimals = 2; decimals < 6; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        if (std::strtod(text, nullptr) == value)
+            return text;
+    }
+    std::snprintf(text, sizeof text, "%.6f", value);
+    return text;
+}
+
 class RatioReporter : public benchmark::BenchmarkReporter {
 public:
     struct Bound {
@@ -101,8 +115,9 @@ public:
             if (g.bound) {
                 const bool atLeast = g.bound->direction == Bound::AtLeast;
                 const bool met = atLeast ? v >= g.bound->value : v <= g.bound->value;
-                std::snprintf(line, sizeof line, "  (goal %s %.2f: %s)", atLeast ? ">=" : "<=", g.bound->value,
-                              met ? "met" : "MISSED");
+                // As many decimals as the goal has (0.995, not 0.99), at least two.
+                std::snprintf(line, sizeof line, "  (goal %s %s: %s)",
+                              atLeast ? ">=" : "<=", goalText(g.bound->value).c_str(), met ? "met" : "MISSED");
                 out << line;
             }
             out << '\n';

@@ -45,9 +45,11 @@ mkdir -p "$work"
 "$desktop/tools/selvaro_web_assets" sprites "$work/assets.json" &&
     QT_SCALE_FACTOR=2 "$desktop/tools/selvaro_web_assets" sprites "$work/assets@2x.json" ||
     fail "the sprites could not be made"
+rm -rf "$work/lesson"
+"$desktop/tools/selvaro_web_assets" lesson "$work/lesson" || fail "the lesson's pictures could not be made"
 node "$top/web/tools/texts.mjs" "$top/resources/translations" "$work/texts.json" || fail "the texts could not be read"
 (cd "$top/web" && npx tsc --noEmit -p .) || fail "the page's TypeScript does not check"
 rm -rf "$dist"
 node "$top/web/tools/bundle.mjs" "$core/web/core" "$work/assets.json" "$work/assets@2x.json" "$work/texts.json" \
-    "$top/resources/selvaro.png" "$dist" || fail "bundling the page failed"
+    "$top/resources/selvaro.png" "$work/lesson" "$dist" || fail "bundling the page failed"
 echo "selvaro: build-web: $dist/index.html and $dist/selvaro.html"

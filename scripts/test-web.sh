@@ -32,7 +32,13 @@ assets=$desktop/tools/selvaro_web_assets
     "$assets" picture "$refs/klein-sonne-30-beide.png" sonne 30 beide 146 103 &&
     "$assets" picture "$refs/sonne-400-beide-marken.png" sonne 400 beide marks &&
     QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-400-beide-marken@2x.png" sonne 400 beide marks &&
-    "$assets" picture "$refs/sonne-30-keine-marken.png" sonne 30 keine marks ||
+    "$assets" picture "$refs/sonne-30-keine-marken.png" sonne 30 keine marks &&
+    "$assets" picture "$refs/sonne-45-beide-tagnacht+blick.png" sonne 45 beide tagnacht blick &&
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-45-beide-tagnacht+blick@2x.png" sonne 45 beide tagnacht blick &&
+    "$assets" picture "$refs/sonne-22-beide-blick.png" sonne 22 beide blick &&
+    "$assets" picture "$refs/erde-100-mond-tagnacht.png" erde 100 mond tagnacht &&
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/erde-250-mond-tagnacht+blick@2x.png" erde 250 mond tagnacht blick &&
+    "$assets" picture "$refs/erde-7-keine-blick-zoom2.png" erde 7 keine blick zoom=2 ||
     fail "the desktop's pictures could not be made"
 # The bodies' labels, following them.
 for steps in 1 30 360; do

@@ -16,15 +16,27 @@
 //     backing and their text apart, as the phase marks are;
 //     and the "Info" menu's addresses and captions as the window has them,
 //     in one JSON file;
-//   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [labels] [beamer|druck] [zoom=Z]
+//   selvaro_web_assets lesson FOLDER
+//     what the lesson on the Moon's phases adds to the picture, at pixel
+//     ratios 1 and 2, as JSON files of PNG data addresses that the page
+//     fetches when an item is first switched on: the inset "Blick von der
+//     Erde" for each phase angle the steps reach (inset-LANG-RATIO.json),
+//     the Earth and the Moon lit from each direction (daynight-RATIO.json),
+//     the arrow of the sunlight in frame "Erde" for each
+//     (arrow-LANG-RATIO.json), and the line on a picture taken away
+//     (note-LANG.json), each language the window speaks;
+//   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [tagnacht] [blick]
+//                      [labels] [beamer|druck] [zoom=Z]
 //     the client area's picture as "Bild speichern" writes it, at the
 //     screen's pixel ratio (QT_SCALE_FACTOR), after STEPS steps in FRAME
 //     (erde or sonne) with TRAILS (keine, mond or beide), in a client area of
 //     WIDTH x HEIGHT laid out afresh where given, with the phase marks on
-//     from before the steps with "marks", the bodies' labels on with
-//     "labels", in the colour scheme for a projector with "beamer" or for
-//     print with "druck", zoomed to Z after them with "zoom=Z";
-//   selvaro_web_assets svg OUTPUT FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [labels] [beamer|druck] [zoom=Z]
+//     from before the steps with "marks", the day and night sides with
+//     "tagnacht", the view from the Earth with "blick", the bodies' labels
+//     on with "labels", in the colour scheme for a projector with "beamer"
+//     or for print with "druck", zoomed to Z after them with "zoom=Z";
+//   selvaro_web_assets svg OUTPUT FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [tagnacht] [blick] [labels]
+//                      [beamer|druck] [zoom=Z]
 //     the same picture as "Bild speichern" writes it as SVG, titled with
 //     OUTPUT's name without its suffix.
 #include "LessonDisplay.h"
@@ -42,6 +54,8 @@
 #include "USelvaro.h"
 
 #include "Body.h"
+#include "Color.h"
+#include "MoonPhase.h"
 #include "Scene.h"
 #include "TrailStore.h"
 
@@ -49,6 +63,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,6 +81,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <optional>
 
 namespace {
@@ -85,6 +102,36 @@ QString svgAddress(const QImage &image)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+// The lesson's pictures are many: an opaque one of few colours is written
+// with a palette of exactly its colours, a byte a pixel instead of four,
+// and at the smallest size zlib makes. The pixels stay the same.
+QString smallDataAddress(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QList<QRgb> colours;
+    QHash<QRgb, bool> seen;
+    for (int y = 0; y < argb.height() && colours.size() <= 256; ++y)
+        for (int x = 0; x < argb.width() && colours.size() <= 256; ++x) {
+            const QRgb c = argb.pixel(x, y);
+            if (!seen.contains(c)) {
+                seen.insert(c, true);
+                colours.append(c);
+            }
+        }
+    QImage out = image;
+    if (colours.size() <= 256) {
+        const QImage indexed
+            = argb.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither | Qt::AvoidDither);
+        if (indexed.convertToFormat(QImage::Format_ARGB32) == argb)
+            out = indexed;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    out.save(&buffer, "PNG", 0);
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
@@ -166,6 +213,28 @@ QImage blank(QSize logical, qreal dpr)
     QImage image((QSizeF(logical) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+// A body's picture lit from that direction, at a ratio of 1 or 2, with its
+// corner on a device pixel.
+QImage litBodyImage(const selvaro::Body &body, qreal dpr, double sunlight)
+{
+    ScenePainter painter;
+    ScenePainter::Lesson lesson;
+    lesson.sunlight = sunlight;
+    painter.setLesson(lesson);
+    selvaro::Body b = body;
+    b.Left = 0;
+    b.Top = 0;
+    b.Visible = true;
+    ScenePainter::Bodies bodies{b, b, b};
+    bodies[1].Visible = bodies[2].Visible = false;
+    QImage image = blank(QSize(b.Width, b.Height), dpr);
+    QPainter p(&image);
+    painter.paint(
+        p, QRegion(ScenePainter::rectOf(b)), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
+        [](const QRect &) {}, {}, dpr);
     return image;
 }
 
@@ -477,6 +546,219 @@ int sprites(const char *output)
     return 0;
 }
 
+bool writeJson(const QString &name, const QJsonObject &json)
+{
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson(QJsonDocument::Compact)) < 0
+        || !file.commit()) {
+        std::fprintf(stderr, "selvaro_web_assets: cannot write %s\n", qPrintable(name));
+        return false;
+    }
+    return true;
+}
+
+// An angle of the lesson in whole degrees, as the page's core names it: the
+// steps turn the Moon by 12 and the Earth by 1 degree.
+QString degrees(double angle) { return QString::number(std::lround(angle * 180 / std::numbers::pi) % 360); }
+
+// What the painter draws of the lesson within rect (logical pixels) on the
+// ground alone, the whole client area: nothing else of the picture lies
+// where the lesson draws.
+QImage lessonImage(const ScenePainter::Lesson &lesson, QRect rect, QSize client, qreal dpr, bool note = false)
+{
+    ScenePainter painter;
+    painter.setLesson(lesson);
+    ScenePainter::Bodies bodies;
+    for (selvaro::Body &b : bodies)
+        b.Visible = false;
+    QImage image((QSizeF(client) * dpr).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(selvaro::toQColor(selvaro::clCream));
+    QPainter p(&image);
+    if (note)
+        painter.paintScaleNote(p, QSizeF(client));
+    else
+        painter.paint(
+            p, QRegion(rect), bodies, dpr, [](const QRect &) {}, ScenePainter::Dots::AfterTheBodies,
+            [](const QRect &) {}, {}, dpr);
+    return image;
+}
+
+// The whole logical pixels that hold the device pixels.
+QRect logical(const QRect &device, qreal dpr)
+{
+    return QRect(
+        QPoint(int(std::floor(device.left() / dpr)), int(std::floor(device.top() / dpr))),
+        QPoint(int(std::ceil((device.right() + 1) / dpr)) - 1, int(std::ceil((device.bottom() + 1) / dpr)) - 1));
+}
+
+// The device pixels that are not the ground's.
+QRect ink(const QImage &image)
+{
+    const QRgb ground = selvaro::toQColor(selvaro::clCream).rgb();
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QImage cut(const QImage &image, const QRect &rect, qreal dpr)
+{
+    QImage part = image.copy(QRect(rect.topLeft() * dpr, rect.size() * dpr));
+    part.setDevicePixelRatio(1);
+    return part;
+}
+
+QJsonArray partOf(const QImage &image, const QRect &rect, qreal dpr)
+{
+    return QJsonArray{rect.left(), rect.top(), rect.width(), rect.height(), smallDataAddress(cut(image, rect, dpr))};
+}
+
+// The arrow and its label as two parts, each as small as its ink, where
+// they do not overlap: the label's picture then repeats for many of the
+// Sun's directions and is kept once. The shaft with its head is the
+// largest connected ink; the label's letters are the rest.
+QList<QRect> arrowParts(const QImage &image, const QRect &area, qreal dpr)
+{
+    const QRgb ground = selvaro::toQColor(selvaro::clCream).rgb();
+    const QRect device = QRect(area.topLeft() * dpr, area.size() * dpr) & image.rect();
+    QList<int> component(device.width() * device.height(), -1);
+    QList<QRect> boxes;
+    QList<int> sizes;
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x) {
+            if (component[y * device.width() + x] >= 0 || image.pixel(device.left() + x, device.top() + y) == ground)
+                continue;
+            const int id = int(boxes.size());
+            boxes.append(QRect());
+            sizes.append(0);
+            QList<QPoint> todo{{x, y}};
+            component[y * device.width() + x] = id;
+            while (!todo.isEmpty()) {
+                const QPoint at = todo.takeLast();
+                boxes[id] |= QRect(at + device.topLeft(), QSize(1, 1));
+                ++sizes[id];
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint n = at + QPoint(dx, dy);
+                        if (n.x() < 0 || n.y() < 0 || n.x() >= device.width() || n.y() >= device.height())
+                            continue;
+                        int &c = component[n.y() * device.width() + n.x()];
+                        if (c < 0 && image.pixel(device.left() + n.x(), device.top() + n.y()) != ground) {
+                            c = id;
+                            todo.append(n);
+                        }
+                    }
+            }
+        }
+    if (boxes.isEmpty())
+        return {};
+    const qsizetype shaft = std::max_element(sizes.begin(), sizes.end()) - sizes.begin();
+    QRect label;
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        if (i != shaft)
+            label |= boxes[i];
+    const QRect a = logical(boxes[shaft], dpr), b = logical(label, dpr);
+    if (label.isEmpty() || a.intersects(b))
+        return {logical(boxes[shaft] | label, dpr)};
+    return {a, b};
+}
+
+int lesson(const char *folder)
+{
+    const QDir out(QString::fromLocal8Bit(folder));
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "selvaro_web_assets: cannot make %s\n", folder);
+        return 1;
+    }
+    // The Earth and the Moon from the layout's sizes, lit from where the Sun
+    // is at each step of a year.
+    {
+        selvaro::Scene scene;
+        scene.MMneuClick(792, 554, 19, selvaro::FrameSonne);
+        QJsonObject ratios[2];
+        for (int step = 0; step < 360; ++step) {
+            const double light = selvaro::MoonPhase::sunDirection(scene);
+            for (const int dpr : {1, 2}) {
+                QJsonObject &r = ratios[dpr - 1];
+                for (const auto &[name, body] : {std::pair{QStringLiteral("erde"), &scene.Erde()},
+                                                 std::pair{QStringLiteral("mond"), &scene.Mond()}}) {
+                    QJsonObject images = r.value(name).toObject();
+                    images.insert(degrees(light), smallDataAddress(litBodyImage(*body, dpr, light)));
+                    r.insert(name, images);
+                }
+            }
+            scene.TimerAnimationTimer();
+        }
+        for (const int dpr : {1, 2})
+            if (!writeJson(out.filePath(QStringLiteral("daynight-%1.json").arg(dpr)), ratios[dpr - 1]))
+                return 1;
+    }
+    for (const QString &language : selvaro::languages()) {
+        selvaro::installLanguage(*qApp, language);
+        TForm1 form;
+        form.show();
+        QApplication::processEvents();
+        const QSize client = form.ClientArea->size();
+        LessonMenu *menu = form.MMUnterricht;
+        menu->MMblick->setChecked(true);
+        QJsonObject insets[2];
+        for (int step = 0; step < 30; ++step) {
+            ScenePainter::Lesson l = form.lessonDisplay()->lesson();
+            l.scaleNote.clear();
+            const QRect rect = l.inset.toAlignedRect() & QRect(QPoint(), client);
+            for (const int dpr : {1, 2})
+                insets[dpr - 1].insert(degrees(l.phaseAngle), partOf(lessonImage(l, rect, client, dpr), rect, dpr));
+            form.TimerAnimationTimer(nullptr);
+        }
+        const ScenePainter::Lesson withNote = form.lessonDisplay()->lesson();
+        menu->MMblick->setChecked(false);
+        menu->MMtagNacht->setChecked(true);
+        // Each angle's parts, by the index of their pictures, kept once.
+        QJsonObject arrows[2];
+        QJsonArray arrowImages[2];
+        QHash<QString, int> arrowImageAt[2];
+        for (int step = 0; step < 360; ++step) {
+            ScenePainter::Lesson l = form.lessonDisplay()->lesson();
+            l.scaleNote.clear();
+            ScenePainter painter;
+            painter.setLesson(l);
+            // Only the arrow: the bodies come from their own pictures.
+            const QRect rect = painter.arrowRect().toAlignedRect();
+            for (const int dpr : {1, 2}) {
+                const QImage image = lessonImage(l, rect, client, dpr);
+                QJsonArray parts;
+                for (const QRect &part : arrowParts(image, rect, dpr)) {
+                    const QString address = smallDataAddress(cut(image, part, dpr));
+                    auto at = arrowImageAt[dpr - 1].find(address);
+                    if (at == arrowImageAt[dpr - 1].end()) {
+                        at = arrowImageAt[dpr - 1].insert(address, int(arrowImages[dpr - 1].size()));
+                        arrowImages[dpr - 1].append(address);
+                    }
+                    parts.append(QJsonArray{part.left(), part.top(), part.width(), part.height(), *at});
+                }
+                arrows[dpr - 1].insert(degrees(*l.sunlight), parts);
+            }
+            form.TimerAnimationTimer(nullptr);
+        }
+        QJsonObject note;
+        for (const int dpr : {1, 2}) {
+            // The text's own pixels only: the logo and the dots beside it stay.
+            const QImage image = lessonImage(withNote, QRect(), client, dpr, true);
+            note.insert(QString::number(dpr), partOf(image, logical(ink(image), dpr), dpr));
+            arrows[dpr - 1].insert(QStringLiteral("images"), arrowImages[dpr - 1]);
+            if (!writeJson(out.filePath(QStringLiteral("inset-%1-%2.json").arg(language).arg(dpr)), insets[dpr - 1])
+                || !writeJson(out.filePath(QStringLiteral("arrow-%1-%2.json").arg(language).arg(dpr)), arrows[dpr - 1]))
+                return 1;
+        }
+        if (!writeJson(out.filePath(QStringLiteral("note-%1.json").arg(language)), note))
+            return 1;
+    }
+    return 0;
+}
+
 int picture(int argc, char *argv[], bool svg)
 {
     const char *output = argv[2];
@@ -511,6 +793,10 @@ int picture(int argc, char *argv[], bool svg)
     for (; next < argc; ++next) {
         if (std::strcmp(argv[next], "marks") == 0)
             form.MMUnterricht->MMphasen->setChecked(true);
+        else if (std::strcmp(argv[next], "tagnacht") == 0)
+            form.MMUnterricht->MMtagNacht->setChecked(true);
+        else if (std::strcmp(argv[next], "blick") == 0)
+            form.MMUnterricht->MMblick->setChecked(true);
         else if (std::strcmp(argv[next], "labels") == 0)
             form.MMUnterricht->MMbeschriftung->setChecked(true);
         else if (std::strcmp(argv[next], "beamer") == 0)
@@ -538,14 +824,18 @@ int picture(int argc, char *argv[], bool svg)
 int main(int argc, char *argv[])
 {
     const bool isSprites = argc == 3 && std::strcmp(argv[1], "sprites") == 0;
-    const bool isSvg = argc >= 6 && argc <= 12 && std::strcmp(argv[1], "svg") == 0;
-    const bool isPicture = isSvg || (argc >= 6 && argc <= 12 && std::strcmp(argv[1], "picture") == 0);
-    if (!isSprites && !isPicture) {
+    const bool isLesson = argc == 3 && std::strcmp(argv[1], "lesson") == 0;
+    const bool isSvg = argc >= 6 && argc <= 15 && std::strcmp(argv[1], "svg") == 0;
+    const bool isPicture = isSvg || (argc >= 6 && argc <= 15 && std::strcmp(argv[1], "picture") == 0);
+    if (!isSprites && !isLesson && !isPicture) {
         std::fprintf(stderr,
                      "usage: %s sprites OUTPUT.json\n"
-                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [labels] [beamer|druck] [zoom=Z]\n"
-                     "       %s svg OUTPUT erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [labels] [beamer|druck] [zoom=Z]\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s lesson FOLDER\n"
+                     "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [tagnacht] "
+                     "[blick] [labels] [beamer|druck] [zoom=Z]\n"
+                     "       %s svg OUTPUT erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [tagnacht] [blick] "
+                     "[labels] [beamer|druck] [zoom=Z]\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     // A screen large enough for the window at its designed place at any
@@ -554,5 +844,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SELVARO_DESKTOP_SCREEN);
     QApplication app(argc, argv);
     selvaro::initializeApplication(app);
+    if (isLesson)
+        return lesson(argv[2]);
     return isSprites ? sprites(argv[2]) : picture(argc, argv, isSvg);
 }

@@ -5,13 +5,17 @@
 #include "Counter.h"
 #include "LunarPath.h"
 #include "PhaseTracker.h"
+#include "MoonPhase.h"
 #include "Scene.h"
 #include "TickSchedule.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
+#include <optional>
 #include <vector>
 
 using namespace selvaro;
@@ -35,6 +39,18 @@ std::int64_t nanoseconds(double ms) { return std::int64_t(ms * 1e6); }
 std::int32_t bodies[3 * 6];
 // Dots as Left, Top, colour, in the order they were made.
 std::vector<std::int32_t> dots;
+// The phase the animation runs to, while it does, and whether the last
+// steps reached it.
+std::optional<PhaseTarget> target;
+bool reached = false;
+
+// The way to the phase is counted from the scene as it is now: "neu" and a
+// frame switch start the angles afresh.
+void restartTarget()
+{
+    if (target)
+        target.emplace(target->goal(), scene);
+}
 
 void noteBodies()
 {
@@ -76,6 +92,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t *selvaro_dots() { return dots.data(); }
 EMSCRIPTEN_KEEPALIVE void selvaro_layout(int cw, int ch, int sb, int frame)
 {
     scene.RGBezugssystemClick(cw, ch, sb, frame);
+    restartTarget();
     tracker.start(scene);
     noteBodies();
 }
@@ -83,6 +100,7 @@ EMSCRIPTEN_KEEPALIVE void selvaro_layout(int cw, int ch, int sb, int frame)
 EMSCRIPTEN_KEEPALIVE void selvaro_reset(int cw, int ch, int sb, int frame)
 {
     scene.MMneuClick(cw, ch, sb, frame);
+    restartTarget();
     tracker.clear();
     tracker.start(scene);
     noteBodies();
@@ -124,13 +142,36 @@ EMSCRIPTEN_KEEPALIVE void selvaro_set_trails(int erdSpur, int mondSpur)
     scene.setMondSpur(mondSpur != 0);
 }
 
-// Makes n steps; the dots they made are at selvaro_dots(), their number the
-// result, and the phase marks they made at selvaro_marks().
+// Runs to the next full moon (0), new moon (1) or half moon (2): the steps
+// stop on the first step at or after it. Any other goal forgets it.
+EMSCRIPTEN_KEEPALIVE void selvaro_seek(int goal)
+{
+    reached = false;
+    if (goal >= PhaseTarget::Vollmond && goal <= PhaseTarget::Halbmond)
+        target.emplace(PhaseTarget::Goal(goal), scene);
+    else
+        target.reset();
+}
+
+// The goal sought, or -1.
+EMSCRIPTEN_KEEPALIVE int selvaro_seeking() { return target ? int(target->goal()) : -1; }
+
+// Whether the last steps stopped on the phase sought; told once.
+EMSCRIPTEN_KEEPALIVE int selvaro_reached()
+{
+    const bool r = reached;
+    reached = false;
+    return r;
+}
+
+// Makes n steps, fewer where one reaches the phase sought; the dots they
+// made are at selvaro_dots(), their number the result, and the phase marks
+// they made at selvaro_marks().
 EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n)
 {
     dots.clear();
     marks.clear();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !reached; ++i) {
         const std::uint64_t erde = scene.ErdSpurGemacht(), mond = scene.MondSpurGemacht();
         scene.TimerAnimationTimer();
         if (scene.ErdSpurGemacht() != erde)
@@ -141,6 +182,10 @@ EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n)
             const std::size_t added = tracker.stepped(scene);
             noteMarks(tracker.marks().size() - added);
         }
+        if (target && target->stepped(scene)) {
+            target.reset();
+            reached = true;
+        }
     }
     noteBodies();
     return int(dots.size() / 3);
@@ -148,6 +193,9 @@ EMSCRIPTEN_KEEPALIVE int selvaro_steps(int n)
 
 // The steps since "neu".
 EMSCRIPTEN_KEEPALIVE double selvaro_schritte() { return double(scene.Schritte()); }
+
+// Whether the Moon's trail has dots since "neu" or "Spuren löschen".
+EMSCRIPTEN_KEEPALIVE int selvaro_mond_spur() { return scene.MondSpurGemacht() > 0; }
 
 // The counter's numbers at one step every intervalMs: days, years, the days
 // past them, lunar cycles, steps a second, the decimals to write them with,
@@ -166,6 +214,22 @@ EMSCRIPTEN_KEEPALIVE const double *selvaro_counter(int intervalMs)
     counter[6] = double(Counter::laps(scene.Schritte()));
     counter[7] = Counter::StepsPerLap;
     return counter;
+}
+
+// The Moon as the Earth sees it and where the sunlight comes from: the
+// phase angle and the Sun's direction in whole degrees (the steps turn both
+// by whole degrees, so each names one of the pictures made for it), the lit
+// part in hundredths as the inset rounds it, and the phase's name.
+EMSCRIPTEN_KEEPALIVE const std::int32_t *selvaro_phase()
+{
+    static std::int32_t phase[4];
+    const auto degrees = [](double a) { return std::int32_t(std::lround(a * 180 / std::numbers::pi)) % 360; };
+    const double angle = MoonPhase::angle(scene);
+    phase[0] = degrees(angle);
+    phase[1] = degrees(MoonPhase::sunDirection(scene));
+    phase[2] = std::int32_t(std::lround(MoonPhase::litFraction(angle) * 100));
+    phase[3] = MoonPhase::name(angle);
+    return phase;
 }
 
 // Every distinct dot kept, in the order they are drawn, at selvaro_dots();

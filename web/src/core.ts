@@ -24,6 +24,19 @@ export interface Counter {
     daysPerLap: number;
 }
 
+// The Moon as the Earth sees it: the phase angle and the Sun's direction in
+// whole degrees, the lit part in percent, the name's number (Neumond first).
+export interface Phase {
+    angle: number;
+    sun: number;
+    litPercent: number;
+    name: number;
+}
+
+// The phases the animation can run to, as the core numbers them.
+export const Vollmond = 0;
+export const Neumond = 1;
+export const Halbmond = 2;
 export interface Point {
     x: number;
     y: number;
@@ -62,6 +75,11 @@ interface Module {
     _selvaro_clear_trails(): void;
     _selvaro_set_trails(erdSpur: number, mondSpur: number): void;
     _selvaro_steps(n: number): number;
+    _selvaro_seek(goal: number): void;
+    _selvaro_seeking(): number;
+    _selvaro_reached(): number;
+    _selvaro_phase(): number;
+    _selvaro_mond_spur(): number;
     _selvaro_schritte(): number;
     _selvaro_counter(intervalMs: number): number;
     _selvaro_all_dots(): number;
@@ -133,6 +151,31 @@ export class Core {
     // dots they made, in their order.
     steps(n: number): Dot[] {
         return this.dotsAt(this.m._selvaro_steps(n));
+    }
+
+    // The steps from now on stop on the first step at or after that phase;
+    // -1 forgets it.
+    seek(goal: number): void {
+        this.m._selvaro_seek(goal);
+    }
+
+    seeking(): number {
+        return this.m._selvaro_seeking();
+    }
+
+    // Whether the last steps stopped on the phase sought, told once.
+    reached(): boolean {
+        return this.m._selvaro_reached() !== 0;
+    }
+
+    phase(): Phase {
+        const a = this.ints(this.m._selvaro_phase(), 4);
+        return { angle: a[0], sun: a[1], litPercent: a[2], name: a[3] };
+    }
+
+    // Whether the Moon's trail has dots since "neu" or "Spuren löschen".
+    hasMoonTrail(): boolean {
+        return this.m._selvaro_mond_spur() !== 0;
     }
 
     // The steps since "neu".

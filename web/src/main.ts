@@ -4,8 +4,9 @@
 // display's frames. What the scene does and when a step is due is the
 // core's; the page shows it and forwards the user's input.
 import assets from 'selvaro-assets';
-import { Body, Core, Dot } from './core';
-import { loadLabelPictures, loadPhasePictures, Picture, ratioKey, Rect, SchemeSources, SpriteSources } from './picture';
+import { Body, Core, Dot, Halbmond, Neumond, Vollmond } from './core';
+import { LessonPictures, Part } from './lesson';
+import { Lesson, loadLabelPictures, loadPhasePictures, Picture, ratioKey, Rect, SchemeSources, SpriteSources } from './picture';
 import { PathWindow } from './pathwindow';
 import { svgText } from './svg';
 import pageTexts from './pagetexts.js';
@@ -67,6 +68,18 @@ interface MenuItem {
     heading?: string;
 }
 
+// The Moon's phases by the core's numbers, as the desktop names them.
+const PhaseNames = [
+    'Neumond',
+    'zunehmende Sichel',
+    'zunehmender Halbmond (erstes Viertel)',
+    'zunehmender Mond',
+    'Vollmond',
+    'abnehmender Mond',
+    'abnehmender Halbmond (letztes Viertel)',
+    'abnehmende Sichel',
+];
+
 // The keys the page answers, as the desktop's keys window lists them.
 const Keys: [string, string][] = [
     ['Tab, Umschalt+Tab', 'springt zum nächsten oder vorigen Bedienelement, das zu sehen ist, und wieder von vorn'],
@@ -119,6 +132,16 @@ class Page {
     private description = '';
     private counterOn = false;
     private shownCounter = '';
+    // The lesson on the Moon's phases: its two pictures, the tables of
+    // their images as they arrive, and what the canvas shows of them.
+    private dayNight = false;
+    private insetOn = false;
+    private readonly lessonPictures = new LessonPictures(document.documentElement.lang);
+    private lessonTables = new Map<string, unknown>();
+    private lessonLoads = new Map<string, Promise<void>>();
+    private shownLesson: Lesson = {};
+    private message!: HTMLSpanElement;
+    private loopNote!: HTMLSpanElement;
     private phasesOn = false;
     private phasesShown: Promise<boolean> = Promise.resolve(false);
     private labelsOn = false;
@@ -204,6 +227,11 @@ class Page {
                     { caption: tr('Bild in Originalgröße'), id: 'MMoriginalgroesse', shortcut: 'Strg+0', action: () => this.originalSize() },
                     { caption: tr('Mondbahn bei jedem Abstand …'), id: 'MMmondbahn', separated: true, action: () => this.showPath() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', separated: true, action: () => this.showKeys() },
+                    { caption: tr('Tag- und Nachtseite'), id: 'MMtagNacht', checkable: true, separated: true, action: () => this.toggleLesson('MMtagNacht') },
+                    { caption: tr('Blick von der Erde'), id: 'MMblick', checkable: true, action: () => this.toggleLesson('MMblick') },
+                    { caption: tr('bis zum nächsten Vollmond'), id: 'MMbisVollmond', action: () => this.seek(Vollmond) },
+                    { caption: tr('bis zum nächsten Neumond'), id: 'MMbisNeumond', action: () => this.seek(Neumond) },
+                    { caption: tr('bis zum nächsten Halbmond'), id: 'MMbisHalbmond', action: () => this.seek(Halbmond) },
                     { caption: tr('Beschriftung'), id: 'MMbeschriftung', checkable: true, separated: true, action: () => this.toggleLabels() },
                     ...BoardFactors.map((factor) => ({
                         caption: factor === 1 ? tr('aus') : arg(tr('%1-fach'), new Intl.NumberFormat(document.documentElement.lang).format(factor)),
@@ -339,7 +367,11 @@ class Page {
         this.erdBox.addEventListener('change', () => this.boxChanged());
         gb.append(this.start, this.stop, label, this.speed, this.erdLabel, mondLabel);
 
-        const status = element('div', { id: 'StatusBar', class: 'statusbar', role: 'status' });
+        // The message on the left, as the desktop's status bar shows it, and
+        // the note on the loops at the right, as its permanent widget.
+        this.message = element('span', { id: 'StatusMessage' });
+        this.loopNote = element('span', { id: 'LoopNote', class: 'loopnote', hidden: '' });
+        const status = element('div', { id: 'StatusBar', class: 'statusbar', role: 'status' }, [this.message, this.loopNote]);
         place(status, 0, CH - SB, CW, SB);
         this.status = status;
 
@@ -476,10 +508,22 @@ class Page {
 
     private ButtonAnimStopClick(): void {
         this.deliverDue();
+        this.halt();
+    }
+
+    // Stopped on the way, the animation forgets the phase it ran to.
+    private halt(): void {
         this.running = false;
         this.stop.disabled = true;
         this.start.disabled = false;
         this.setEnabled('MMeinSchritt', true);
+        this.core.seek(-1);
+    }
+
+    // The step that reached the phase stops the animation as Stop does, with
+    // none of the steps after it.
+    private stopHere(): void {
+        this.pressed(this.stop, this.start, () => this.halt());
     }
 
     private setEnabled(id: string, enabled: boolean): void {
@@ -506,6 +550,7 @@ class Page {
         this.core.layout(this.clientWidth(), this.clientHeight(), SB, frame);
         this.followCentre();
         this.repaint();
+        this.showLoopNote();
     }
 
     private MMneuClick(): void {
@@ -517,6 +562,7 @@ class Page {
         this.picture.clearMarks();
         this.repaintAll();
         this.repaint();
+        this.showLoopNote();
     }
 
     // A page cannot close a tab it did not open: the animation stops and the
@@ -539,6 +585,7 @@ class Page {
         this.deliverDue();
         // A box's change applies after the steps due before it.
         this.core.setTrails(this.erdBox.checked, this.mondBox.checked);
+        this.showLoopNote();
         if (this.picture.phasesShown()) {
             this.placeLegend();
             this.repaintAll();
@@ -564,6 +611,8 @@ class Page {
         this.picture.addDots(dots);
         for (const d of dots)
             this.newDots.push(d);
+        if (this.core.reached())
+            this.stopHere();
         if (this.phasesOn)
             this.damage.push(...this.picture.addMarks(this.core.newMarks()));
     }
@@ -766,6 +815,7 @@ class Page {
                     this.damage.push(...this.picture.labelRect(old, i), ...this.picture.labelRect(b, i));
                 }
             });
+            this.applyLesson(bodies, true);
             // Under the marks and the labels, a new dot is drawn as a part
             // of the picture, with them over it again.
             if (this.picture.phasesShown() || this.picture.labelsShown())
@@ -775,6 +825,7 @@ class Page {
                 this.picture.paintDots(this.newDots);
             this.picture.paint(bodies, this.damage);
         } else {
+            this.applyLesson(bodies, false);
             this.picture.paint(bodies);
         }
         this.shownBodies = bodies;
@@ -793,7 +844,12 @@ class Page {
         // frame costs the page a style pass each frame.
         const running = this.running ? tr('läuft') : tr('angehalten');
         const frame = this.frame === FrameSonne ? tr('Sonne') : tr('Erde');
-        const description = arg(tr('Bezugssystem %1, Animation %2'), frame, running);
+        let description = arg(tr('Bezugssystem %1, Animation %2'), frame, running);
+        // The inset is a picture: its words are told as the picture's.
+        if (this.insetOn) {
+            const phase = this.core.phase();
+            description += ` · ${tr('Blick von der Erde')}: ${tr(PhaseNames[phase.name])}, ${arg(tr('%1 % beleuchtet'), String(phase.litPercent))}`;
+        }
         if (description !== this.description) {
             this.description = description;
             this.picture.canvas.setAttribute('aria-label', tr('Animation'));
@@ -858,6 +914,7 @@ class Page {
         this.form.querySelector('#MMzaehler')!.setAttribute('aria-checked', String(this.counterOn));
         this.shownCounter = '';
         this.say(this.counterOn ? this.counterText() : '');
+        this.showLoopNote();
     }
 
     private counterText(): string {
@@ -901,6 +958,142 @@ class Page {
         this.picture.clearMarks();
         this.repaintAll();
         this.repaint();
+        this.showLoopNote();
+    }
+
+    // At the speed set, as Start runs it; the step that reaches the phase
+    // stops it.
+    private seek(goal: number): void {
+        this.deliverDue();
+        this.core.seek(goal);
+        if (!this.running)
+            this.start.click();
+    }
+
+    private toggleLesson(id: 'MMtagNacht' | 'MMblick'): void {
+        // The steps due before the click are drawn as they were.
+        this.deliverDue();
+        if (id === 'MMtagNacht')
+            this.dayNight = !this.dayNight;
+        else
+            this.insetOn = !this.insetOn;
+        this.form.querySelector(`#${id}`)!.setAttribute('aria-checked', String(id === 'MMtagNacht' ? this.dayNight : this.insetOn));
+        this.repaint();
+        this.showLoopNote();
+    }
+
+    // A table of the lesson's pictures, or nothing while it is on its way:
+    // when it comes, the picture is drawn with it.
+    private lessonTable<T>(name: string, load: () => Promise<T>): T | undefined {
+        if (this.lessonTables.has(name))
+            return this.lessonTables.get(name) as T;
+        if (!this.lessonLoads.has(name)) {
+            this.lessonLoads.set(
+                name,
+                load().then(
+                    (t) => {
+                        this.lessonTables.set(name, t);
+                        this.lessonLoads.delete(name);
+                        this.repaint();
+                    },
+                    () => {
+                        this.lessonLoads.delete(name);
+                    },
+                ),
+            );
+        }
+        return undefined;
+    }
+
+    // What the lesson's pictures show at this step, and where the canvas
+    // must be drawn again for it: the resting Earth turns its lit half a
+    // degree a step, the inset changes with each phase angle.
+    private applyLesson(bodies: Body[], damage: boolean): void {
+        // The pictures of ratio 1 or 2, whichever is nearer the picture's.
+        const r = Picture.ratioFor(this.picture.pictureRatio());
+        const want: Lesson = { ratio: r };
+        if (this.dayNight || this.insetOn) {
+            const phase = this.core.phase();
+            if (this.dayNight) {
+                const lit = this.lessonTable(`daynight-${r}`, () => this.lessonPictures.dayNight(r));
+                want.erde = lit?.erde.get(phase.sun);
+                want.mond = lit?.mond.get(phase.sun);
+                if (this.frame === FrameErde)
+                    want.arrow = this.lessonTable(`arrow-${r}`, () => this.lessonPictures.arrows(r))?.get(phase.sun);
+            }
+            const inset = this.insetOn ? this.lessonTable(`inset-${r}`, () => this.lessonPictures.insets(r))?.get(phase.angle) : undefined;
+            if (inset) {
+                // At the bottom left of what the window shows of the scene,
+                // wherever the picture is zoomed or centred to.
+                const shown = this.shownScene();
+                const left = shown.left + 10, top = shown.top + shown.height - SB - 10 - inset.height;
+                want.inset = left === inset.left && top === inset.top ? inset : { ...inset, left, top };
+            }
+            // Ready for a picture taken away.
+            const n = Picture.ratioFor(this.picture.devicePixelRatio());
+            this.lessonTable(`note-${n}`, () => this.lessonPictures.note(n));
+        }
+        const old = this.shownLesson;
+        if (damage) {
+            if (old.erde !== want.erde)
+                this.damage.push(bodies[0]);
+            if (old.mond !== want.mond)
+                this.damage.push(bodies[2]);
+            if (old.arrow !== want.arrow)
+                this.damage.push(...(old.arrow ?? []), ...(want.arrow ?? []));
+            const same = (a?: Part, b?: Part) => a === b || (!!a && !!b && a.image === b.image && a.left === b.left && a.top === b.top);
+            if (!same(old.inset, want.inset))
+                this.damage.push(...[old.inset, want.inset].filter((p): p is Part => !!p));
+        }
+        this.shownLesson = want;
+        this.picture.setLesson(want);
+    }
+
+    // In frame "Sonne" the Moon's trail draws loops that the real Moon does
+    // not make: while the lesson's pictures are on, the status bar says
+    // where they come from, and leads to the window that shows it.
+    private showLoopNote(): void {
+        const trails = this.mondBox.checked || this.core.hasMoonTrail();
+        const on = (this.dayNight || this.insetOn) && this.frame === FrameSonne && trails;
+        this.loopNote.hidden = !on;
+        if (!on) {
+            this.loopNote.replaceChildren();
+            return;
+        }
+        // Beside the counter, in few words: the whole sentence is its hint.
+        const beside = this.counterOn;
+        const sentence = tr('Die Schleifen kommen nur vom viel zu großen Mondabstand: %1');
+        const target = tr('„Mondbahn bei jedem Abstand …“');
+        const pathItem = this.form.querySelector<HTMLElement>('#MMmondbahn');
+        const link = (text: string) => {
+            if (!pathItem)
+                return document.createTextNode(text);
+            const a = element('a', { href: '#' }, [text]);
+            a.addEventListener('click', (event) => {
+                event.preventDefault();
+                pathItem.click();
+            });
+            return a;
+        };
+        if (beside) {
+            this.loopNote.replaceChildren(link(tr('Warum Schleifen?')));
+            this.loopNote.title = arg(sentence, target);
+        } else {
+            const [before, after] = sentence.split('%1');
+            this.loopNote.replaceChildren(before, link(target), after ?? '');
+            this.loopNote.removeAttribute('title');
+        }
+    }
+
+    // The line at the bottom edge of a picture taken away, while the
+    // lesson's pictures are on.
+    private async pictureNote(): Promise<Part | undefined> {
+        if (!this.dayNight && !this.insetOn)
+            return undefined;
+        // In the client area's pixels, as the status bar's place is.
+        const r = Picture.ratioFor(this.picture.devicePixelRatio());
+        const name = `note-${r}`;
+        return this.lessonTables.has(name) ? (this.lessonTables.get(name) as Part) : this.lessonPictures.note(r);
     }
 
     // The phases on the Moon's trail from the next step on, with their
@@ -1187,9 +1380,15 @@ class Page {
         return `Selvaro-${frame}-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}${suffix}`;
     }
 
-    private pictureBlob(): Promise<Blob> {
+    private async pictureCanvas(): Promise<HTMLCanvasElement> {
         this.deliverDue();
-        return new Promise((resolve, reject) => this.picture.canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('png'))), 'image/png'));
+        const note = this.dayNight || this.insetOn ? await this.pictureNote() : undefined;
+        return this.picture.taken(note, Picture.ratioFor(this.picture.devicePixelRatio()));
+    }
+
+    private async pictureBlob(): Promise<Blob> {
+        const canvas = await this.pictureCanvas();
+        return new Promise((resolve, reject) => canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('png'))), 'image/png'));
     }
 
     private copyPicture(): void {
@@ -1263,9 +1462,9 @@ class Page {
     }
 
     // The picture alone, as large as the page allows.
-    private printPicture(): void {
-        this.deliverDue();
-        const img = element('img', { class: 'print', src: this.picture.canvas.toDataURL('image/png'), alt: '' });
+    private async printPicture(): Promise<void> {
+        const canvas = await this.pictureCanvas();
+        const img = element('img', { class: 'print', src: canvas.toDataURL('image/png'), alt: '' });
         document.body.append(img);
         const done = () => {
             img.remove();
@@ -1277,7 +1476,7 @@ class Page {
 
     // A line in the status bar.
     say(text: string): void {
-        document.getElementById('StatusBar')!.textContent = text;
+        this.message.textContent = text;
     }
 
     // --- what the tests see ---------------------------------------------------
@@ -1332,6 +1531,14 @@ class Page {
                 this.repaint();
             },
             pixels: () => this.picture.canvas.toDataURL('image/png'),
+            // The picture as "Bild speichern" writes it.
+            takenPixels: async () => (await this.pictureCanvas()).toDataURL('image/png'),
+            // Resolves when the lesson's pictures asked for so far are there.
+            lessonLoaded: async () => {
+                while (this.lessonLoads.size)
+                    await Promise.all(this.lessonLoads.values());
+            },
+            seeking: () => this.core.seeking(),
             svg: (title: string) => this.svg(title),
             clientSize: () => [this.cw, this.ch],
             offset: () => this.offset(),

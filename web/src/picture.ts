@@ -6,6 +6,7 @@
 // ratio of 1 or 2), on whole device pixels where the window puts it, so the
 // canvas holds the desktop's very pixels.
 import type { Body, Dot, Mark } from './core';
+import type { Part } from './lesson';
 
 export const Cream = '#fffbf0';
 
@@ -21,6 +22,19 @@ export interface Rect {
 // ("erde@0.25x0"), the dots by colour ("dot255") and the logo; a picture
 // with partly clear pixels as its colours and its alpha.
 export type SpriteSources = { [name: string]: string | { color: string; alpha: string } };
+
+// What the lesson adds, in pictures made at one pixel ratio: the Earth and
+// the Moon lit from the Sun's side in place of the plain bodies, and over
+// everything the arrow of the sunlight and the inset, each opaque on the
+// ground it lies on. At the picture's own ratio they are the window's very
+// pixels; at another zoom the nearest ratio's, scaled.
+export interface Lesson {
+    ratio?: number;
+    erde?: HTMLImageElement;
+    mond?: HTMLImageElement;
+    arrow?: Part[];
+    inset?: Part;
+}
 
 // Qt's qRound: halves away from zero.
 function qRound(x: number): number {
@@ -180,6 +194,7 @@ export class Picture {
     private ground = Cream;
     private schemes: { [key: string]: Promise<void> } = {};
     private schemeLoaded: { [key: string]: { ground: string; sprites: Sprites } } = {};
+    private lesson: Lesson = {};
 
     // sources gives a ratio's pictures; those of ratios 1 and 2 are loaded
     // at once, the others when first asked for.
@@ -327,10 +342,78 @@ export class Picture {
         this.drawDots(this.dotsContext, dots);
     }
 
-    // New dots straight onto the picture, above everything as they are: no
-    // part of it need be drawn again for them.
+    // New dots straight onto the picture, above everything but the lesson's
+    // arrow and inset, which are drawn again where a dot falls under them.
     paintDots(dots: Dot[]): void {
         this.drawDots(this.context, dots);
+        const over = this.overParts();
+        if (!over.length)
+            return;
+        const r = this.ratio;
+        for (const d of dots) {
+            const dot = this.shown[`dot${d.color}`] as HTMLImageElement;
+            const x = this.ox + qRound(d.left * r), y = this.oy + qRound(d.top * r);
+            for (const p of over)
+                this.paintPart(p, x, y, x + dot.width, y + dot.height);
+        }
+    }
+
+    setLesson(lesson: Lesson): void {
+        this.lesson = lesson;
+    }
+
+    // What lies over everything, in its order.
+    private overParts(): Part[] {
+        return [...(this.lesson.arrow ?? []), ...(this.lesson.inset ? [this.lesson.inset] : [])];
+    }
+
+    // An image of the lesson covering the scene's rectangle, within the
+    // device rectangle from (x0, y0) to before (x1, y1).
+    private paintLessonImage(image: HTMLImageElement, rect: Rect, x0: number, y0: number, x1: number, y1: number): void {
+        const r = this.ratio;
+        const ctx = this.context;
+        const x = this.ox + Math.floor(rect.left * r), y = this.oy + Math.floor(rect.top * r);
+        if (this.lesson.ratio === r) {
+            const l = Math.max(x0, x), t = Math.max(y0, y);
+            const w = Math.min(x1, x + image.width) - l, h = Math.min(y1, y + image.height) - t;
+            if (w > 0 && h > 0)
+                ctx.drawImage(image, l - x, t - y, w, h, l, t, w, h);
+            return;
+        }
+        const scale = r / (this.lesson.ratio ?? r);
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(x0, y0, x1 - x0, y1 - y0);
+        ctx.clip();
+        ctx.drawImage(image, x, y, image.width * scale, image.height * scale);
+        ctx.restore();
+    }
+
+    private paintPart(p: Part, x0: number, y0: number, x1: number, y1: number): void {
+        this.paintLessonImage(p.image, p, x0, y0, x1, y1);
+    }
+
+    // The picture as a copy takes it away: with the line at its bottom edge
+    // where the lesson has one.
+    taken(note?: Part, noteRatio = 1): HTMLCanvasElement {
+        if (!note)
+            return this.canvas;
+        const c = document.createElement('canvas');
+        c.width = this.canvas.width;
+        c.height = this.canvas.height;
+        const ctx = c.getContext('2d', { alpha: false })!;
+        ctx.imageSmoothingEnabled = false;
+        ctx.drawImage(this.canvas, 0, 0);
+        // In the client area's pixels, where the status bar stands in the
+        // window, whatever the zoom.
+        const s = this.screen;
+        if (noteRatio === s) {
+            ctx.drawImage(note.image, note.left * s, note.top * s);
+        } else {
+            const scale = s / noteRatio;
+            ctx.drawImage(note.image, note.left * s, note.top * s, note.image.width * scale, note.image.height * scale);
+        }
+        return c;
     }
 
     // The marks and the legend are shown with the pictures given, or not at
@@ -532,15 +615,23 @@ export class Picture {
             if (w > 0 && h > 0)
                 ctx.drawImage(image, l - x, t - y, w, h, l, t, w, h);
         };
+        const lit = [this.lesson.erde, undefined, this.lesson.mond];
         bodies.forEach((b, i) => {
             if (!b.visible)
                 return;
+            const image = lit[i];
+            if (image) {
+                this.paintLessonImage(image, b, x0, y0, x1, y1);
+                return;
+            }
             const x = b.left * r, y = b.top * r;
             const left = Math.floor(x), top = Math.floor(y);
             part(s[`${BodyNames[i]}@${x - left}x${y - top}`], this.ox + left, this.oy + top);
         });
         part(s.logo, this.ox + Math.floor(this.logo.left * r), this.oy + Math.floor(this.logo.top * r));
         part(this.dots, 0, 0);
+        for (const p of this.overParts())
+            this.paintPart(p, x0, y0, x1, y1);
         this.paintPhases(x0, y0, x1, y1);
         this.paintLabels(bodies, x0, y0, x1, y1);
     }

@@ -35,14 +35,34 @@ function serve(folder) {
 
 const dataUrl = (file) => `data:image/png;base64,${fs.readFileSync(file).toString('base64')}`;
 
-// In the page: the picture's canvas against a PNG, pixel for pixel, over
-// the part both cover.
-function compareInPage([address]) {
-    return new Promise((resolve) => {
+// In the page: the picture's canvas (or, given, another picture's address)
+// against a PNG, pixel for pixel, over the part both cover, down to the row
+// given.
+function compareInPage([address, drawnAddress, rows]) {
+    const load = (src) => new Promise((resolve) => {
+        if (!src) {
+            resolve(document.getElementById('Image'));
+            return;
+        }
         const image = new Image();
         image.onload = () => {
-            const canvas = document.getElementById('Image');
-            const w = Math.min(canvas.width, image.width), h = Math.min(canvas.height, image.height);
+            const c = document.createElement('canvas');
+            c.width = image.width;
+            c.height = image.height;
+            c.getContext('2d').drawImage(image, 0, 0);
+            resolve(c);
+        };
+        image.onerror = () => resolve(null);
+        image.src = src;
+    });
+    return load(drawnAddress).then((canvas) => new Promise((resolve) => {
+        if (!canvas) {
+            resolve({ error: 'the page\'s picture did not load' });
+            return;
+        }
+        const image = new Image();
+        image.onload = () => {
+            const w = Math.min(canvas.width, image.width), h = Math.min(canvas.height, image.height, rows || Infinity);
             const c = document.createElement('canvas');
             c.width = image.width;
             c.height = image.height;
@@ -62,7 +82,7 @@ function compareInPage([address]) {
         };
         image.onerror = () => resolve({ error: 'the picture did not load' });
         image.src = address;
-    });
+    }));
 }
 
 const bodies = (b) => b.js(() => window.selvaro.bodies().map((x) => [x.left, x.top]));
@@ -181,6 +201,139 @@ for (const engine of engines) {
                 assert.equal(result.diffs, 0, JSON.stringify(result.first));
             });
         }
+
+        // The lesson's pictures over the desktop's: the canvas down to the
+        // status bar's place, where a picture taken away carries its line,
+        // and the picture "Bild speichern" writes, all of it.
+        const lessonPictures = [
+            { name: 'a month and a half in frame "Sonne"', ref: 'sonne-45-beide-tagnacht+blick.png', frame: 1, steps: 45, items: ['MMtagNacht', 'MMblick'] },
+            { name: 'the same at a pixel ratio of 2', ref: 'sonne-45-beide-tagnacht+blick@2x.png', frame: 1, steps: 45, items: ['MMtagNacht', 'MMblick'], ratio: 2 },
+            { name: 'the inset alone, waning', ref: 'sonne-22-beide-blick.png', frame: 1, steps: 22, items: ['MMblick'] },
+            { name: 'the arrow in frame "Erde"', ref: 'erde-100-mond-tagnacht.png', frame: 0, steps: 100, items: ['MMtagNacht'] },
+            { name: 'the arrow and the inset at ratio 2', ref: 'erde-250-mond-tagnacht+blick@2x.png', frame: 0, steps: 250, items: ['MMtagNacht', 'MMblick'], ratio: 2 },
+            // Zoomed, the inset stays at the bottom left of what is shown.
+            // (Where a body lies under it, as the Sun does in frame "Sonne"
+            // at this zoom, the window lets it show through a little; the
+            // page's inset is opaque.)
+            { name: 'the inset at a zoom of 2', ref: 'erde-7-keine-blick-zoom2.png', frame: 0, steps: 7, items: ['MMblick'], zoomKeys: ['Control+=', 'Control+=', 'Control+='] },
+        ];
+        for (const p of lessonPictures) {
+            it(`draws the lesson's pictures as the desktop does: ${p.name}`, async () => {
+                await b.open(`${base}/index.html?clock=manual`);
+                if (p.frame === 1) {
+                    await b.click('#RGBezugssystem1');
+                    await b.click('#CBErdspur');
+                }
+                if (!p.zoomKeys)
+                    await b.click('#CBMondspur');
+                // Switched on before the steps: each step draws what changed.
+                for (const id of p.items)
+                    await b.js(([i]) => document.getElementById(i).click(), id);
+                await b.js(() => window.selvaro.lessonLoaded());
+                for (let n = 0; n < p.steps; n += 7)
+                    await b.js(([k]) => window.selvaro.step(k), Math.min(7, p.steps - n));
+                if (p.ratio) {
+                    await b.js(([r]) => window.selvaro.setRatio(r), p.ratio);
+                    await b.js(() => window.selvaro.lessonLoaded());
+                }
+                if (p.zoomKeys) {
+                    await b.keys(...p.zoomKeys);
+                    await b.js(() => window.selvaro.zoomed());
+                    await b.js(() => window.selvaro.lessonLoaded());
+                }
+                const ref = dataUrl(path.join(refs, p.ref));
+                const rows = (554 - 19) * (p.ratio || 1);
+                const drawn = await b.js(compareInPage, ref, null, rows);
+                assert.equal(drawn.error, undefined);
+                assert.deepEqual(drawn.canvas, drawn.picture);
+                assert.equal(drawn.diffs, 0, JSON.stringify(drawn.first));
+                const taken = await b.js(() => window.selvaro.takenPixels());
+                const whole = await b.js(compareInPage, ref, taken);
+                assert.equal(whole.diffs, 0, JSON.stringify(whole.first));
+                // Switched off, the picture is the plain one again, without
+                // the line.
+                for (const id of p.items)
+                    await b.js(([i]) => document.getElementById(i).click(), id);
+                const plain = await b.js(compareInPage, ref, await b.js(() => window.selvaro.takenPixels()));
+                assert.ok(plain.diffs > 0);
+                assert.equal(await b.js(() => window.selvaro.pixels()), await b.js(() => window.selvaro.takenPixels()));
+            });
+        }
+
+        // As the desktop's table: at the speed set, and at 1 ms where one
+        // frame makes many steps, the animation stops on the first step at
+        // or after the phase, as Stop does, and stays there.
+        const seeks = [
+            { name: 'full moon from full, fastest', item: 'MMbisVollmond', start: 0, stop: 30, speed: 1000 },
+            { name: 'full moon from day 3, fastest', item: 'MMbisVollmond', start: 3, stop: 30, speed: 1000 },
+            { name: 'full moon, second year', item: 'MMbisVollmond', start: 385, stop: 390, speed: 1000 },
+            { name: 'new moon, fast', item: 'MMbisNeumond', start: 0, stop: 15, speed: 990 },
+            { name: 'half moon, last quarter', item: 'MMbisHalbmond', start: 0, stop: 8, speed: 1000 },
+            { name: 'half moon, first quarter', item: 'MMbisHalbmond', start: 8, stop: 23, speed: 980 },
+        ];
+        for (const s of seeks) {
+            it(`runs to the next phase: ${s.name}`, async () => {
+                await b.open(`${base}/index.html?clock=manual`);
+                await b.click('#RGBezugssystem1');
+                await b.js(([n]) => window.selvaro.step(n), s.start);
+                await b.js(([v]) => {
+                    const bar = document.getElementById('ScrollBarGeschw');
+                    bar.value = String(v);
+                    bar.dispatchEvent(new Event('input'));
+                }, s.speed);
+                await b.js(() => window.selvaro.setNow(0));
+                await b.keys('Alt+u');
+                await b.js(([i]) => document.getElementById(i).click(), s.item);
+                assert.equal(await b.js(() => document.getElementById('ButtonAnimStop').disabled), false);
+                assert.notEqual(await b.js(() => window.selvaro.seeking()), -1);
+                let t = 0;
+                while (t < 2000 && !(await b.js(() => !document.getElementById('ButtonAnimStart').disabled))) {
+                    t += 16;
+                    await b.js(([n]) => window.selvaro.advance(n), t);
+                }
+                assert.equal(await steps(b), s.stop);
+                assert.equal(await b.js(() => window.selvaro.seeking()), -1);
+                assert.equal(await b.js(() => document.getElementById('ButtonAnimStop').disabled), true);
+                await b.js(([n]) => window.selvaro.advance(n), t + 500);
+                assert.equal(await steps(b), s.stop);
+            });
+        }
+
+        it('forgets the phase when stopped on the way', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            await b.js(() => window.selvaro.setNow(0));
+            await b.js(() => document.getElementById('MMbisVollmond').click());
+            await b.js(() => window.selvaro.advance(260));
+            assert.equal(await steps(b), 1);
+            await b.click('#ButtonAnimStop');
+            assert.equal(await b.js(() => window.selvaro.seeking()), -1);
+            await b.click('#ButtonAnimStart');
+            for (let t = 260; t <= 260 + 250 * 40; t += 16)
+                await b.js(([n]) => window.selvaro.advance(n), t);
+            assert.equal(await steps(b), 41);
+            assert.equal(await b.js(() => document.getElementById('ButtonAnimStart').disabled), true);
+        });
+
+        it('says in the status bar where the loops come from', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            const note = () => b.js(() => document.getElementById('LoopNote').hidden ? '' : document.getElementById('LoopNote').textContent);
+            await b.js(() => document.getElementById('MMtagNacht').click());
+            assert.equal(await note(), '');
+            await b.click('#RGBezugssystem1');
+            assert.equal(await note(), '');
+            await b.click('#CBMondspur');
+            assert.equal(await note(), 'Die Schleifen kommen nur vom viel zu großen Mondabstand: „Mondbahn bei jedem Abstand …“');
+            await b.js(() => document.getElementById('MMzaehler').click());
+            assert.equal(await note(), 'Warum Schleifen?');
+            assert.match(await b.js(() => document.getElementById('LoopNote').title), /^Die Schleifen kommen nur vom viel zu großen Mondabstand/);
+            assert.equal(await b.js(() => document.getElementById('StatusBar').offsetHeight), 19);
+            await b.click('#RGBezugssystem0');
+            assert.equal(await note(), '');
+            await b.click('#RGBezugssystem1');
+            assert.equal(await note(), 'Warum Schleifen?');
+            await b.js(() => document.getElementById('MMtagNacht').click());
+            assert.equal(await note(), '');
+        });
 
         // Each of the desktop's zooms by its keys, on screens of ratio 1 and
         // 2, with the phase marks and without: the canvas keeps its size and
@@ -687,6 +840,23 @@ for (const engine of engines) {
                 }), saved);
                 assert.equal(drawn, true);
                 const result = await b.js(compareInPage, dataUrl(path.join(refs, 'sonne-360-beide.png')));
+                assert.equal(result.diffs, 0, JSON.stringify(result.first));
+            });
+
+            it('saves the lesson\'s picture with its line as the desktop does', async () => {
+                await b.open(`${base}/index.html?clock=manual`);
+                await b.click('#RGBezugssystem1');
+                await b.click('#CBMondspur');
+                await b.click('#CBErdspur');
+                await b.js(() => document.getElementById('MMtagNacht').click());
+                await b.js(() => document.getElementById('MMblick').click());
+                await b.js(() => window.selvaro.step(45));
+                await b.js(() => window.selvaro.lessonLoaded());
+                await b.keys('Control+s');
+                const file = await b.download('Enter');
+                const saved = `data:image/png;base64,${file.bytes.toString('base64')}`;
+                const result = await b.js(compareInPage, dataUrl(path.join(refs, 'sonne-45-beide-tagnacht+blick.png')), saved);
+                assert.deepEqual(result.canvas, result.picture);
                 assert.equal(result.diffs, 0, JSON.stringify(result.first));
             });
         }

@@ -3,19 +3,21 @@
 //   OUTPUT/            index.html, selvaro.js, selvaro.css, selvaro_core.wasm
 //                      and the icon, for any web server, with the pictures
 //                      of the other zooms, the phase marks', the labels' and
-//                      the other colour schemes' beside them,
-//                      which the page fetches when it first needs them;
+//                      the other colour schemes' beside them, and the
+//                      lesson's pictures in OUTPUT/lesson/, which the page
+//                      fetches when it first needs them;
 //   OUTPUT/selvaro.html one file with everything inlined, the module's bytes
-//                      included, that opens from a folder (file://) without
-//                      any network.
-// Usage: node bundle.mjs CORE_FOLDER ASSETS.json ASSETS@2x.json TEXTS.json ICON.png OUTPUT
-// (the sprites of selvaro_web_assets, made on a screen of ratio 1 and of 2)
+//                      and the lesson's pictures included, that opens from a
+//                      folder (file://) without any network.
+// Usage: node bundle.mjs CORE_FOLDER ASSETS.json ASSETS@2x.json TEXTS.json ICON.png LESSON_FOLDER OUTPUT
+// (the sprites of selvaro_web_assets, made on a screen of ratio 1 and of 2,
+// and the folder its lesson command made)
 import { build } from 'esbuild';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [core, assets, assets2x, texts, icon, output] = process.argv.slice(2);
+const [core, assets, assets2x, texts, icon, lesson, output] = process.argv.slice(2);
 const web = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 fs.mkdirSync(output, { recursive: true });
 
@@ -79,6 +81,9 @@ const schemePictures = {};
 for (const [scheme, { ground, ...byRatio }] of Object.entries(schemes))
     for (const [key, sprites] of Object.entries(byRatio))
         schemePictures[`${scheme}-${key}`] = { ground, sprites };
+// The lesson's pictures, by the name of their file.
+const lessonFiles = fs.readdirSync(lesson).filter((f) => f.endsWith('.json')).sort();
+const lessonTables = Object.fromEntries(lessonFiles.map((f) => [f.replace(/\.json$/, ''), JSON.parse(fs.readFileSync(path.join(lesson, f), 'utf8'))]));
 
 async function bundle(wasmBase64, inline) {
     const result = await build({
@@ -102,6 +107,7 @@ async function bundle(wasmBase64, inline) {
             SELVARO_LABELS: JSON.stringify(inline ? JSON.stringify(labelPictures) : ''),
             SELVARO_LABEL_ALIASES: JSON.stringify(JSON.stringify(labelAliases)),
             SELVARO_SCHEMES: JSON.stringify(inline ? JSON.stringify(schemePictures) : ''),
+            SELVARO_LESSON: JSON.stringify(inline ? JSON.stringify(lessonTables) : ''),
         },
         logLevel: 'warning',
     });
@@ -121,6 +127,9 @@ for (const [key, scheme] of Object.entries(schemePictures))
     fs.writeFileSync(path.join(output, `selvaro-farben-${key}.json`), JSON.stringify(scheme));
 for (const [key, label] of Object.entries(labelPictures))
     fs.writeFileSync(path.join(output, `selvaro-beschriftung-${key}.json`), JSON.stringify(label));
+fs.mkdirSync(path.join(output, 'lesson'));
+for (const f of lessonFiles)
+    fs.copyFileSync(path.join(lesson, f), path.join(output, 'lesson', f));
 fs.writeFileSync(path.join(output, 'index.html'), html);
 fs.writeFileSync(path.join(output, 'selvaro.css'), css);
 fs.copyFileSync(path.join(core, 'selvaro_core.wasm'), path.join(output, 'selvaro_core.wasm'));
