@@ -498,6 +498,7 @@ void BM_Zoomed(benchmark::State &state)
                     const Frames f = framesIn(watch.notices(), s.fromNs, s.toNs, frameNsOf(form) * 5 / 4);
                     unzoomed.count += f.count;
                     unzoomed.pixels += f.pixels;
+                    unzoomed.late += f.late;
                 }
             }
         }
@@ -507,6 +508,9 @@ void BM_Zoomed(benchmark::State &state)
         state.counters["screen_w"] = screen.width();
         state.counters["screen_h"] = screen.height();
         state.counters["late_frames"] = double(late.late);
+        // The same count at 100 %, beside it: what the wake's and the X
+        // server's own jitter make late without the zoom.
+        state.counters["late_frames_100"] = double(unzoomed.late);
         state.counters["longest_ms"] = double(late.longestNs) / 1e6;
         state.counters["frames_per_s"] = double(late.count) / (double(zoomed.wallNs) / 1e9);
         // The pixels sent a frame, at 400 % and at 100 %.
