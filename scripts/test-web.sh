@@ -40,6 +40,22 @@ assets=$desktop/tools/selvaro_web_assets
     QT_SCALE_FACTOR=2 "$assets" picture "$refs/erde-250-mond-tagnacht+blick@2x.png" erde 250 mond tagnacht blick &&
     "$assets" picture "$refs/erde-7-keine-blick-zoom2.png" erde 7 keine blick zoom=2 ||
     fail "the desktop's pictures could not be made"
+# The bodies' labels, following them.
+for steps in 1 30 360; do
+    "$assets" picture "$refs/sonne-$steps-beide-beschriftung.png" sonne $steps beide labels &&
+        QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-$steps-beide-beschriftung@2x.png" sonne $steps beide labels ||
+        fail "the desktop's pictures could not be made"
+done
+"$assets" picture "$refs/sonne-360-beide-beschriftung-zoom1.25.png" sonne 360 beide labels zoom=1.25 &&
+    "$assets" picture "$refs/sonne-400-beide-marken-beschriftung.png" sonne 400 beide marks labels ||
+    fail "the desktop's pictures could not be made"
+# The colour schemes for a projector and for print.
+"$assets" picture "$refs/sonne-360-beide-beamer.png" sonne 360 beide beamer &&
+    "$assets" picture "$refs/sonne-360-beide-druck.png" sonne 360 beide druck &&
+    QT_SCALE_FACTOR=2 "$assets" picture "$refs/sonne-360-beide-druck@2x.png" sonne 360 beide druck &&
+    "$assets" picture "$refs/sonne-400-beide-marken-beamer-zoom0.5.png" sonne 400 beide marks beamer zoom=0.5 &&
+    "$assets" picture "$refs/sonne-360-beide-beschriftung-druck-zoom1.25.png" sonne 360 beide labels druck zoom=1.25 ||
+    fail "the desktop's pictures could not be made"
 # The same at each zoom the page is checked at.
 "$assets" picture "$refs/sonne-360-beide-zoom2.png" sonne 360 beide zoom=2 ||
     fail "the desktop's pictures could not be made"

@@ -10,6 +10,10 @@
 //     language, with and without the note, at the ratios of the zooms on
 //     the screen's ratio (QT_SCALE_FACTOR), each as opaque PNGs of its
 //     premultiplied colours and of its alpha; the zooms;
+//     the bodies in the other colour schemes at the same ratios as the
+//     rest, with each scheme's ground;
+//     the bodies' labels in every language at the same ratios, their
+//     backing and their text apart, as the phase marks are;
 //     and the "Info" menu's addresses and captions as the window has them,
 //     in one JSON file;
 //   selvaro_web_assets lesson FOLDER
@@ -22,21 +26,25 @@
 //     (arrow-LANG-RATIO.json), and the line on a picture taken away
 //     (note-LANG.json), each language the window speaks;
 //   selvaro_web_assets picture OUTPUT.png FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [tagnacht] [blick]
-//                      [zoom=Z]
+//                      [labels] [beamer|druck] [zoom=Z]
 //     the client area's picture as "Bild speichern" writes it, at the
 //     screen's pixel ratio (QT_SCALE_FACTOR), after STEPS steps in FRAME
 //     (erde or sonne) with TRAILS (keine, mond or beide), in a client area of
 //     WIDTH x HEIGHT laid out afresh where given, with the phase marks on
 //     from before the steps with "marks", the day and night sides with
-//     "tagnacht", the view from the Earth with "blick", zoomed to Z after
-//     them with "zoom=Z";
-//   selvaro_web_assets svg OUTPUT FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [tagnacht] [blick] [zoom=Z]
+//     "tagnacht", the view from the Earth with "blick", the bodies' labels
+//     on with "labels", in the colour scheme for a projector with "beamer"
+//     or for print with "druck", zoomed to Z after them with "zoom=Z";
+//   selvaro_web_assets svg OUTPUT FRAME STEPS TRAILS [WIDTH HEIGHT] [marks] [tagnacht] [blick] [labels]
+//                      [beamer|druck] [zoom=Z]
 //     the same picture as "Bild speichern" writes it as SVG, titled with
 //     OUTPUT's name without its suffix.
 #include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PhaseMarks.h"
 #include "PictureExport.h"
+#include "Color.h"
+#include "ColourScheme.h"
 #include "ScenePainter.h"
 #include "SceneView.h"
 #include "Startup.h"
@@ -268,10 +276,13 @@ qreal fraction(int k, qreal ratio) { return k * ratio - std::floor(k * ratio); }
 
 // A body's picture as the window's painter draws it with its corner at
 // that fraction of a device pixel, from the device pixel below the corner.
-QImage bodyImage(const selvaro::Body &body, qreal dpr, int kx, int ky)
+QImage bodyImage(const selvaro::Body &body, qreal dpr, int kx, int ky,
+                 selvaro::ColourScheme scheme = selvaro::ColourScheme::Screen)
 {
     ScenePainter painter;
+    painter.setOutline(selvaro::coloursOf(scheme).outline);
     selvaro::Body b = body;
+    b.BrushColor = selvaro::fillOf(scheme, b.BrushColor);
     b.Left = kx;
     b.Top = ky;
     b.Visible = true;
@@ -374,13 +385,118 @@ QJsonObject phases(TForm1 &form)
         {QStringLiteral("screen"), screen}, {QStringLiteral("marks"), marks}, {QStringLiteral("legends"), legends}};
 }
 
+// Room around a label's picture, in device pixels, for any glyph that
+// reaches past its box.
+constexpr int LabelMargin = 2;
+
+// A body's label, its backing and its text apart, each as the window's
+// painter draws it with the label's corner at that fraction of a device
+// pixel, from LabelMargin device pixels before the one below the corner.
+QJsonObject labelPictures(const selvaro::Body &body, int index, qreal dpr, int kx, int ky)
+{
+    const QRect at0 = SceneView::labelRect(body, SceneView::labelText(index));
+    selvaro::Body b = body;
+    b.Left = kx + 4 - (at0.left() - body.Left);
+    b.Top = ky + 4 - (at0.top() - body.Top);
+    b.Visible = true;
+    ScenePainter::Bodies bodies{b, b, b};
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        bodies[i].Visible = int(i) == index;
+    const QRect label(QPoint(kx + 4, ky + 4), at0.size());
+    const QPoint corner(int(std::floor(label.left() * dpr)) - LabelMargin,
+                        int(std::floor(label.top() * dpr)) - LabelMargin);
+    const QRect device(corner, QPoint(int(std::ceil((label.right() + 1) * dpr)) + LabelMargin - 1,
+                                      int(std::ceil((label.bottom() + 1) * dpr)) + LabelMargin - 1));
+    QJsonObject parts;
+    for (const auto part : {SceneView::LabelParts::Backing, SceneView::LabelParts::Text}) {
+        QImage image = blankAt(QSize(label.right() + 8, label.bottom() + 8), dpr);
+        QPainter p(&image);
+        scaleBelowOne(p, dpr);
+        SceneView::paintLabels(p, bodies, part);
+        p.end();
+        parts.insert(part == SceneView::LabelParts::Backing ? QStringLiteral("backing") : QStringLiteral("text"),
+                     premultipliedAndAlpha(image.copy(device)));
+    }
+    return parts;
+}
+
+// The bodies' labels in each language at each ratio the zooms give on this
+// screen, where their text is drawn as the legend's is: where each lies
+// from its body's corner, its size, and its pictures for each fraction of
+// a device pixel its corner can lie at.
+QJsonObject labels(const selvaro::Scene &scene)
+{
+    const qreal screen = qApp->devicePixelRatio();
+    const QList<QPair<QString, int>> names{
+        {QStringLiteral("erde"), 0}, {QStringLiteral("sonne"), 1}, {QStringLiteral("mond"), 2}};
+    QJsonObject languages;
+    for (const QString &language : selvaro::languages()) {
+        selvaro::installLanguage(*QCoreApplication::instance(), language);
+        QJsonObject places;
+        for (const auto &[name, index] : names) {
+            const selvaro::Body &body = *scene.Bodies()[std::size_t(index)];
+            const QRect r = SceneView::labelRect(body, SceneView::labelText(index));
+            places.insert(name, QJsonArray{r.left() - body.Left, r.top() - body.Top, r.width(), r.height()});
+        }
+        QJsonObject pictures;
+        for (const qreal zoom : SceneView::zooms()) {
+            const qreal dpr = zoom * screen;
+            QJsonObject ratio;
+            for (const auto &[name, index] : names) {
+                const selvaro::Body &body = *scene.Bodies()[std::size_t(index)];
+                for (int kx = 0; kx < 4; ++kx)
+                    for (int ky = 0; ky < 4; ++ky) {
+                        const QString key
+                            = QStringLiteral("%1@%2x%3")
+                                  .arg(name, QString::number(fraction(kx, dpr)), QString::number(fraction(ky, dpr)));
+                        if (!ratio.contains(key))
+                            ratio.insert(key, labelPictures(body, index, dpr, kx, ky));
+                    }
+            }
+            pictures.insert(ratioKey(dpr), ratio);
+        }
+        languages.insert(language, QJsonObject{{QStringLiteral("places"), places}, {QStringLiteral("pictures"), pictures}});
+    }
+    return QJsonObject{{QStringLiteral("screen"), screen}, {QStringLiteral("languages"), languages}};
+}
+
+// Each body for each fraction of a device pixel its corner can lie at, in
+// a colour scheme.
+QList<QPair<QString, QImage>> bodyImages(const selvaro::Scene &scene, qreal dpr, selvaro::ColourScheme scheme)
+{
+    const QList<QPair<QString, const selvaro::Body *>> bodies{
+        {QStringLiteral("erde"), &scene.Erde()}, {QStringLiteral("sonne"), &scene.Sonne()},
+        {QStringLiteral("mond"), &scene.Mond()}};
+    QList<QPair<QString, QImage>> images;
+    for (const auto &[name, body] : bodies)
+        for (int kx = 0; kx < 4; ++kx)
+            for (int ky = 0; ky < 4; ++ky) {
+                const QString key = QStringLiteral("%1@%2x%3")
+                                        .arg(name, QString::number(fraction(kx, dpr)), QString::number(fraction(ky, dpr)));
+                if (std::none_of(images.cbegin(), images.cend(), [&](const auto &i) { return i.first == key; }))
+                    images.append({key, bodyImage(*body, dpr, kx, ky, scheme)});
+            }
+    return images;
+}
+
+QJsonObject spriteObject(const QList<QPair<QString, QImage>> &images)
+{
+    QJsonObject ratio;
+    for (const auto &[name, image] : images) {
+        if (opaqueOrClear(image))
+            ratio.insert(name, dataAddress(image));
+        else
+            ratio.insert(name, premultipliedAndAlpha(image));
+    }
+    return ratio;
+}
+
 int sprites(const char *output)
 {
     // The bodies as the layout makes them, in frame "Sonne", where all show.
     selvaro::Scene scene;
     scene.MMneuClick(792, 554, 19, selvaro::FrameSonne);
     const selvaro::Body &erde = scene.Erde();
-    const selvaro::Body &sonne = scene.Sonne();
     const selvaro::Body &mond = scene.Mond();
     TForm1 form;
     const QRect logo = form.ClientArea->image1Geometry();
@@ -391,27 +507,19 @@ int sprites(const char *output)
             {QStringLiteral("dot%1").arg(mond.BrushColor), dotImage(mond.BrushColor, dpr)},
             {QStringLiteral("logo"), logoImage(logo, dpr)},
         };
-        // Each body for each fraction of a device pixel its corner can lie at.
-        const QList<QPair<QString, const selvaro::Body *>> bodies{
-            {QStringLiteral("erde"), &erde}, {QStringLiteral("sonne"), &sonne}, {QStringLiteral("mond"), &mond}};
-        for (const auto &[name, body] : bodies)
-            for (int kx = 0; kx < 4; ++kx)
-                for (int ky = 0; ky < 4; ++ky) {
-                    const QString key
-                        = QStringLiteral("%1@%2x%3")
-                              .arg(name, QString::number(fraction(kx, dpr)), QString::number(fraction(ky, dpr)));
-                    if (std::none_of(images.cbegin(), images.cend(), [&](const auto &i) { return i.first == key; }))
-                        images.append({key, bodyImage(*body, dpr, kx, ky)});
-                }
-        QJsonObject ratio;
-        for (const auto &[name, image] : images) {
-            if (opaqueOrClear(image))
-                ratio.insert(name, dataAddress(image));
-            else
-                ratio.insert(name, premultipliedAndAlpha(image));
-        }
-        all.insert(ratioKey(dpr), ratio);
+        images.append(bodyImages(scene, dpr, selvaro::ColourScheme::Screen));
+        all.insert(ratioKey(dpr), spriteObject(images));
     }
+    // The bodies as the other colour schemes draw them, and their grounds.
+    QJsonObject schemes;
+    for (const auto scheme : {selvaro::ColourScheme::Projector, selvaro::ColourScheme::Print}) {
+        QJsonObject byRatio;
+        for (const qreal dpr : ratios())
+            byRatio.insert(ratioKey(dpr), spriteObject(bodyImages(scene, dpr, scheme)));
+        byRatio.insert(QStringLiteral("ground"), selvaro::toQColor(selvaro::coloursOf(scheme).ground).name());
+        schemes.insert(QString::number(int(scheme)), byRatio);
+    }
+    all.insert(QStringLiteral("schemes"), schemes);
     QJsonArray zooms;
     for (const qreal zoom : SceneView::zooms())
         zooms.append(zoom);
@@ -428,6 +536,7 @@ int sprites(const char *output)
                            {QStringLiteral("homeCaption"), form.MMhome->text()},
                            {QStringLiteral("copyright"), form.MMcopyright->text()}});
     all.insert(QStringLiteral("phases"), phases(form));
+    all.insert(QStringLiteral("labels"), labels(scene));
     QSaveFile file(QString::fromLocal8Bit(output));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(all).toJson(QJsonDocument::Compact)) < 0
         || !file.commit()) {
@@ -688,6 +797,12 @@ int picture(int argc, char *argv[], bool svg)
             form.MMUnterricht->MMtagNacht->setChecked(true);
         else if (std::strcmp(argv[next], "blick") == 0)
             form.MMUnterricht->MMblick->setChecked(true);
+        else if (std::strcmp(argv[next], "labels") == 0)
+            form.MMUnterricht->MMbeschriftung->setChecked(true);
+        else if (std::strcmp(argv[next], "beamer") == 0)
+            form.MMUnterricht->colourSchemeAction(int(selvaro::ColourScheme::Projector))->trigger();
+        else if (std::strcmp(argv[next], "druck") == 0)
+            form.MMUnterricht->colourSchemeAction(int(selvaro::ColourScheme::Print))->trigger();
         else if (std::strncmp(argv[next], "zoom=", 5) == 0)
             zoom = std::atof(argv[next] + 5);
     }
@@ -710,16 +825,16 @@ int main(int argc, char *argv[])
 {
     const bool isSprites = argc == 3 && std::strcmp(argv[1], "sprites") == 0;
     const bool isLesson = argc == 3 && std::strcmp(argv[1], "lesson") == 0;
-    const bool isSvg = argc >= 6 && argc <= 12 && std::strcmp(argv[1], "svg") == 0;
-    const bool isPicture = isSvg || (argc >= 6 && argc <= 12 && std::strcmp(argv[1], "picture") == 0);
+    const bool isSvg = argc >= 6 && argc <= 15 && std::strcmp(argv[1], "svg") == 0;
+    const bool isPicture = isSvg || (argc >= 6 && argc <= 15 && std::strcmp(argv[1], "picture") == 0);
     if (!isSprites && !isLesson && !isPicture) {
         std::fprintf(stderr,
                      "usage: %s sprites OUTPUT.json\n"
                      "       %s lesson FOLDER\n"
                      "       %s picture OUTPUT.png erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [tagnacht] "
-                     "[blick] [zoom=Z]\n"
+                     "[blick] [labels] [beamer|druck] [zoom=Z]\n"
                      "       %s svg OUTPUT erde|sonne STEPS keine|mond|beide [WIDTH HEIGHT] [marks] [tagnacht] [blick] "
-                     "[zoom=Z]\n",
+                     "[labels] [beamer|druck] [zoom=Z]\n",
                      argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }

@@ -253,7 +253,7 @@ QRect SceneView::labelRect(const Body &body, const QString &text)
 
 // Black on a pale backing, so a label reads over the dots and the other
 // bodies alike.
-void SceneView::paintLabels(QPainter &p, const ScenePainter::Bodies &bodies)
+void SceneView::paintLabels(QPainter &p, const ScenePainter::Bodies &bodies, LabelParts parts)
 {
     p.save();
     p.setFont(labelFont());
@@ -262,9 +262,11 @@ void SceneView::paintLabels(QPainter &p, const ScenePainter::Bodies &bodies)
             continue;
         const QString text = labelText(int(i));
         const QRect r = labelRect(bodies[i], text);
-        p.fillRect(r, QColor(255, 255, 255, 190));
+        if (int(parts) & int(LabelParts::Backing))
+            p.fillRect(r, QColor(255, 255, 255, 190));
         p.setPen(Qt::black);
-        p.drawText(r, Qt::AlignCenter, text);
+        if (int(parts) & int(LabelParts::Text))
+            p.drawText(r, Qt::AlignCenter, text);
     }
     p.restore();
 }

@@ -93,7 +93,10 @@ public:
     // Where a body's label lies, in the scene's pixels.
     static QRect labelRect(const selvaro::Body &body, const QString &text);
     static QString labelText(int body);
-    static void paintLabels(QPainter &p, const ScenePainter::Bodies &bodies);
+    // The pale backing and the text apart too, for the web page, which
+    // blends each in turn as the window's painter does.
+    enum class LabelParts { Backing = 1, Text = 2, Both = 3 };
+    static void paintLabels(QPainter &p, const ScenePainter::Bodies &bodies, LabelParts parts = LabelParts::Both);
 
     selvaro::ColourScheme colourScheme() const { return scheme_; }
     void setColourScheme(selvaro::ColourScheme scheme);

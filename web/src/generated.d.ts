@@ -34,6 +34,11 @@ declare const SELVARO_PICTURES: string;
 declare const SELVARO_PHASES: string;
 // The phase pictures' keys that another key's pictures serve, as JSON.
 declare const SELVARO_PHASE_ALIASES: string;
+// The bodies' labels by language, screen and ratio, as the phase pictures.
+declare const SELVARO_LABELS: string;
+declare const SELVARO_LABEL_ALIASES: string;
+// The bodies in the other colour schemes by scheme and ratio, likewise.
+declare const SELVARO_SCHEMES: string;
 
 declare module './pagetexts.js' {
     const texts: {

@@ -6,7 +6,7 @@
 import assets from 'selvaro-assets';
 import { Body, Core, Dot, Halbmond, Neumond, Vollmond } from './core';
 import { LessonPictures, Part } from './lesson';
-import { Lesson, loadPhasePictures, Picture, ratioKey, Rect, SpriteSources } from './picture';
+import { Lesson, loadLabelPictures, loadPhasePictures, Picture, ratioKey, Rect, SchemeSources, SpriteSources } from './picture';
 import { PathWindow } from './pathwindow';
 import { svgText } from './svg';
 import pageTexts from './pagetexts.js';
@@ -62,6 +62,10 @@ interface MenuItem {
     checkable?: boolean;
     // A line above it, as the desktop's menu has between its groups.
     separated?: boolean;
+    // One of a group of which one is checked, under the group's caption
+    // where it is the first: the desktop's submenu, laid out in the menu.
+    radio?: boolean;
+    heading?: string;
 }
 
 // The Moon's phases by the core's numbers, as the desktop names them.
@@ -88,11 +92,24 @@ const Keys: [string, string][] = [
     ['Alt+A, dann N oder B', 'Menü „Animation“: „neu“, „beenden“'],
     ['Alt+I, dann 2, W oder S', 'Menü „Info“: Copyright, Webseite, E-Mail an den Autor'],
     ['Alt+U', 'Menü „Unterricht“'],
+    ['Alt+B', 'Menü „Bild“: kopieren, speichern, drucken'],
+    ['auf dem Bild: Finger halten, zwei Finger spreizen oder schließen, zwei Finger ziehen', 'öffnet das Menü des Bildes; vergrößert oder verkleinert das Bild um eine Stufe; verschiebt das Bild'],
     ['F5', 'startet oder stoppt die Animation (von überall)'],
     ['. (Punkt)', 'ein Schritt der Animation, solange sie angehalten ist'],
     ['F11', 'Vollbild ein oder aus; Esc verlässt es'],
     ['Strg++ (Strg+=), Strg+-, Strg+0', 'Bild vergrößern, verkleinern (50 % bis 400 %), in Originalgröße'],
     ['F1', 'diese Liste der Tasten'],
+];
+
+// The board mode's factors, as the desktop's.
+const BoardFactors = [1, 1.5, 2, 3];
+
+// The picture's commands, in its context menu and the menu "Bild", with the
+// desktop's captions, names and keys.
+const PictureCommands: [string, string, string][] = [
+    ['Bild kopieren', 'PictureCopy', 'Strg+C'],
+    ['Bild speichern …', 'PictureSave', 'Strg+S'],
+    ['Drucken …', 'PicturePrint', 'Strg+P'],
 ];
 
 class Page {
@@ -127,6 +144,8 @@ class Page {
     private loopNote!: HTMLSpanElement;
     private phasesOn = false;
     private phasesShown: Promise<boolean> = Promise.resolve(false);
+    private labelsOn = false;
+    private labelsShown: Promise<boolean> = Promise.resolve(false);
     // The picture's zoom, one of the desktop's, and the screen's ratio as a
     // test may set it; the picture follows them once its pictures of the
     // ratio they give are there.
@@ -144,6 +163,8 @@ class Page {
     // on it when zoomed or in full screen, or after a layout there.
     private centre = { x: CW / 2, y: (CH - SB) / 2 };
     private laidOutInFullScreen = false;
+    // Where two fingers have moved the picture, in CSS pixels.
+    private pan = { x: 0, y: 0 };
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -203,7 +224,7 @@ class Page {
                     { caption: tr('Mondphasen auf der Mond-Spur'), id: 'MMphasen', checkable: true, action: () => this.togglePhases() },
                     { caption: tr('Bild vergrößern'), id: 'MMgroesser', shortcut: 'Strg++', separated: true, action: () => this.zoomBy(1) },
                     { caption: tr('Bild verkleinern'), id: 'MMkleiner', shortcut: 'Strg+-', action: () => this.zoomBy(-1) },
-                    { caption: tr('Bild in Originalgröße'), id: 'MMoriginalgroesse', shortcut: 'Strg+0', action: () => this.setZoom(1) },
+                    { caption: tr('Bild in Originalgröße'), id: 'MMoriginalgroesse', shortcut: 'Strg+0', action: () => this.originalSize() },
                     { caption: tr('Mondbahn bei jedem Abstand …'), id: 'MMmondbahn', separated: true, action: () => this.showPath() },
                     { caption: tr('Tasten …'), id: 'MMtasten', shortcut: 'F1', separated: true, action: () => this.showKeys() },
                     { caption: tr('Tag- und Nachtseite'), id: 'MMtagNacht', checkable: true, separated: true, action: () => this.toggleLesson('MMtagNacht') },
@@ -211,7 +232,33 @@ class Page {
                     { caption: tr('bis zum nächsten Vollmond'), id: 'MMbisVollmond', action: () => this.seek(Vollmond) },
                     { caption: tr('bis zum nächsten Neumond'), id: 'MMbisNeumond', action: () => this.seek(Neumond) },
                     { caption: tr('bis zum nächsten Halbmond'), id: 'MMbisHalbmond', action: () => this.seek(Halbmond) },
+                    { caption: tr('Beschriftung'), id: 'MMbeschriftung', checkable: true, separated: true, action: () => this.toggleLabels() },
+                    ...BoardFactors.map((factor) => ({
+                        caption: factor === 1 ? tr('aus') : arg(tr('%1-fach'), new Intl.NumberFormat(document.documentElement.lang).format(factor)),
+                        id: `MMtafel${factor * 10}`,
+                        radio: true,
+                        heading: factor === 1 ? tr('Tafelmodus') : undefined,
+                        action: () => this.chooseBoard(factor),
+                    })),
+                    ...['Bildschirm', 'Beamer (starker Kontrast)', 'Druck (weiß, für Graustufen)'].map((caption, scheme) => ({
+                        caption: tr(caption),
+                        id: `MMfarben${scheme}`,
+                        radio: true,
+                        heading: scheme === 0 ? tr('Kontrast und Farben') : undefined,
+                        action: () => this.chooseScheme(scheme),
+                    })),
                 ],
+            },
+            {
+                // The picture's commands, the very ones of its context menu.
+                caption: tr('Bild'),
+                id: 'MMBild',
+                items: PictureCommands.map(([caption, id, shortcut]) => ({
+                    caption: tr(caption),
+                    id,
+                    shortcut,
+                    action: () => this.pictureCommand(id),
+                })),
             },
         ];
         this.menuBar = element('div', { id: 'MainMenu1', class: 'menubar', role: 'menubar' });
@@ -222,9 +269,11 @@ class Page {
             const captions = assignAccelerators(menu.items.map((i) => i.caption));
             menu.items.forEach((item, i) => {
                 const className = item.separated ? 'menuitem separated' : 'menuitem';
-                const attributes: { [name: string]: string } = item.checkable
-                    ? { id: item.id, class: className, role: 'menuitemcheckbox', 'aria-checked': 'false', tabindex: '-1' }
+                const attributes: { [name: string]: string } = item.checkable || item.radio
+                    ? { id: item.id, class: className, role: item.radio ? 'menuitemradio' : 'menuitemcheckbox', 'aria-checked': 'false', tabindex: '-1' }
                     : { id: item.id, class: className, role: 'menuitem', tabindex: '-1' };
+                if (item.heading)
+                    list.append(element('div', { class: 'menuheading separated', role: 'presentation' }, [item.heading]));
                 let e: HTMLElement;
                 const nodes = captionNodes(captions[i]);
                 if (item.shortcut)
@@ -256,6 +305,8 @@ class Page {
             this.menuBar.append(element('div', { class: 'menuholder' }, [bar, list]));
         });
         this.form.append(this.menuBar);
+        this.menuBar.querySelector('#MMfarben0')!.setAttribute('aria-checked', 'true');
+        this.menuBar.querySelector('#MMtafel10')!.setAttribute('aria-checked', 'true');
     }
 
     private buildClient(): void {
@@ -326,16 +377,11 @@ class Page {
 
         this.tip = element('div', { class: 'tooltip', role: 'tooltip', hidden: '' });
         this.contextMenu = element('div', { class: 'menu context', role: 'menu', hidden: '' });
-        const commands: [string, () => void][] = [
-            [tr('Bild kopieren'), () => this.copyPicture()],
-            [tr('Bild speichern …'), () => this.savePicture()],
-            [tr('Drucken …'), () => this.printPicture()],
-        ];
-        for (const [caption, action] of commands) {
-            const item = element('button', { class: 'menuitem', role: 'menuitem', tabindex: '-1' }, [caption]);
+        for (const [caption, id] of PictureCommands) {
+            const item = element('button', { class: 'menuitem', role: 'menuitem', tabindex: '-1' }, [tr(caption)]);
             item.addEventListener('click', () => {
                 this.contextMenu.hidden = true;
-                action();
+                this.pictureCommand(id);
             });
             this.contextMenu.append(item);
         }
@@ -348,7 +394,9 @@ class Page {
         canvas.addEventListener('pointerdown', (event) => {
             // A click on the picture leaves the focus where it was.
             event.preventDefault();
-            if (event.pointerType === 'touch') {
+            // A second finger is no long press: two fingers zoom and move.
+            window.clearTimeout(press);
+            if (event.pointerType === 'touch' && event.isPrimary) {
                 const { offsetX, offsetY } = event;
                 press = window.setTimeout(() => this.showContextMenu(offsetX, offsetY), 600);
             }
@@ -362,6 +410,48 @@ class Page {
             if (Math.hypot(event.clientX - pressedAt.x, event.clientY - pressedAt.y) > 10)
                 window.clearTimeout(press);
         });
+        // Two fingers zoom the picture by a step each time they have spread
+        // or closed by a quarter since the last one, and move it as they
+        // move, as on the desktop; not the browser's own zoom and scroll.
+        canvas.style.touchAction = 'none';
+        let pinchFrom = 0;
+        let twoFingersAt = { x: 0, y: 0 };
+        const fingers = (event: TouchEvent) => {
+            if (event.touches.length < 2) {
+                pinchFrom = 0;
+                return;
+            }
+            event.preventDefault();
+            window.clearTimeout(press);
+            const [a, b] = [event.touches[0], event.touches[1]];
+            const distance = Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY);
+            // In the page's own pixels, which the board mode scales.
+            const middle = { x: (a.clientX + b.clientX) / 2 / this.board, y: (a.clientY + b.clientY) / 2 / this.board };
+            if (pinchFrom <= 0) {
+                pinchFrom = distance;
+                twoFingersAt = middle;
+                return;
+            }
+            if (distance >= pinchFrom * 1.25) {
+                this.zoomBy(1);
+                pinchFrom = distance;
+            } else if (distance <= pinchFrom * 0.8) {
+                this.zoomBy(-1);
+                pinchFrom = distance;
+            }
+            const moved = { x: qRound(middle.x - twoFingersAt.x), y: qRound(middle.y - twoFingersAt.y) };
+            if (moved.x || moved.y) {
+                twoFingersAt = { x: twoFingersAt.x + moved.x, y: twoFingersAt.y + moved.y };
+                this.setPan(this.pan.x + moved.x, this.pan.y + moved.y);
+            }
+        };
+        for (const type of ['touchstart', 'touchmove'] as const)
+            canvas.addEventListener(type, fingers, { passive: false });
+        for (const type of ['touchend', 'touchcancel'] as const)
+            canvas.addEventListener(type, (event) => {
+                if (event.touches.length < 2)
+                    pinchFrom = 0;
+            });
 
         this.client.append(rg, gb, status, this.contextMenu, this.tip);
         this.form.append(this.client);
@@ -568,8 +658,20 @@ class Page {
         this.repaint();
     }
 
+    // Device pixels to a CSS pixel of the picture: the screen's, as the
+    // nearest the pictures are made for, times the board mode's factor.
+    private screenRatio(): number {
+        return this.baseScreen() * this.board;
+    }
+
+    // The screen's own, whose text the phase legend's and the labels'
+    // pictures are drawn as.
+    private baseScreen(): number {
+        return this.screenForTests || Picture.ratioFor(window.devicePixelRatio || 1);
+    }
+
     private followScreen(): void {
-        const screen = this.screenForTests || Picture.ratioFor(window.devicePixelRatio || 1);
+        const screen = this.screenRatio();
         if (screen !== this.picture.devicePixelRatio() || screen * this.zoom !== this.picture.pictureRatio())
             this.showRatio();
     }
@@ -577,19 +679,27 @@ class Page {
     // The picture at the screen's ratio and the zoom, once its pictures are
     // there; the one shown till then stays.
     private showRatio(): Promise<void> {
-        const screen = this.screenForTests || Picture.ratioFor(window.devicePixelRatio || 1);
+        const screen = this.screenRatio();
         const ratio = screen * this.zoom;
         if (ratio === this.ratioComing)
             return this.ratioShown;
         this.ratioComing = ratio;
-        const shown = Promise.all([this.picture.load(ratio), this.phasesOn ? phasePictures(document.documentElement.lang, screen, ratio) : null]).then(
-            ([, phases]) => {
+        const language = document.documentElement.lang;
+        const shown = Promise.all([
+            this.picture.load(ratio),
+            this.phasesOn ? phasePictures(language, this.baseScreen(), ratio) : null,
+            this.labelsOn ? labelPictures(language, this.baseScreen(), ratio) : null,
+            this.picture.loadScheme(this.scheme, ratio),
+        ]).then(
+            ([, phases, labels]) => {
                 if (this.ratioComing !== ratio)
                     return;
                 this.ratioComing = 0;
                 this.picture.setRatio(screen, ratio, this.core.allDots());
                 if (phases && this.phasesOn)
                     this.picture.setPhases(phases, this.core.allMarks());
+                if (labels && this.labelsOn)
+                    this.picture.setLabels(labels);
                 this.followCentre();
                 this.repaintAll();
                 this.repaint();
@@ -613,16 +723,34 @@ class Page {
 
     // The CSS pixel of the scene's (0, 0): centred, the middle of the last
     // layout's part in the middle of the client area above the status bar.
+    // Two fingers move it from there.
     private offset(): { x: number; y: number } {
         if (!this.centred())
-            return { x: 0, y: 0 };
-        const round = (x: number) => (x >= 0 ? Math.floor(x + 0.5) : -Math.floor(-x + 0.5));
-        return { x: round(this.cw / 2 - this.centre.x * this.zoom), y: round((this.ch - SB) / 2 - this.centre.y * this.zoom) };
+            return { ...this.pan };
+        return {
+            x: this.pan.x + qRound(this.cw / 2 - this.centre.x * this.zoom),
+            y: this.pan.y + qRound((this.ch - SB) / 2 - this.centre.y * this.zoom),
+        };
+    }
+
+    private setPan(x: number, y: number): void {
+        if (x === this.pan.x && y === this.pan.y)
+            return;
+        this.deliverDue();
+        this.pan = { x, y };
+        this.followCentre();
+        this.repaint();
+    }
+
+    // "Bild in Originalgröße": the zoom and the picture's place both.
+    private originalSize(): void {
+        this.setZoom(1);
+        this.setPan(0, 0);
     }
 
     // The part of the scene shown, in its pixels.
     private shownScene(): Rect {
-        if (!this.centred())
+        if (!this.centred() && !this.pan.x && !this.pan.y)
             return { left: 0, top: 0, width: this.clientWidth(), height: this.clientHeight() };
         const o = this.offset();
         const left = Math.floor(-o.x / this.zoom), top = Math.floor(-o.y / this.zoom);
@@ -683,12 +811,14 @@ class Page {
                 const b = bodies[i];
                 if (old.left !== b.left || old.top !== b.top || old.visible !== b.visible || old.width !== b.width) {
                     this.damage.push(old, b);
+                    // Its label goes with it.
+                    this.damage.push(...this.picture.labelRect(old, i), ...this.picture.labelRect(b, i));
                 }
             });
             this.applyLesson(bodies, true);
-            // Under the marks, a new dot is drawn as a part of the picture,
-            // with the marks over it again.
-            if (this.picture.phasesShown())
+            // Under the marks and the labels, a new dot is drawn as a part
+            // of the picture, with them over it again.
+            if (this.picture.phasesShown() || this.picture.labelsShown())
                 for (const d of this.newDots)
                     this.damage.push({ left: d.left, top: d.top, width: DotSize, height: DotSize });
             else
@@ -750,8 +880,8 @@ class Page {
     // for the part shown, as in the desktop's window.
     private followWindow(): void {
         const full = !!document.fullscreenElement;
-        const cw = full ? Math.max(CW, window.innerWidth) : CW;
-        const ch = full ? Math.max(CH, window.innerHeight - MenuBarHeight) : CH;
+        const cw = full ? Math.max(CW, Math.floor(window.innerWidth / this.board)) : CW;
+        const ch = full ? Math.max(CH, Math.floor(window.innerHeight / this.board) - MenuBarHeight) : CH;
         this.form.querySelector('#MMvollbild')!.setAttribute('aria-checked', String(full));
         if (cw === this.cw && ch === this.ch) {
             this.followCentre();
@@ -981,7 +1111,7 @@ class Page {
             return;
         }
         const ratio = this.picture.pictureRatio();
-        this.phasesShown = phasePictures(document.documentElement.lang, this.picture.devicePixelRatio(), ratio).then(
+        this.phasesShown = phasePictures(document.documentElement.lang, this.baseScreen(), ratio).then(
             (pictures) => {
                 if (!this.phasesOn || this.picture.pictureRatio() !== ratio)
                     return this.phasesOn;
@@ -994,6 +1124,68 @@ class Page {
             },
             () => false,
         );
+    }
+
+    // The bodies' names beside them, once their pictures are there.
+    private toggleLabels(): void {
+        this.labelsOn = !this.labelsOn;
+        this.form.querySelector('#MMbeschriftung')!.setAttribute('aria-checked', String(this.labelsOn));
+        this.damage.push(...this.picture.labelRects(this.core.bodies()));
+        this.picture.setLabels(null);
+        this.repaint();
+        if (!this.labelsOn) {
+            this.labelsShown = Promise.resolve(false);
+            return;
+        }
+        const ratio = this.picture.pictureRatio();
+        this.labelsShown = labelPictures(document.documentElement.lang, this.baseScreen(), ratio).then(
+            (pictures) => {
+                if (!this.labelsOn || this.picture.pictureRatio() !== ratio)
+                    return this.labelsOn;
+                this.picture.setLabels(pictures);
+                this.damage.push(...this.picture.labelRects(this.core.bodies()));
+                this.repaint();
+                return true;
+            },
+            () => false,
+        );
+    }
+
+    // The board mode: the whole page at the factor, the controls, menus and
+    // status bar by a scale of the form, as one, and the picture
+    // drawn at the screen's ratio times the factor, from the pictures of
+    // that ratio, so that it stays crisp.
+    private board = 1;
+    private chooseBoard(factor: number): void {
+        this.deliverDue();
+        this.board = factor;
+        for (const f of BoardFactors)
+            this.form.querySelector(`#MMtafel${f * 10}`)!.setAttribute('aria-checked', String(f === factor));
+        this.form.classList.toggle('board', factor !== 1);
+        this.form.style.transform = factor === 1 ? '' : `scale(${factor})`;
+        this.form.style.transformOrigin = factor === 1 ? '' : '0 0';
+        this.followWindow();
+        this.showRatio();
+    }
+
+    // The colour scheme's bodies and ground, once their pictures are there.
+    private scheme = 0;
+    private schemeShown: Promise<void> = Promise.resolve();
+    private chooseScheme(scheme: number): void {
+        this.scheme = scheme;
+        for (let s = 0; s < 3; ++s)
+            this.form.querySelector(`#MMfarben${s}`)!.setAttribute('aria-checked', String(s === scheme));
+        const ratio = this.picture.pictureRatio();
+        this.schemeShown = this.picture.loadScheme(scheme, ratio).then(() => {
+            if (this.scheme !== scheme || this.picture.pictureRatio() !== ratio)
+                return;
+            this.deliverDue();
+            this.picture.setScheme(scheme);
+            // The panels lie on the picture's ground, as the window's do.
+            document.documentElement.style.setProperty('--ground', this.picture.groundColor());
+            this.repaintAll();
+            this.repaint();
+        });
     }
 
     private pathWindow: PathWindow | null = null;
@@ -1079,13 +1271,13 @@ class Page {
                 if (zoom)
                     this.zoomBy(zoom);
                 else
-                    this.setZoom(1);
+                    this.originalSize();
                 return;
             }
-            const command = { c: () => this.copyPicture(), s: () => this.savePicture(), p: () => this.printPicture() }[event.key.toLowerCase()];
+            const command = PictureCommands.find(([, , shortcut]) => shortcut === `Strg+${event.key.toUpperCase()}`);
             if (command) {
                 event.preventDefault();
-                command();
+                this.pictureCommand(command[1]);
             }
         }
         if (event.key === 'Escape')
@@ -1129,7 +1321,7 @@ class Page {
     private menuKey(event: KeyboardEvent): void {
         const open = this.openMenu!;
         const bars = [...this.menuBar.querySelectorAll<HTMLButtonElement>('.menutitle')];
-        const items = [...open.list.children] as HTMLElement[];
+        const items = [...open.list.querySelectorAll<HTMLElement>('.menuitem')];
         const at = items.indexOf(document.activeElement as HTMLElement);
         const go = (i: number) => items[(i + items.length) % items.length].focus();
         const other = (d: number) => {
@@ -1161,6 +1353,15 @@ class Page {
         }
         const item = items.find((i) => i.dataset.key === event.key.toUpperCase());
         item?.click();
+    }
+
+    private pictureCommand(id: string): void {
+        if (id === 'PictureCopy')
+            this.copyPicture();
+        else if (id === 'PictureSave')
+            this.savePicture();
+        else
+            this.printPicture();
     }
 
     private showContextMenu(x: number, y: number): void {
@@ -1294,6 +1495,7 @@ class Page {
             },
             // With the zoom's pictures shown.
             zoomed: () => this.ratioShown,
+            board: () => this.board,
             zoom: () => this.zoom,
             // With ?clock=manual: the clock moves to t milliseconds and a
             // display frame comes.
@@ -1343,6 +1545,8 @@ class Page {
             // Whether the phase marks are shown, once their pictures are
             // there.
             phasesShown: () => this.phasesShown,
+            labelsShown: () => this.labelsShown,
+            schemeShown: () => this.schemeShown,
         };
     }
 }
@@ -1383,6 +1587,26 @@ function phasePictures(language: string, screen: number, ratio: number): ReturnT
     return phases[key];
 }
 
+// The labels' text is the window's on a screen of that ratio, as the
+// legend's.
+const labels: { [key: string]: ReturnType<typeof loadLabelPictures> } = {};
+const labelAliases: { [key: string]: string } = JSON.parse(SELVARO_LABEL_ALIASES);
+function labelPictures(language: string, screen: number, ratio: number): ReturnType<typeof loadLabelPictures> {
+    const asked = `${language}-${screen}-${ratioKey(ratio)}`;
+    const key = labelAliases[asked] || asked;
+    if (!labels[key]) {
+        const loading = fetched<Parameters<typeof loadLabelPictures>[0]>(SELVARO_LABELS, `selvaro-beschriftung-${key}.json`, key).then(loadLabelPictures);
+        loading.catch(() => delete labels[key]);
+        labels[key] = loading;
+    }
+    return labels[key];
+}
+
+// Qt's qRound, as QPointF::toPoint rounds: halves away from zero.
+function qRound(x: number): number {
+    return x >= 0 ? Math.floor(x + 0.5) : -Math.floor(-x + 0.5);
+}
+
 function fail(text: string): void {
     document.body.replaceChildren(element('p', { class: 'failure', role: 'alert' }, [text]));
 }
@@ -1403,7 +1627,7 @@ async function main(): Promise<void> {
         fail(tr(pageTexts.loadFailedText));
         return;
     }
-    const picture = await Picture.create(CW, CH, assets.logo, spriteSources);
+    const picture = await Picture.create(CW, CH, assets.logo, spriteSources, (key) => fetched<SchemeSources>(SELVARO_SCHEMES, `selvaro-farben-${key}.json`, key));
     const page = new Page(core, picture);
     document.body.replaceChildren(page.form);
     if (unknown) {

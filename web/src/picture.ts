@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client area's picture on a canvas: the cream ground, the Earth, the
-// Sun and the Moon, the logo, the trail dots over them, and the phase marks
-// with their legend, each drawn from the image the desktop's own painter
+// Sun and the Moon, the logo, the trail dots over them, the phase marks
+// with their legend, and the bodies' labels, each drawn from the image the desktop's own painter
 // made of it at the picture's pixel ratio (the zoom times the screen's
 // ratio of 1 or 2), on whole device pixels where the window puts it, so the
 // canvas holds the desktop's very pixels.
@@ -48,6 +48,10 @@ export function ratioKey(ratio: number): string {
 
 type Sprites = { [name: string]: HTMLImageElement | Translucent };
 
+// The bodies of one pixel ratio as a colour scheme other than the screen's
+// draws them, and the scheme's ground.
+export type SchemeSources = { ground: string; sprites: SpriteSources };
+
 // A picture with partly clear pixels, as the desktop's painter made it:
 // premultiplied colours and alpha, each four bytes a pixel as a canvas has
 // them.
@@ -72,6 +76,31 @@ type PhaseSources = {
     marks: { [ratio: string]: Source[] };
     legends: { [state: string]: { width: number; height: number } & { [ratio: string]: Source } };
 };
+
+// The bodies' labels in one language at one pixel ratio: where each lies
+// from its body's corner and its size ([dx, dy, width, height], the
+// scene's pixels), and its pale backing and its text apart, for each
+// fraction of a device pixel its corner may lie at ("sonne@0.25x0"), each
+// from LabelMargin device pixels before the one below the corner.
+type LabelPlaces = { [body: string]: [number, number, number, number] };
+type LabelSources = { places: LabelPlaces; pictures: { [name: string]: { backing: Source; text: Source } } };
+export interface LabelPictures {
+    places: LabelPlaces;
+    pictures: { [name: string]: { backing: Translucent; text: Translucent } };
+}
+const LabelMargin = 2;
+const BodyNames = ['erde', 'sonne', 'mond'];
+
+export async function loadLabelPictures(sources: LabelSources): Promise<LabelPictures> {
+    const pictures: LabelPictures['pictures'] = {};
+    await Promise.all(
+        Object.entries(sources.pictures).map(async ([name, { backing, text }]) => {
+            const [b, t] = await Promise.all([translucent(backing), translucent(text)]);
+            pictures[name] = { backing: b, text: t };
+        }),
+    );
+    return { places: sources.places, pictures };
+}
 
 function pixelsOf(address: string): Promise<{ width: number; height: number; data: Uint8ClampedArray }> {
     return new Promise((resolve, reject) => {
@@ -156,6 +185,15 @@ export class Picture {
     private phases: PhasePictures | null = null;
     private marks: Mark[] = [];
     private legend: { left: number; top: number; state: string } | null = null;
+    // The bodies' labels over everything, at this ratio; none until their
+    // pictures are there.
+    private labels: LabelPictures | null = null;
+    // The colour scheme (0 the screen's, 1 a projector's, 2 print's), and
+    // its bodies by scheme and ratio ("1-2") once loaded.
+    private scheme = 0;
+    private ground = Cream;
+    private schemes: { [key: string]: Promise<void> } = {};
+    private schemeLoaded: { [key: string]: { ground: string; sprites: Sprites } } = {};
     private lesson: Lesson = {};
 
     // sources gives a ratio's pictures; those of ratios 1 and 2 are loaded
@@ -165,6 +203,7 @@ export class Picture {
         private height: number,
         private readonly logo: { left: number; top: number },
         private readonly sources: (key: string) => Promise<SpriteSources>,
+        private readonly schemeSources: (key: string) => Promise<SchemeSources>,
     ) {
         this.canvas = document.createElement('canvas');
         this.context = this.canvas.getContext('2d', { alpha: false })!;
@@ -177,8 +216,9 @@ export class Picture {
         height: number,
         logo: { left: number; top: number },
         sources: (key: string) => Promise<SpriteSources>,
+        schemeSources: (key: string) => Promise<SchemeSources>,
     ): Promise<Picture> {
-        const p = new Picture(width, height, logo, sources);
+        const p = new Picture(width, height, logo, sources, schemeSources);
         await Promise.all([p.load(1), p.load(2)]);
         p.setRatio(1, 1);
         return p;
@@ -197,6 +237,39 @@ export class Picture {
         return this.sprites[key];
     }
 
+    // A colour scheme's bodies at a ratio, loaded once; the screen's are
+    // the ratio's own.
+    loadScheme(scheme: number, ratio: number): Promise<void> {
+        if (!scheme)
+            return Promise.resolve();
+        const key = `${scheme}-${ratioKey(ratio)}`;
+        if (!this.schemes[key]) {
+            const loading = this.schemeSources(key).then(async (source) => {
+                this.schemeLoaded[key] = { ground: source.ground, sprites: await loadSprites(source.sprites) };
+            });
+            loading.catch(() => delete this.schemes[key]);
+            this.schemes[key] = loading;
+        }
+        return this.schemes[key];
+    }
+
+    // A scheme whose bodies loadScheme() has loaded at this ratio.
+    setScheme(scheme: number): void {
+        this.scheme = scheme;
+        this.shown = this.spritesFor(this.ratio);
+    }
+
+    groundColor(): string {
+        return this.ground;
+    }
+
+    private spritesFor(ratio: number): Sprites {
+        const key = ratioKey(ratio);
+        const scheme = this.scheme ? this.schemeLoaded[`${this.scheme}-${key}`] : undefined;
+        this.ground = scheme ? scheme.ground : Cream;
+        return scheme ? { ...this.loaded[key], ...scheme.sprites } : this.loaded[key];
+    }
+
     devicePixelRatio(): number {
         return this.screen;
     }
@@ -204,10 +277,10 @@ export class Picture {
     // Where the scene's (0, 0) lies, in whole CSS pixels; the dots are drawn
     // afresh for it.
     setOffset(x: number, y: number, allDots: Dot[]): void {
-        if (x * this.screen === this.ox && y * this.screen === this.oy)
+        if (Math.round(x * this.screen) === this.ox && Math.round(y * this.screen) === this.oy)
             return;
-        this.ox = x * this.screen;
-        this.oy = y * this.screen;
+        this.ox = Math.round(x * this.screen);
+        this.oy = Math.round(y * this.screen);
         this.clearDots();
         this.addDots(allDots);
     }
@@ -232,11 +305,13 @@ export class Picture {
     // A new ratio, whose pictures load() has loaded, draws the dots afresh,
     // and the phase marks go until their pictures of that ratio are set.
     setRatio(screen: number, ratio: number, allDots: Dot[] = []): void {
-        this.shown = this.loaded[ratioKey(ratio)];
-        if (ratio !== this.ratio)
+        this.shown = this.spritesFor(ratio);
+        if (ratio !== this.ratio) {
             this.phases = null;
-        this.ox = (this.ox / this.screen) * screen;
-        this.oy = (this.oy / this.screen) * screen;
+            this.labels = null;
+        }
+        this.ox = Math.round((this.ox / this.screen) * screen);
+        this.oy = Math.round((this.oy / this.screen) * screen);
         this.screen = screen;
         this.ratio = ratio;
         for (const c of [this.canvas, this.dots]) {
@@ -386,6 +461,48 @@ export class Picture {
         this.marks = [];
     }
 
+    // The labels shown with the pictures given, or none with null.
+    setLabels(pictures: LabelPictures | null): void {
+        this.labels = pictures;
+    }
+
+    labelsShown(): boolean {
+        return this.labels !== null;
+    }
+
+    // Where the visible bodies' labels lie, in the scene's pixels, with
+    // room for the margin of their pictures.
+    labelRects(bodies: Body[]): Rect[] {
+        return bodies.flatMap((b, i) => this.labelRect(b, i));
+    }
+
+    // The same of the body of that index, if shown.
+    labelRect(b: Body, index: number): Rect[] {
+        if (!this.labels || !b.visible)
+            return [];
+        const m = Math.ceil(LabelMargin / this.ratio);
+        const [dx, dy, width, height] = this.labels.places[BodyNames[index]];
+        return [{ left: b.left + dx - m, top: b.top + dy - m, width: width + 2 * m, height: height + 2 * m }];
+    }
+
+    // Each label where the window draws it, over all else: its backing
+    // blended first and its text over that, as the window's painter does.
+    private paintLabels(bodies: Body[], x0: number, y0: number, x1: number, y1: number): void {
+        if (!this.labels)
+            return;
+        const r = this.ratio;
+        bodies.forEach((b, i) => {
+            if (!b.visible)
+                return;
+            const [dx, dy] = this.labels!.places[BodyNames[i]];
+            const x = (b.left + dx) * r, y = (b.top + dy) * r;
+            const left = Math.floor(x), top = Math.floor(y);
+            const label = this.labels!.pictures[`${BodyNames[i]}@${x - left}x${y - top}`];
+            for (const picture of [label.backing, label.text])
+                this.blend(picture, this.ox + left - LabelMargin, this.oy + top - LabelMargin, x0, y0, x1, y1);
+        });
+    }
+
     // What the phase marks add to a vector file: their pictures at this
     // ratio as the desktop embeds them, the marks and the legend.
     vectorOverlay(): { markPictures: Translucent[] | null; marks: Mark[]; legend: (Rect & { picture: Translucent }) | null } {
@@ -484,7 +601,7 @@ export class Picture {
         y1 = Math.min(this.canvas.height, y1);
         if (x1 <= x0 || y1 <= y0)
             return;
-        ctx.fillStyle = Cream;
+        ctx.fillStyle = this.ground;
         ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
         // The part of an image with its corner at device pixel (x, y) that
         // lies in the rectangle.
@@ -498,7 +615,6 @@ export class Picture {
             if (w > 0 && h > 0)
                 ctx.drawImage(image, l - x, t - y, w, h, l, t, w, h);
         };
-        const names = ['erde', 'sonne', 'mond'];
         const lit = [this.lesson.erde, undefined, this.lesson.mond];
         bodies.forEach((b, i) => {
             if (!b.visible)
@@ -510,12 +626,13 @@ export class Picture {
             }
             const x = b.left * r, y = b.top * r;
             const left = Math.floor(x), top = Math.floor(y);
-            part(s[`${names[i]}@${x - left}x${y - top}`], this.ox + left, this.oy + top);
+            part(s[`${BodyNames[i]}@${x - left}x${y - top}`], this.ox + left, this.oy + top);
         });
         part(s.logo, this.ox + Math.floor(this.logo.left * r), this.oy + Math.floor(this.logo.top * r));
         part(this.dots, 0, 0);
         for (const p of this.overParts())
             this.paintPart(p, x0, y0, x1, y1);
         this.paintPhases(x0, y0, x1, y1);
+        this.paintLabels(bodies, x0, y0, x1, y1);
     }
 }

@@ -72,6 +72,16 @@ export async function chromium() {
             await page.waitForTimeout(ms);
             await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
         },
+        // Fingers at points of an element, as CDP's touch events: each step
+        // a list of points, none for the fingers' lifting.
+        async fingers(selector, ...steps) {
+            const box = await page.locator(selector).boundingBox();
+            const cdp = await context.newCDPSession(page);
+            for (const [i, points] of steps.entries()) {
+                const type = points.length === 0 ? 'touchEnd' : i === 0 ? 'touchStart' : 'touchMove';
+                await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x: box.x + x, y: box.y + y, id })) });
+            }
+        },
         async download(...keys) {
             const [download] = await Promise.all([page.waitForEvent('download'), b.keys(...keys)]);
             const path = await download.path();

@@ -138,6 +138,22 @@ for (const engine of engines) {
             { name: 'the phase marks and their legend over a year', ref: 'sonne-400-beide-marken.png', steps: 400, marks: true },
             { name: 'the same at a pixel ratio of 2', ref: 'sonne-400-beide-marken@2x.png', steps: 400, marks: true, ratio: 2 },
             { name: 'the legend\'s note while the Moon\'s trail is off', ref: 'sonne-30-keine-marken.png', steps: 30, marks: true, trails: 'keine' },
+            // The labels follow their bodies step by step, over the new dots.
+            ...[1, 30, 360].flatMap((n) => [1, 2].map((ratio) => ({
+                name: `the labels after ${n} steps${ratio === 2 ? ' at a pixel ratio of 2' : ''}`,
+                ref: `sonne-${n}-beide-beschriftung${ratio === 2 ? '@2x' : ''}.png`,
+                steps: n,
+                labels: true,
+                ratio: ratio === 2 ? 2 : undefined,
+            }))),
+            { name: 'the labels at 125 %, off whole device pixels', ref: 'sonne-360-beide-beschriftung-zoom1.25.png', steps: 360, labels: true, keys: ['Control+='] },
+            { name: 'the labels over the phase marks', ref: 'sonne-400-beide-marken-beschriftung.png', steps: 400, marks: true, labels: true },
+            // The colour schemes: the grounds, the outlines, the printed Earth.
+            { name: 'a year for a projector', ref: 'sonne-360-beide-beamer.png', steps: 360, scheme: 1 },
+            { name: 'a year for print', ref: 'sonne-360-beide-druck.png', steps: 360, scheme: 2 },
+            { name: 'a year for print at a pixel ratio of 2', ref: 'sonne-360-beide-druck@2x.png', steps: 360, scheme: 2, ratio: 2 },
+            { name: 'the phase marks for a projector at 50 %', ref: 'sonne-400-beide-marken-beamer-zoom0.5.png', steps: 400, marks: true, scheme: 1, keys: ['Control+-', 'Control+-'] },
+            { name: 'the labels for print at 125 %', ref: 'sonne-360-beide-beschriftung-druck-zoom1.25.png', steps: 360, labels: true, scheme: 2, keys: ['Control+='] },
         ];
         for (const p of pictures) {
             it(`draws the desktop's picture: ${p.name}`, async () => {
@@ -154,10 +170,30 @@ for (const engine of engines) {
                     await b.js(() => document.getElementById('MMphasen').click());
                     assert.equal(await b.js(() => window.selvaro.phasesShown()), true);
                 }
-                await b.js(([n]) => window.selvaro.step(n), p.steps);
+                if (p.scheme) {
+                    await b.keys('Alt+u');
+                    await b.js(([s]) => document.getElementById(`MMfarben${s}`).click(), p.scheme);
+                    await b.js(() => window.selvaro.schemeShown());
+                    assert.deepEqual(await b.js(() => [0, 1, 2].map((s) => document.getElementById(`MMfarben${s}`).getAttribute('aria-checked'))),
+                        [0, 1, 2].map((s) => String(s === p.scheme)));
+                }
+                if (p.labels) {
+                    await b.keys('Alt+u');
+                    await b.js(() => document.getElementById('MMbeschriftung').click());
+                    assert.equal(await b.js(() => window.selvaro.labelsShown()), true);
+                    // A frame's few steps at a time, as the animation makes them.
+                    for (let done = 0; done < p.steps; done += 7)
+                        await b.js(([n]) => window.selvaro.step(n), Math.min(7, p.steps - done));
+                } else {
+                    await b.js(([n]) => window.selvaro.step(n), p.steps);
+                }
                 // A new ratio draws the dots afresh from the scene's store.
                 if (p.ratio)
                     await b.js(([r]) => window.selvaro.setRatio(r), p.ratio);
+                if (p.keys) {
+                    await b.keys(...p.keys);
+                    await b.js(() => window.selvaro.zoomed());
+                }
                 const result = await b.js(compareInPage, dataUrl(path.join(refs, p.ref)));
                 assert.equal(result.error, undefined);
                 if (!p.layout)
@@ -493,6 +529,62 @@ for (const engine of engines) {
             assert.equal(await b.js(() => document.getElementById('KeysWindow').open), false);
         });
 
+        // The board mode: every control 22 px high times the factor, the
+        // picture at the screen's ratio times the factor.
+        it('scales the page and draws the picture at twice the ratio in the board mode at 2 x', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            await b.click('#RGBezugssystem1');
+            await b.click('#CBMondspur');
+            await b.click('#CBErdspur');
+            await b.js(() => window.selvaro.step(360));
+            const lowest = () => b.js(() => {
+                const heights = [...document.querySelectorAll('.button, .radio, .check, .menutitle, #ScrollBarGeschw')]
+                    .filter((e) => e.offsetParent !== null).map((e) => [e.id || e.className, e.getBoundingClientRect().height]);
+                return heights.reduce((a, h) => (h[1] < a[1] ? h : a));
+            });
+            const lowestItem = () => b.js(() => Math.min(...[...document.getElementById('MMstartStop').closest('.menu').querySelectorAll('.menuitem')].map((e) => e.getBoundingClientRect().height)));
+            await b.keys('Alt+u');
+            assert.ok(await lowestItem() < 44);
+            await b.js(() => document.getElementById('MMtafel20').click());
+            await b.js(() => window.selvaro.zoomed());
+            const [name, height] = await lowest();
+            assert.ok(height >= 44, `${name}: ${height}`);
+            assert.equal(await b.js(() => document.getElementById('StatusBar').getBoundingClientRect().height), 19 * 2);
+            await b.keys('Alt+u');
+            assert.ok(await lowestItem() >= 44, String(await lowestItem()));
+            assert.equal(await b.js(() => document.getElementById('MMtafel20').getAttribute('aria-checked')), 'true');
+            await b.keys('Escape');
+            assert.equal(await b.js(() => window.selvaro.pictureRatio()), 2);
+            const result = await b.js(compareInPage, dataUrl(path.join(refs, 'sonne-360-beide@2x.png')));
+            assert.deepEqual(result.canvas, [1584, 1108]);
+            assert.equal(result.diffs, 0, JSON.stringify(result.first));
+            // "aus" gives the page back as it was.
+            await b.keys('Alt+u');
+            await b.js(() => document.getElementById('MMtafel10').click());
+            await b.js(() => window.selvaro.zoomed());
+            assert.ok((await lowest())[1] < 44);
+            const plain = await b.js(compareInPage, dataUrl(path.join(refs, 'sonne-360-beide.png')));
+            assert.deepEqual(plain.canvas, [792, 554]);
+            assert.equal(plain.diffs, 0, JSON.stringify(plain.first));
+        });
+
+        it('has the menu "Bild" after "Unterricht" with the picture\'s commands', async () => {
+            await b.open(`${base}/index.html?clock=manual`);
+            assert.deepEqual(await b.js(() => [...document.querySelectorAll('.menutitle')].map((e) => e.id)),
+                ['MMAnimation', 'MMInfo', 'MMUnterricht', 'MMBild']);
+            await b.keys('Alt+b');
+            assert.equal(await focused(b), 'PictureCopy');
+            const items = () => b.js(() => [...document.getElementById('PictureCopy').closest('.menu').children].map((e) => e.textContent));
+            assert.deepEqual(await items(), ['Bild kopierenStrg+C', 'Bild speichern …Strg+S', 'Drucken …Strg+P']);
+            // The same command as the context menu's: the save dialog.
+            await b.keys('ArrowDown', 'Enter');
+            assert.equal(await b.js(() => document.getElementById('SaveTitle')?.closest('dialog').open), true);
+            await b.keys('Escape');
+            await b.open(`${base}/index.html?clock=manual&lang=en`);
+            await b.keys('Alt+p');
+            assert.deepEqual(await items(), ['Copy pictureStrg+C', 'Save picture …Strg+S', 'Print …Strg+P']);
+        });
+
         it('shows the Moon\'s path at any distance, from the scene\'s, with the desktop\'s slider', async () => {
             await b.open(`${base}/index.html?clock=manual`);
             await b.keys('Alt+u');
@@ -614,6 +706,56 @@ for (const engine of engines) {
                 assert.equal(await b.js(() => document.querySelector('.menu.context').hidden), true);
                 await b.press('#Image', 600, 400, 800);
                 assert.equal(await b.js(() => document.querySelector('.menu.context').hidden), false);
+            });
+
+            it('zooms by a step as two fingers spread or close, and moves the picture as they move', async () => {
+                await b.open(`${base}/index.html?clock=manual`, { touch: true });
+                await b.click('#RGBezugssystem1');
+                await b.click('#CBMondspur');
+                await b.js(() => window.selvaro.step(100));
+                const zoomNow = async () => {
+                    await b.js(() => window.selvaro.zoomed());
+                    return b.js(() => window.selvaro.zoom());
+                };
+                // Spread by a quarter and more: a step; a little more: none;
+                // a quarter more than at the last step: one more; closed by
+                // a fifth: one back.
+                await b.fingers('#Image', [[300, 300], [400, 300]], [[290, 300], [420, 300]], []);
+                assert.equal(await zoomNow(), 1.25);
+                await b.fingers('#Image', [[300, 300], [400, 300]], [[295, 300], [415, 300]], [[280, 300], [440, 300]], [[270, 300], [450, 300]], []);
+                assert.equal(await zoomNow(), 1.5);
+                await b.fingers('#Image', [[300, 300], [400, 300]], [[310, 300], [390, 300]], []);
+                assert.equal(await zoomNow(), 1.25);
+                await b.keys('Control+0');
+                assert.equal(await zoomNow(), 1);
+                // Dragged by two fingers, the picture moves as far, its pixels
+                // with it; Ctrl+0 puts it back.
+                const keep = () => b.js(() => {
+                    const c = document.getElementById('Image');
+                    window.kept = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+                });
+                // The canvas's pixels that differ from those kept, moved by (dx, dy).
+                const movedDiffs = (dx, dy) => b.js(([x0, y0]) => {
+                    const c = document.getElementById('Image');
+                    const now = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+                    let diffs = 0;
+                    for (let y = y0; y < c.height; ++y)
+                        for (let x = x0; x < c.width; ++x)
+                            for (let k = 0; k < 3; ++k)
+                                if (now[(y * c.width + x) * 4 + k] !== window.kept[((y - y0) * c.width + (x - x0)) * 4 + k])
+                                    ++diffs;
+                    return diffs;
+                }, dx, dy);
+                await keep();
+                assert.deepEqual(await b.js(() => window.selvaro.offset()), { x: 0, y: 0 });
+                await b.fingers('#Image', [[300, 300], [400, 320]], [[310, 305], [410, 325]], [[330, 312], [430, 332]], []);
+                assert.deepEqual(await b.js(() => window.selvaro.offset()), { x: 30, y: 12 });
+                assert.equal(await movedDiffs(30, 12), 0);
+                // Two fingers are no long press.
+                assert.equal(await b.js(() => document.querySelector('.menu.context').hidden), true);
+                await b.keys('Control+0');
+                assert.deepEqual(await b.js(() => window.selvaro.offset()), { x: 0, y: 0 });
+                assert.equal(await movedDiffs(0, 0), 0);
             });
 
             // A board's screen: full screen fills it, and the zoom with it,

@@ -2,9 +2,10 @@
 // Bundles the page into its two forms:
 //   OUTPUT/            index.html, selvaro.js, selvaro.css, selvaro_core.wasm
 //                      and the icon, for any web server, with the pictures
-//                      of the other zooms and the phase marks' beside them,
-//                      and the lesson's pictures in OUTPUT/lesson/, which
-//                      the page fetches when it first needs them;
+//                      of the other zooms, the phase marks', the labels' and
+//                      the other colour schemes' beside them, and the
+//                      lesson's pictures in OUTPUT/lesson/, which the page
+//                      fetches when it first needs them;
 //   OUTPUT/selvaro.html one file with everything inlined, the module's bytes
 //                      and the lesson's pictures included, that opens from a
 //                      folder (file://) without any network.
@@ -26,8 +27,8 @@ const wasm = fs.readFileSync(path.join(core, 'selvaro_core.wasm'));
 // 2 and what the page takes from the window; each other ratio's pictures,
 // and each language's phase pictures of each ratio, are a file of their
 // own in the folder, and inside the single file.
-const { phases, ...all } = JSON.parse(fs.readFileSync(assets, 'utf8'));
-const { phases: phases2x } = JSON.parse(fs.readFileSync(assets2x, 'utf8'));
+const { phases, labels, schemes, ...all } = JSON.parse(fs.readFileSync(assets, 'utf8'));
+const { phases: phases2x, labels: labels2x } = JSON.parse(fs.readFileSync(assets2x, 'utf8'));
 const ratios = Object.keys(all).filter((key) => /^[0-9.]+$/.test(key));
 const always = Object.fromEntries(Object.entries(all).filter(([key]) => !ratios.includes(key) || key === '1' || key === '2'));
 const startAssets = path.join(path.dirname(path.resolve(assets)), 'start-assets.json');
@@ -56,6 +57,30 @@ for (const p of [phases, phases2x])
             phasePictures[name] = pictures;
         }
 
+// The bodies' labels alike, by language, screen and ratio, which the page
+// fetches when "Beschriftung" is first chosen.
+const labelPictures = {};
+const labelAliases = {};
+const labelsSeen = new Map();
+for (const l of [labels, labels2x])
+    for (const [language, { places, pictures }] of Object.entries(l.languages))
+        for (const [key, ratio] of Object.entries(pictures)) {
+            const name = `${language}-${l.screen}-${key}`;
+            const text = JSON.stringify({ places, pictures: ratio });
+            if (labelsSeen.has(text)) {
+                labelAliases[name] = labelsSeen.get(text);
+                continue;
+            }
+            labelsSeen.set(text, name);
+            labelPictures[name] = { places, pictures: ratio };
+        }
+
+// The bodies in the other colour schemes with the scheme's ground, by
+// scheme and ratio: "1-2"; fetched when a scheme is first chosen.
+const schemePictures = {};
+for (const [scheme, { ground, ...byRatio }] of Object.entries(schemes))
+    for (const [key, sprites] of Object.entries(byRatio))
+        schemePictures[`${scheme}-${key}`] = { ground, sprites };
 // The lesson's pictures, by the name of their file.
 const lessonFiles = fs.readdirSync(lesson).filter((f) => f.endsWith('.json')).sort();
 const lessonTables = Object.fromEntries(lessonFiles.map((f) => [f.replace(/\.json$/, ''), JSON.parse(fs.readFileSync(path.join(lesson, f), 'utf8'))]));
@@ -79,6 +104,9 @@ async function bundle(wasmBase64, inline) {
             SELVARO_PICTURES: JSON.stringify(inline ? JSON.stringify(pictures) : ''),
             SELVARO_PHASES: JSON.stringify(inline ? JSON.stringify(phasePictures) : ''),
             SELVARO_PHASE_ALIASES: JSON.stringify(JSON.stringify(phaseAliases)),
+            SELVARO_LABELS: JSON.stringify(inline ? JSON.stringify(labelPictures) : ''),
+            SELVARO_LABEL_ALIASES: JSON.stringify(JSON.stringify(labelAliases)),
+            SELVARO_SCHEMES: JSON.stringify(inline ? JSON.stringify(schemePictures) : ''),
             SELVARO_LESSON: JSON.stringify(inline ? JSON.stringify(lessonTables) : ''),
         },
         logLevel: 'warning',
@@ -95,6 +123,10 @@ for (const [key, sprites] of Object.entries(pictures))
     fs.writeFileSync(path.join(output, `selvaro-bild-${key}.json`), JSON.stringify(sprites));
 for (const [key, phase] of Object.entries(phasePictures))
     fs.writeFileSync(path.join(output, `selvaro-phasen-${key}.json`), JSON.stringify(phase));
+for (const [key, scheme] of Object.entries(schemePictures))
+    fs.writeFileSync(path.join(output, `selvaro-farben-${key}.json`), JSON.stringify(scheme));
+for (const [key, label] of Object.entries(labelPictures))
+    fs.writeFileSync(path.join(output, `selvaro-beschriftung-${key}.json`), JSON.stringify(label));
 fs.mkdirSync(path.join(output, 'lesson'));
 for (const f of lessonFiles)
     fs.copyFileSync(path.join(lesson, f), path.join(output, 'lesson', f));
