@@ -12,10 +12,11 @@
 // the backing store and the trail layer; it must be the same at 10,000 dots
 // (more than a year of steps, the whole picture of the trails) as at 10
 // million. Against 10 dots it is more by the tiles that the larger picture
-// lies on (48 of 16 KB, 0.78 MB), which follow the picture, not the dots. It is counted in live heap bytes, as the allocator reports
-// them: resident memory also holds the free memory the allocator keeps for
-// the next dots, a few megabytes that come and go with the order in which
-// the trails' blocks and their index were allocated.
+// lies on (48 of 16 KB, 0.78 MB), which follow the picture, not the dots.
+// It is counted in live heap bytes, as the allocator reports them: resident
+// memory also holds the free memory the allocator keeps for the next dots, a
+// few megabytes that come and go with the order in which the trails' blocks
+// and their index were allocated.
 //
 // - A long run: the scene stepped a million and a billion times (11.6 days
 //   at 1 ms), half of them in each frame, both trails on: the trails keep

@@ -39,12 +39,12 @@
 //                      [beamer|druck] [zoom=Z]
 //     the same picture as "Bild speichern" writes it as SVG, titled with
 //     OUTPUT's name without its suffix.
+#include "Color.h"
+#include "ColourScheme.h"
 #include "LessonDisplay.h"
 #include "LessonMenu.h"
 #include "PhaseMarks.h"
 #include "PictureExport.h"
-#include "Color.h"
-#include "ColourScheme.h"
 #include "ScenePainter.h"
 #include "SceneView.h"
 #include "Startup.h"
@@ -405,8 +405,9 @@ QJsonObject labelPictures(const selvaro::Body &body, int index, qreal dpr, int k
     const QRect label(QPoint(kx + 4, ky + 4), at0.size());
     const QPoint corner(int(std::floor(label.left() * dpr)) - LabelMargin,
                         int(std::floor(label.top() * dpr)) - LabelMargin);
-    const QRect device(corner, QPoint(int(std::ceil((label.right() + 1) * dpr)) + LabelMargin - 1,
-                                      int(std::ceil((label.bottom() + 1) * dpr)) + LabelMargin - 1));
+    const QRect device(corner,
+                       QPoint(int(std::ceil((label.right() + 1) * dpr)) + LabelMargin - 1,
+                              int(std::ceil((label.bottom() + 1) * dpr)) + LabelMargin - 1));
     QJsonObject parts;
     for (const auto part : {SceneView::LabelParts::Backing, SceneView::LabelParts::Text}) {
         QImage image = blankAt(QSize(label.right() + 8, label.bottom() + 8), dpr);
@@ -455,7 +456,8 @@ QJsonObject labels(const selvaro::Scene &scene)
             }
             pictures.insert(ratioKey(dpr), ratio);
         }
-        languages.insert(language, QJsonObject{{QStringLiteral("places"), places}, {QStringLiteral("pictures"), pictures}});
+        languages.insert(language,
+                         QJsonObject{{QStringLiteral("places"), places}, {QStringLiteral("pictures"), pictures}});
     }
     return QJsonObject{{QStringLiteral("screen"), screen}, {QStringLiteral("languages"), languages}};
 }
@@ -464,15 +466,16 @@ QJsonObject labels(const selvaro::Scene &scene)
 // a colour scheme.
 QList<QPair<QString, QImage>> bodyImages(const selvaro::Scene &scene, qreal dpr, selvaro::ColourScheme scheme)
 {
-    const QList<QPair<QString, const selvaro::Body *>> bodies{
-        {QStringLiteral("erde"), &scene.Erde()}, {QStringLiteral("sonne"), &scene.Sonne()},
-        {QStringLiteral("mond"), &scene.Mond()}};
+    const QList<QPair<QString, const selvaro::Body *>> bodies{{QStringLiteral("erde"), &scene.Erde()},
+                                                              {QStringLiteral("sonne"), &scene.Sonne()},
+                                                              {QStringLiteral("mond"), &scene.Mond()}};
     QList<QPair<QString, QImage>> images;
     for (const auto &[name, body] : bodies)
         for (int kx = 0; kx < 4; ++kx)
             for (int ky = 0; ky < 4; ++ky) {
-                const QString key = QStringLiteral("%1@%2x%3")
-                                        .arg(name, QString::number(fraction(kx, dpr)), QString::number(fraction(ky, dpr)));
+                const QString key
+                    = QStringLiteral("%1@%2x%3")
+                          .arg(name, QString::number(fraction(kx, dpr)), QString::number(fraction(ky, dpr)));
                 if (std::none_of(images.cbegin(), images.cend(), [&](const auto &i) { return i.first == key; }))
                     images.append({key, bodyImage(*body, dpr, kx, ky, scheme)});
             }

@@ -244,7 +244,8 @@ void PhaseMarksTest::picturesWholeAtEveryZoom()
     }
     const QString note = QStringLiteral("keine Marken, solange die\nMond-Spur aus ist");
     const QSizeF size = PhaseMarks::legendRect(QPointF(0, 0), note).size();
-    const double apart = apartFromPlain(PhaseMarks::legendPicture(size, note, scale), PhaseMarks::legendPicture(size, note, 1.0));
+    const double apart
+        = apartFromPlain(PhaseMarks::legendPicture(size, note, scale), PhaseMarks::legendPicture(size, note, 1.0));
     QVERIFY2(apart < 0.15, qPrintable(QStringLiteral("legend: %1 apart").arg(apart)));
 }
 

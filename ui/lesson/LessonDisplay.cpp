@@ -3,9 +3,9 @@
 
 #include "Counter.h"
 #include "LessonMenu.h"
-#include "Translations.h"
 #include "Scene.h"
 #include "SceneView.h"
+#include "Translations.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,7 +19,10 @@
 #include <utility>
 
 LessonDisplay::LessonDisplay(const selvaro::Scene &scene, const LessonMenu *menu, Window window, QObject *parent)
-    : QObject(parent), scene_(scene), menu_(menu), window_(std::move(window))
+    : QObject(parent),
+      scene_(scene),
+      menu_(menu),
+      window_(std::move(window))
 {
     connect(menu_->MMzaehler, &QAction::toggled, this, &LessonDisplay::showCounter);
     connect(menu_->MMzaehler, &QAction::toggled, this, &LessonDisplay::showLoopNote);
@@ -346,8 +349,7 @@ void LessonDisplay::showLoopNote()
 bool LessonDisplay::eventFilter(QObject *watched, QEvent *event)
 {
     // Stopped on the way, the animation forgets where it was going.
-    if (watched == window_.start && event->type() == QEvent::EnabledChange
-        && window_.start->isEnabled())
+    if (watched == window_.start && event->type() == QEvent::EnabledChange && window_.start->isEnabled())
         target_.reset();
     return QObject::eventFilter(watched, event);
 }

@@ -4,8 +4,8 @@
 // dots straight out of the module's memory, one call a display frame.
 #include "Counter.h"
 #include "LunarPath.h"
-#include "PhaseTracker.h"
 #include "MoonPhase.h"
+#include "PhaseTracker.h"
 #include "Scene.h"
 #include "TickSchedule.h"
 
