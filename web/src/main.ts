@@ -165,6 +165,7 @@ class Page {
     private laidOutInFullScreen = false;
     // Where two fingers have moved the picture, in CSS pixels.
     private pan = { x: 0, y: 0 };
+    private beforeFullScreen: { zoom: number; pan: { x: number; y: number } } | null = null;
 
     readonly form: HTMLDivElement;
     private client!: HTMLDivElement;
@@ -880,12 +881,20 @@ class Page {
     // for the part shown, as in the desktop's window.
     private followWindow(): void {
         const full = !!document.fullscreenElement;
+        // Leaving full screen gives back the zoom and the picture's place of
+        // before, as the desktop's window does.
+        if (full && !this.beforeFullScreen)
+            this.beforeFullScreen = { zoom: this.zoom, pan: { ...this.pan } };
+        const before = full ? null : this.beforeFullScreen;
+        if (!full)
+            this.beforeFullScreen = null;
         const cw = full ? Math.max(CW, Math.floor(window.innerWidth / this.board)) : CW;
         const ch = full ? Math.max(CH, Math.floor(window.innerHeight / this.board) - MenuBarHeight) : CH;
         this.form.querySelector('#MMvollbild')!.setAttribute('aria-checked', String(full));
         if (cw === this.cw && ch === this.ch) {
             this.followCentre();
             this.repaint();
+            this.giveBack(before);
             return;
         }
         this.deliverDue();
@@ -898,6 +907,15 @@ class Page {
         this.followCentre();
         this.repaintAll();
         this.repaint();
+        this.giveBack(before);
+    }
+
+    private giveBack(before: { zoom: number; pan: { x: number; y: number } } | null): void {
+        if (!before)
+            return;
+        if (before.zoom !== this.zoom)
+            this.setZoom(before.zoom);
+        this.setPan(before.pan.x, before.pan.y);
     }
 
     private fullScreen(): void {

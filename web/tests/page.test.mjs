@@ -808,6 +808,9 @@ for (const engine of engines) {
                     await b.keys('F11');
                     await clientWidth(792);
                     assert.deepEqual(await b.js(() => window.selvaro.clientSize()), [792, 554]);
+                    // Leaving full screen gives back the zoom of before, as the
+                    // desktop's window does.
+                    assert.equal(await b.js(() => window.selvaro.zoom()), 1);
                 });
             }
 
