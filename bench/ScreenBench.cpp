@@ -392,6 +392,16 @@ void stopAnimation(TForm1 &form)
     QCoreApplication::processEvents();
 }
 
+// The window's damage watched from the benchmark's own X client, or the
+// benchmark skipped with the reason.
+bool watching(DamageWatch &watch, const QWidget &window, benchmark::State &state)
+{
+    if (watch.start(window.winId(), false))
+        return true;
+    state.SkipWithError("the X server reports no damage (DAMAGE extension)");
+    return false;
+}
+
 void BM_FramesShown(benchmark::State &state)
 {
     if (!onX11()) {
@@ -406,10 +416,8 @@ void BM_FramesShown(benchmark::State &state)
         return;
     }
     DamageWatch watch;
-    if (!watch.start(form.winId(), false)) {
-        state.SkipWithError("the X server reports no damage (DAMAGE extension)");
+    if (!watching(watch, form, state))
         return;
-    }
     const int total = (seconds > 0 ? seconds : 10) * 1000;
     for (auto _ : state) {
         // Frames a second from each slice's first frame to its last, as
@@ -460,10 +468,8 @@ void BM_Zoomed(benchmark::State &state)
         settle.exec();
     }
     DamageWatch watch;
-    if (!watch.start(form.winId(), false)) {
-        state.SkipWithError("the X server reports no damage (DAMAGE extension)");
+    if (!watching(watch, form, state))
         return;
-    }
     const int total = (seconds > 0 ? seconds : 20) * 1000;
     const auto zoomTo = [&form](qreal zoom) {
         form.ClientArea->setZoom(zoom);
@@ -581,10 +587,8 @@ void BM_AgainstBare(benchmark::State &state)
         return;
     }
     DamageWatch watch;
-    if (!watch.start(form.winId(), false)) {
-        state.SkipWithError("the X server reports no damage (DAMAGE extension)");
+    if (!watching(watch, form, state))
         return;
-    }
     const int total = (seconds > 0 ? seconds : 10) * 1000;
     for (auto _ : state) {
         Spent animated, plain;

@@ -86,24 +86,22 @@
 
 namespace {
 
-QString dataAddress(const QImage &image)
+// A picture as a PNG in a data address, at the given zlib effort (Qt's
+// quality: 0 is the smallest file, -1 Qt's default).
+QString pngAddress(const QImage &image, int quality)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", 0);
+    image.save(&buffer, "PNG", quality);
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
-// A picture as the window's vector file holds it.
-QString svgAddress(const QImage &image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-}
+QString dataAddress(const QImage &image) { return pngAddress(image, 0); }
+
+// A picture as the window's vector file holds it: at Qt's default, as the
+// SVG writer saves it.
+QString svgAddress(const QImage &image) { return pngAddress(image, -1); }
 
 // The lesson's pictures are many: an opaque one of few colours is written
 // with a palette of exactly its colours, a byte a pixel instead of four,
@@ -128,11 +126,7 @@ QString smallDataAddress(const QImage &image)
         if (indexed.convertToFormat(QImage::Format_ARGB32) == argb)
             out = indexed;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    out.save(&buffer, "PNG", 0);
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    return dataAddress(out);
 }
 
 // An opaque picture of few colours as a palette of them, which it matches
