@@ -17,11 +17,6 @@ desktop=${BUILD_DIR:-$top/build}
 core=${WEB_CORE_BUILD:-$top/build-web-core}
 dist=${WEB_DIST:-$top/dist/web}
 
-fail() {
-    echo "selvaro: build-web: $*" >&2
-    exit 1
-}
-
 # The machine's own node and npm where it has them (a NodeSource node brings
 # its npm and conflicts with Debian's), else Debian's.
 if ! command -v npm >/dev/null 2>&1; then

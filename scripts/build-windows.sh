@@ -33,11 +33,6 @@ cache=${SELVARO_WINDOWS_CACHE:-$HOME/.cache/selvaro-windows}
 toolchain=$top/cmake/x86_64-w64-mingw32.cmake
 jobs=${JOBS:-$(nproc)}
 
-fail() {
-    echo "selvaro: build-windows: $*" >&2
-    exit 1
-}
-
 started=$(date +%s)
 stage() {
     now=$(date +%s)

@@ -1,6 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared by the scripts (sourced, not run): the one way they get root and the
-# one check for Debian packages.
+# Shared by the scripts (sourced, not run): the one way they get root, the one
+# check for Debian packages, and the one way they end on an error.
+
+# Ends the script with its name and the reason, on standard error.
+fail() {
+    echo "selvaro: $(basename "$0" .sh): $*" >&2
+    exit 1
+}
 
 # Runs a command as root: directly when root already, else through sudo.
 as_root() {
@@ -73,7 +79,7 @@ debian_source() {
 # start with the first program and outlive it: started here, with no pipe of
 # CTest's to hold open, CTest sees each test program end when it ends. $2,
 # if given, goes before MinGW's POSIX threads runtime on Wine's program path.
-# Needs the caller's fail().
+# Ends through fail() when it cannot.
 start_wine() {
     export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
     export WINEPATH="${2:+$2;}/usr/x86_64-w64-mingw32/lib"
@@ -91,8 +97,8 @@ start_wine() {
 # Debian's sources of GMP and MPFR, unpacked once into $1/src (gmp, mpfr4)
 # through an apt configuration under $1/apt, GMP's build files remade as
 # Debian's own build does, since its patches leave the generated ones
-# behind. Needs dpkg-dev, autoconf, automake and libtool, and the caller's
-# fail().
+# behind. Needs dpkg-dev, autoconf, automake and libtool; ends through
+# fail() when it cannot.
 gmp_mpfr_sources() {
     mkdir -p "$1/src"
     for pkg in gmp mpfr4; do

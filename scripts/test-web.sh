@@ -13,11 +13,6 @@ desktop=${BUILD_DIR:-$top/build}
 core=${WEB_CORE_BUILD:-$top/build-web-core}
 dist=${WEB_DIST:-$top/dist/web}
 
-fail() {
-    echo "selvaro: test-web: $*" >&2
-    exit 1
-}
-
 need_packages chromium webkit2gtk-driver xvfb xauth || fail "the packages could not be installed"
 SELVARO_AGREEMENT_STEPS=${SELVARO_AGREEMENT_STEPS:-100000} BUILD_DIR=$core sh "$top/scripts/web-core.sh"
 BUILD_DIR=$desktop WEB_CORE_BUILD=$core WEB_DIST=$dist sh "$top/scripts/build-web.sh"

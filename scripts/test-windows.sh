@@ -25,11 +25,6 @@ cache=${SELVARO_WINDOWS_CACHE:-$HOME/.cache/selvaro-windows}
 toolchain=$top/cmake/x86_64-w64-mingw32.cmake
 jobs=${JOBS:-$(nproc)}
 
-fail() {
-    echo "selvaro: test-windows: $*" >&2
-    exit 1
-}
-
 need_packages cmake make g++-mingw-w64-x86-64-posix wine wine64 libgtest-dev ||
     fail "the packages could not be installed"
 

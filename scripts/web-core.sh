@@ -21,11 +21,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cache=${SELVARO_WEB_CACHE:-$HOME/.cache/selvaro-web}
 jobs=$(nproc)
 
-fail() {
-    echo "selvaro: web-core: $*" >&2
-    exit 1
-}
-
 need_packages emscripten cmake make m4 autoconf automake libtool dpkg-dev xz-utils libgtest-dev ||
     fail "the packages could not be installed"
 
