@@ -54,10 +54,12 @@ private slots:
     void dotsBeyondTheWindowEdge();
     void logo();
     void paintsAtTheDisplaysPace();
+    void framesPaintOnlyWhatChanged_data();
     void framesPaintOnlyWhatChanged();
     void farApartChangesArePaintedApart_data();
     void farApartChangesArePaintedApart();
     void stopShowsTheLastStep();
+    void aPaintBeforeTheFrameLeavesNoBodyBehind();
 };
 
 void PaintTest::bodies_data()
@@ -376,12 +378,27 @@ void PaintTest::paintsAtTheDisplaysPace()
 // the screen. Places close together may be painted as one rectangle around
 // them; a rectangle around a body's path through a frame's steps covers
 // several times their pixels.
+void PaintTest::framesPaintOnlyWhatChanged_data()
+{
+    QTest::addColumn<bool>("trails");
+    QTest::newRow("no trails") << false;
+    // After a year each step's dots lie where the year before left the
+    // same ones: they change no pixel, and are not painted again.
+    QTest::newRow("trails after a year") << true;
+}
+
 void PaintTest::framesPaintOnlyWhatChanged()
 {
+    QFETCH(bool, trails);
     FormFixture f;
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    f->RGBezugssystemSonne->click();
+    if (trails) {
+        f.sunWithBothTrails();
+        f.step(2 * 360);
+    } else {
+        f->RGBezugssystemSonne->click();
+    }
     f->ScrollBarGeschw->setValue(1000);
     onScreen(f.form.get());
     struct FrameWatch : QObject {
@@ -408,8 +425,22 @@ void PaintTest::framesPaintOnlyWhatChanged()
     QTest::mouseClick(f->ButtonAnimStop, Qt::LeftButton);
     f->ClientArea->removeEventFilter(&watch);
     const qint64 places = 2 * (30 * 30 + 12 * 12);
-    for (const qint64 area : watch.frames)
-        QVERIFY2(area <= 3 * places, qPrintable(QStringLiteral("%1 pixels painted").arg(area)));
+    if (!trails) {
+        for (const qint64 area : watch.frames)
+            QVERIFY2(area <= 3 * places, qPrintable(QStringLiteral("%1 pixels painted").arg(area)));
+    } else {
+        // Where a Moon dot crosses the Earth's ring, drawing the older of the
+        // two again changes its pixels until the newer comes: those frames
+        // paint a dot or two more. Before, every frame painted its 32 dots'
+        // boxes, some 10,000 pixels.
+        std::sort(watch.frames.begin(), watch.frames.end());
+        const qint64 median = watch.frames[watch.frames.size() / 2];
+        QVERIFY2(median <= 3 * places, qPrintable(QStringLiteral("%1 pixels painted").arg(median)));
+    }
+    // Nothing the frames left out was stale: the screen shows what a paint
+    // of the whole client area gives.
+    if (trails)
+        QCOMPARE(onScreen(f.form.get()), f->ClientArea->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void PaintTest::farApartChangesArePaintedApart_data()
@@ -481,6 +512,34 @@ void PaintTest::stopShowsTheLastStep()
     // The newest dot, the Moon's, lies on top.
     const selvaro::TrailDot newest = f->scene().SpurPunkte().back();
     QCOMPARE(at(image, ExpectedPicture::centreOf(newest)), Orange);
+}
+
+// A frame's update is painted when the event loop comes to it; a step that
+// comes first moves a body the paint then draws, within the frame's damage,
+// at a place that frame did not hold. The next frame paints that place too.
+void PaintTest::aPaintBeforeTheFrameLeavesNoBodyBehind()
+{
+    FormFixture f;
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    // The Moon goes 13 degrees a step around the resting Earth: 138 steps
+    // on from the first it lies at 7 degrees, between its first two places,
+    // within the box that holds both.
+    onScreen(f.form.get());
+    PaintCounter counter;
+    f->ClientArea->installEventFilter(&counter);
+    f.step(1);
+    // The frame's damage handed on as an update, not painted yet.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCOMPARE(counter.paints, 0);
+    f.step(138);
+    const QRect between(f->Mond().Left, f->Mond().Top, f->Mond().Width, f->Mond().Height);
+    QTRY_COMPARE(counter.paints, 1);
+    QVERIFY(counter.painted.intersects(between));
+    f.step(1);
+    const QImage shown = onScreen(f.form.get());
+    f->ClientArea->removeEventFilter(&counter);
+    QCOMPARE(shown, f->ClientArea->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(PaintTest)

@@ -59,6 +59,18 @@ void FramePacer::addDamage(const QRect &rect)
     dots_.append(rect);
 }
 
+// A frame's update is painted when the event loop comes to it, and a wake's
+// steps may come first: the paint draws the bodies where they are then, but
+// only within the frame's damage. Measured at 1 ms after a year of both
+// trails, one run in three left part of the Earth on the screen, a body's
+// place that no frame's damage held.
+void FramePacer::painted()
+{
+    for (Move &m : moves_)
+        if (m.moved)
+            m.painted |= m.now;
+}
+
 bool FramePacer::hasDamage() const
 {
     return std::any_of(moves_.begin(), moves_.end(), [](const Move &m) { return m.moved; }) || !dots_.isEmpty();
@@ -81,6 +93,7 @@ QRegion FramePacer::damage() const
     for (const Move &m : moves_) {
         if (m.moved) {
             add(m.shown);
+            add(m.painted);
             add(m.now);
         }
     }

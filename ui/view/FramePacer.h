@@ -35,6 +35,10 @@ public:
     // Anything else, such as a new dot: within a body's place already, or
     // gathered in one more rectangle.
     void addDamage(const QRect &rect);
+    // The widget was painted: a body that moved since the last frame may now
+    // show at its newest place, where the frame handed on did not expect it,
+    // and that place is painted again at the next frame too.
+    void painted();
     // Hands the damage on now, or at the next frame if one was shown lately.
     void scheduleFrame();
     // Hands on whatever the steps since the last frame have changed, now.
@@ -79,6 +83,8 @@ private:
     struct Move {
         QRect shown;
         QRect now;
+        // Where a paint before the frame drew it, between the two.
+        QRect painted;
         bool moved = false;
     };
     std::array<Move, Bodies> moves_;

@@ -359,6 +359,7 @@ void SceneView::sceneStepped()
 
 void SceneView::paintEvent(QPaintEvent *event)
 {
+    pacer_->painted();
     QPainter p(this);
     // A picture taken at another pixel ratio gets its dots straight from the
     // store; moved to a screen with another ratio, the whole picture is

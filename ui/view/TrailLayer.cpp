@@ -8,6 +8,8 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -88,7 +90,7 @@ void TrailLayer::reset(qreal dpr)
     visibleDevice_ = deviceRect(visible_, dpr_);
     // Give the buckets back too: "neu" after a long run should leave nothing
     // behind.
-    std::unordered_map<std::uint64_t, QImage>().swap(tiles_);
+    decltype(tiles_)().swap(tiles_);
     std::unordered_set<std::uint64_t>().swap(lost_);
 #ifdef __GLIBC__
     // The tiles are small blocks, which the allocator keeps for the next
@@ -102,7 +104,7 @@ void TrailLayer::reset(qreal dpr)
 
 std::size_t TrailLayer::rasterBytes() const
 {
-    return tiles_.size() * std::size_t(TileSize) * std::size_t(TileSize) * 4;
+    return tiles_.size() * (std::size_t(TileSize) * std::size_t(TileSize) * 4 + sizeof(Tile::dots));
 }
 
 void TrailLayer::setVisiblePart(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots)
@@ -112,7 +114,7 @@ void TrailLayer::setVisiblePart(const QRect &visible, qreal dpr, const selvaro::
     visible_ = visible;
     dpr_ = dpr;
     visibleDevice_ = deviceRect(visible_, dpr_);
-    std::unordered_map<std::uint64_t, QImage>().swap(tiles_);
+    decltype(tiles_)().swap(tiles_);
     std::unordered_set<std::uint64_t>().swap(lost_);
     const QRect withinReach = visible_.adjusted(-Reach, -Reach, 0, 0);
     for (const selvaro::TrailDot &d : dots)
@@ -121,18 +123,18 @@ void TrailLayer::setVisiblePart(const QRect &visible, qreal dpr, const selvaro::
     dotsDrawn_ = dots.made();
 }
 
-QImage *TrailLayer::tileAt(int tx, int ty)
+TrailLayer::Tile *TrailLayer::tileAt(int tx, int ty)
 {
     const std::uint64_t key = keyOf(tx, ty);
     const auto [it, made] = tiles_.try_emplace(key);
-    QImage &tile = it->second;
+    Tile &tile = it->second;
     if (!made)
         return &tile;
     if (lost_.empty() || lost_.count(key) == 0) {
-        tile = makeImage(QSize(TileSize, TileSize), QImage::Format_RGB32);
-        if (!tile.isNull()) {
-            tile.setDevicePixelRatio(dpr_);
-            tile.fill(groundColor_);
+        tile.image = makeImage(QSize(TileSize, TileSize), QImage::Format_RGB32);
+        if (!tile.image.isNull()) {
+            tile.image.setDevicePixelRatio(dpr_);
+            tile.image.fill(groundColor_);
             return &tile;
         }
         lost_.insert(key);
@@ -146,7 +148,18 @@ QImage *TrailLayer::tileAt(int tx, int ty)
 // for each row of each dot was a sixth of a frame's instructions). The spans
 // are cut to the tile in plain integers: a dot costs a few hundred
 // instructions, and at 1 ms two thousand are drawn a second.
-void TrailLayer::drawDot(const selvaro::TrailDot &d)
+namespace {
+
+// The bits of a row's word for the pixels from one up to another of a tile.
+std::uint64_t columns(int from, int to)
+{
+    const std::uint64_t below = to >= TrailLayer::TileSize ? ~std::uint64_t(0) : (std::uint64_t(1) << to) - 1;
+    return below & ~((std::uint64_t(1) << from) - 1);
+}
+
+} // namespace
+
+bool TrailLayer::drawDot(const selvaro::TrailDot &d)
 {
     const QRgb color = qRgb(selvaro::redOf(d.Color), selvaro::greenOf(d.Color), selvaro::blueOf(d.Color));
     const int size = qRound(selvaro::TrailDot::Size * dpr_);
@@ -157,7 +170,9 @@ void TrailLayer::drawDot(const selvaro::TrailDot &d)
     const int top = std::max(y0, visibleDevice_.top());
     const int bottom = std::min(y0 + size - 1, visibleDevice_.bottom());
     if (left > right || top > bottom)
-        return;
+        return true;
+    // Partly beyond the visible part, the dot is drawn from the store there.
+    bool changed = left != x0 || top != y0 || right != x0 + size - 1 || bottom != y0 + size - 1;
     const std::vector<int> &spans = spansFor(size);
     for (int ty = tileOf(top); ty <= tileOf(bottom); ++ty) {
         const int rowFrom = std::max(top, ty * TileSize);
@@ -166,6 +181,7 @@ void TrailLayer::drawDot(const selvaro::TrailDot &d)
             const int tileLeft = tx * TileSize;
             const int clipLeft = std::max(left, tileLeft);
             const int clipEnd = std::min(right, tileLeft + TileSize - 1) + 1;
+            Tile *tile = nullptr;
             uchar *bits = nullptr;
             qsizetype stride = 0;
             for (int y = rowFrom; y <= rowTo; ++y) {
@@ -174,18 +190,27 @@ void TrailLayer::drawDot(const selvaro::TrailDot &d)
                 const int to = std::min(x0 + size - indent, clipEnd);
                 if (from >= to)
                     continue;
-                if (!bits) {
-                    QImage *tile = tileAt(tx, ty);
-                    if (!tile)
+                if (!tile) {
+                    tile = tileAt(tx, ty);
+                    if (!tile) {
+                        changed = true;
                         break;
-                    bits = tile->bits();
-                    stride = tile->bytesPerLine();
+                    }
+                    bits = tile->image.bits();
+                    stride = tile->image.bytesPerLine();
                 }
-                auto *line = reinterpret_cast<QRgb *>(bits + (y - ty * TileSize) * stride);
-                std::fill(line + (from - tileLeft), line + (to - tileLeft), color);
+                const int row = y - ty * TileSize;
+                auto *line = reinterpret_cast<QRgb *>(bits + row * stride);
+                QRgb *first = line + (from - tileLeft);
+                QRgb *last = line + (to - tileLeft);
+                if (!changed)
+                    changed = std::any_of(first, last, [color](QRgb p) { return p != color; });
+                std::fill(first, last, color);
+                tile->dots[std::size_t(row)] |= columns(from - tileLeft, to - tileLeft);
             }
         }
     }
+    return changed;
 }
 
 // Calls paint(tile, target, source) for each kept tile under the logical
@@ -199,10 +224,11 @@ void TrailLayer::forTiles(const QRect &rect, Paint paint) const
         return;
     const int tx0 = tileOf(device.left()), tx1 = tileOf(device.right());
     const int ty0 = tileOf(device.top()), ty1 = tileOf(device.bottom());
-    const auto visit = [&](int tx, int ty, const QImage &tile) {
+    const auto visit = [&](int tx, int ty, const Tile &tile) {
         const QRect part = QRect(tx * TileSize, ty * TileSize, TileSize, TileSize) & device;
         if (!part.isEmpty())
-            paint(tile, QPointF(part.x() / dpr_, part.y() / dpr_), part.translated(-tx * TileSize, -ty * TileSize));
+            paint(tile.image, QPointF(part.x() / dpr_, part.y() / dpr_),
+                  part.translated(-tx * TileSize, -ty * TileSize));
     };
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx)
@@ -304,19 +330,28 @@ void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dots
         for (int y = run.top() + 1; y <= run.bottom(); ++y)
             std::memcpy(line(y) + run.left(), first, std::size_t(run.width()) * sizeof(QRgb));
     };
-    const auto copyCell = [&](const QRect &part, const QImage &tile, const QRect &source) {
-        const qsizetype stride = tile.bytesPerLine();
-        const uchar *bits = tile.constBits() + source.top() * stride;
+    // Rows without dots are the ground's: filled, not read from the tile
+    // (a full expose copied a tile for half of the window's pixels).
+    std::array<QRgb, TileSize> groundRow;
+    groundRow.fill(ground);
+    const auto copyCell = [&](const QRect &part, const Tile &tile, const QRect &source) {
+        const qsizetype stride = tile.image.bytesPerLine();
+        const uchar *bits = tile.image.constBits() + source.top() * stride;
+        const std::uint64_t within = columns(source.left(), source.right() + 1);
         for (int y = 0; y < part.height(); ++y) {
             QRgb *to = line(part.top() + y) + part.left();
-            const auto *from = reinterpret_cast<const QRgb *>(bits + y * stride) + source.left();
+            const std::uint64_t dots = tile.dots[std::size_t(source.top() + y)] & within;
+            const auto *row = reinterpret_cast<const QRgb *>(bits + y * stride);
             if (!dotsOnly) {
-                std::memcpy(to, from, std::size_t(part.width()) * sizeof(QRgb));
+                std::memcpy(to, dots ? row + source.left() : groundRow.data(),
+                            std::size_t(part.width()) * sizeof(QRgb));
                 continue;
             }
-            for (int x = 0; x < part.width(); ++x)
-                if (from[x] != ground)
-                    to[x] = from[x];
+            for (std::uint64_t rest = dots; rest != 0; rest &= rest - 1) {
+                const int x = std::countr_zero(rest);
+                if (row[x] != ground)
+                    to[x - source.left()] = row[x];
+            }
         }
     };
     const QRect device = deviceRect(rect, dpr_);
@@ -441,8 +476,8 @@ void TrailLayer::paintGround(QPainter &painter, const QRect &rect, qreal dpr, co
     if (dpr == 1.0 && dpr_ == 1.0 && !tiles_.empty() && visible_.contains(rect)) {
         forCells(
             rect, [&](const QRect &run) { painter.fillRect(run, groundColor_); },
-            [&](const QRect &part, const QImage &tile, const QRect &source) {
-                painter.drawImage(part.topLeft(), tile, source);
+            [&](const QRect &part, const Tile &tile, const QRect &source) {
+                painter.drawImage(part.topLeft(), tile.image, source);
             });
         paintLost(painter, rect, dpr, dots);
         return;

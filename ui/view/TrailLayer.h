@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QVarLengthArray>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -59,7 +60,8 @@ public:
     void setVisiblePart(const QRect &visible, qreal dpr, const selvaro::TrailStore &dots);
 
     // Draws the dots that the store has made since this was last called,
-    // in their order, and tells each one's rectangle to drawn.
+    // in their order, and tells drawn the rectangle of each one that may
+    // have changed what the window shows.
     template<typename Drawn>
     void follow(const selvaro::TrailStore &dots, Drawn drawn);
 
@@ -98,10 +100,24 @@ public:
                    const Raster *raster = nullptr) const;
 
 private:
+    // A tile's pixels, and for each of its rows the pixels a dot was drawn
+    // on, a bit for each: the others are the ground's. A paint fills the
+    // rows without dots as ground and copies only the dots of the others
+    // over a body, and a dot that changes none of its pixels (a trail going
+    // round again on itself) damages nothing.
+    struct Tile {
+        QImage image;
+        std::array<std::uint64_t, TileSize> dots{};
+    };
+    static_assert(TileSize == 64, "a row's dots are one 64-bit word");
+
     static std::uint64_t keyOf(int tx, int ty) { return (std::uint64_t(std::uint32_t(tx)) << 32) | std::uint32_t(ty); }
     // The tile, made if need be; none where it cannot be made.
-    QImage *tileAt(int tx, int ty);
-    void drawDot(const selvaro::TrailDot &dot);
+    Tile *tileAt(int tx, int ty);
+    // Whether the dot may have changed what the window shows: false only
+    // where it lies wholly on tiles and each of its pixels was its colour
+    // already.
+    bool drawDot(const selvaro::TrailDot &dot);
     // Copies the visible part's device pixels under a rectangle (logical
     // pixels) into the raster, the ground's colour where no tile lies; with
     // dotsOnly, only the dots' pixels. The raster's ratio is the layer's.
@@ -134,7 +150,7 @@ private:
     // The visible part, in logical and in device pixels.
     QRect visible_;
     QRect visibleDevice_;
-    std::unordered_map<std::uint64_t, QImage> tiles_;
+    std::unordered_map<std::uint64_t, Tile> tiles_;
     // The cells of the visible part whose tile could not be made: their
     // dots are painted from the store, and they get no tile until the
     // layer is drawn anew, as a tile made later would lack the dots before.
@@ -166,8 +182,8 @@ void TrailLayer::follow(const selvaro::TrailStore &dots, Drawn drawn)
     for (; it != dots.end(); ++it) {
         const QRect rect(it->Left, it->Top, selvaro::TrailDot::Size, selvaro::TrailDot::Size);
         bounds_ |= rect;
-        drawDot(*it);
-        drawn(rect);
+        if (drawDot(*it))
+            drawn(rect);
     }
 }
 
