@@ -207,6 +207,7 @@ bool TrailLayer::drawDot(const selvaro::TrailDot &d)
                     changed = std::any_of(first, last, [color](QRgb p) { return p != color; });
                 std::fill(first, last, color);
                 tile->dots[std::size_t(row)] |= columns(from - tileLeft, to - tileLeft);
+                tile->rows |= std::uint64_t(1) << row;
             }
         }
     }
@@ -319,46 +320,64 @@ void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dots
     const auto line = [&](int y) {
         return reinterpret_cast<QRgb *>(raster.bits + (y + raster.offset.y()) * raster.stride) + raster.offset.x();
     };
-    // A run of ground: one row filled, the others copied from it, which
-    // runs as fast as the painter's own fill (a fill of each row on its own
-    // took four times as long for a whole window).
-    const auto fillGround = [&](const QRect &run) {
-        if (dotsOnly)
-            return;
-        QRgb *first = line(run.top()) + run.left();
-        std::fill_n(first, run.width(), ground);
-        for (int y = run.top() + 1; y <= run.bottom(); ++y)
-            std::memcpy(line(y) + run.left(), first, std::size_t(run.width()) * sizeof(QRgb));
+    // The ground first, over the whole part: one row filled, the others
+    // copied from it, which runs as fast as the painter's own fill (a fill
+    // of each row on its own took four times as long for a whole window).
+    const auto fillGround = [&](const QRect &part) {
+        QRgb *first = line(part.top()) + part.left();
+        std::fill_n(first, part.width(), ground);
+        for (int y = part.top() + 1; y <= part.bottom(); ++y)
+            std::memcpy(line(y) + part.left(), first, std::size_t(part.width()) * sizeof(QRgb));
     };
-    // Rows without dots are the ground's: filled, not read from the tile
-    // (a full expose copied a tile for half of the window's pixels).
-    std::array<QRgb, TileSize> groundRow;
-    groundRow.fill(ground);
-    const auto copyCell = [&](const QRect &part, const Tile &tile, const QRect &source) {
-        const qsizetype stride = tile.image.bytesPerLine();
-        const uchar *bits = tile.image.constBits() + source.top() * stride;
-        const std::uint64_t within = columns(source.left(), source.right() + 1);
-        for (int y = 0; y < part.height(); ++y) {
-            QRgb *to = line(part.top() + y) + part.left();
-            const std::uint64_t dots = tile.dots[std::size_t(source.top() + y)] & within;
-            const auto *row = reinterpret_cast<const QRgb *>(bits + y * stride);
-            if (!dotsOnly) {
-                std::memcpy(to, dots ? row + source.left() : groundRow.data(),
-                            std::size_t(part.width()) * sizeof(QRgb));
-                continue;
-            }
-            for (std::uint64_t rest = dots; rest != 0; rest &= rest - 1) {
-                const int x = std::countr_zero(rest);
-                if (row[x] != ground)
-                    to[x - source.left()] = row[x];
+    // Then each tile's dots, only from the rows that have any: a full expose
+    // that copied each tile's rows took a third longer than its ground.
+    const auto copyDots = [&](const QRect &part) {
+        for (int ty = tileOf(part.top()); ty <= tileOf(part.bottom()); ++ty) {
+            const int top = std::max(part.top(), ty * TileSize) - ty * TileSize;
+            const int bottom = std::min(part.bottom(), ty * TileSize + TileSize - 1) - ty * TileSize;
+            for (int tx = tileOf(part.left()); tx <= tileOf(part.right()); ++tx) {
+                const auto it = tiles_.find(keyOf(tx, ty));
+                if (it == tiles_.end())
+                    continue;
+                const Tile &tile = it->second;
+                const int tileLeft = tx * TileSize;
+                const std::uint64_t within = columns(std::max(part.left(), tileLeft) - tileLeft,
+                                                     std::min(part.right(), tileLeft + TileSize - 1) + 1 - tileLeft);
+                const std::uint64_t rows = tile.rows & columns(top, bottom + 1);
+                const uchar *bits = tile.image.constBits();
+                const qsizetype stride = tile.image.bytesPerLine();
+                for (std::uint64_t r = rows; r != 0; r &= r - 1) {
+                    const int row = std::countr_zero(r);
+                    std::uint64_t rest = tile.dots[std::size_t(row)] & within;
+                    if (rest == 0)
+                        continue;
+                    const auto *from = reinterpret_cast<const QRgb *>(bits + row * stride);
+                    QRgb *to = line(ty * TileSize + row) + tileLeft;
+                    if (!dotsOnly) {
+                        // From the row's first dot pixel to its last: what
+                        // lies between is the ground in the tile too.
+                        const int x = std::countr_zero(rest);
+                        const int end = TileSize - std::countl_zero(rest);
+                        std::memcpy(to + x, from + x, std::size_t(end - x) * sizeof(QRgb));
+                        continue;
+                    }
+                    for (; rest != 0; rest &= rest - 1) {
+                        const int x = std::countr_zero(rest);
+                        if (from[x] != ground)
+                            to[x] = from[x];
+                    }
+                }
             }
         }
     };
     const QRect device = deviceRect(rect, dpr_);
     for (const QRect &clip : raster.clip) {
         const QRect part = (device.translated(raster.offset) & clip).translated(-raster.offset);
-        if (!part.isEmpty())
-            forCells(part, fillGround, copyCell);
+        if (part.isEmpty())
+            continue;
+        if (!dotsOnly)
+            fillGround(part);
+        copyDots(part);
     }
 }
 

@@ -108,6 +108,8 @@ private:
     struct Tile {
         QImage image;
         std::array<std::uint64_t, TileSize> dots{};
+        // The rows that have any.
+        std::uint64_t rows = 0;
     };
     static_assert(TileSize == 64, "a row's dots are one 64-bit word");
 
