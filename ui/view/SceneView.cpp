@@ -379,12 +379,11 @@ void SceneView::paintEvent(QPaintEvent *event)
         if (otherRatio)
             update();
     }
-    const QRegion region = unzoomed(event->region());
     const ScenePainter::Bodies shown = scheme_ == selvaro::ColourScheme::Screen ? bodies_ : shownBodies();
     // At a ratio that is not whole a body's outline may reach a device
     // pixel past its box (at 3.75, a screen at 1.5 zoomed to 250 %, the dot
     // there lay under it): the dots over a body are laid a pixel wider.
-    const auto paintScene = [&](QPainter &on, const TrailLayer::Raster *pixels) {
+    const auto paintScene = [&](QPainter &on, const TrailLayer::Raster *pixels, const QRegion &region) {
         painter_.paint(
             on, region, shown, dpr, [&](const QRect &rect) { layer_.paintGround(on, rect, dpr, dots, pixels); },
             ScenePainter::Dots::WithTheGround,
@@ -395,23 +394,42 @@ void SceneView::paintEvent(QPaintEvent *event)
     };
     // The window's pixels, before the painter moves and scales.
     const std::optional<TrailLayer::Raster> window = TrailLayer::rasterOf(p);
-    p.setClipRegion(event->region());
-    p.translate(offset_);
-    p.scale(s, s);
+    const auto moveAndScale = [&] {
+        p.translate(offset_);
+        p.scale(s, s);
+    };
     const QPointF shift = QPointF(offset_) * deviceDpr;
     // Below 1, Qt's painter draws no pixel ratios: zoomed out that far, the
     // painter scales.
     const bool direct = s != 1.0 && dpr > 1.0 && window && window->dpr == deviceDpr && layer_.devicePixelRatio() == dpr
         && shift == shift.toPoint();
-    if (!direct || !paintZoomed(*window, shift.toPoint(), paintScene)) {
+    // Each rectangle of the damage is painted under a clip of its own: under
+    // a clip of several, Qt's painter blends each body's picture span by
+    // span and sets up the clip's spans for the whole window first
+    // (measured at 100 ms, with the Earth's and the Moon's places apart: a
+    // paint took 45,000 instructions against 32,000).
+    for (const QRect &rect : event->region()) {
+        const QRegion part = unzoomed(QRegion(rect));
+        if (direct && paintZoomed(*window, shift.toPoint(), rect, [&](QPainter &on, const TrailLayer::Raster *pixels) {
+                paintScene(on, pixels, part);
+            }))
+            continue;
+        p.resetTransform();
+        p.setClipRect(rect);
+        moveAndScale();
         const std::optional<TrailLayer::Raster> raster
             = dpr == 1.0 && layer_.devicePixelRatio() == 1.0 ? TrailLayer::rasterOf(p) : std::nullopt;
-        paintScene(p, raster ? &*raster : nullptr);
+        paintScene(p, raster ? &*raster : nullptr, part);
     }
-    if (overlay_)
-        overlay_(p, region, dpr);
-    if (labels_)
-        paintLabels(p, shown);
+    if (overlay_ || labels_) {
+        p.resetTransform();
+        p.setClipRegion(event->region());
+        moveAndScale();
+        if (overlay_)
+            overlay_(p, unzoomed(event->region()), dpr);
+        if (labels_)
+            paintLabels(p, shown);
+    }
 }
 
 // Zoomed, the window's own pixels under the client area are painted as a
@@ -419,9 +437,10 @@ void SceneView::paintEvent(QPaintEvent *event)
 // at that ratio and the tiles its device pixels, both copied as they are at
 // 100 %. Through the painter, scaled, the bodies were ellipses drawn anew
 // and every part of a tile a scaled copy (measured at 400 %, full screen on
-// 3840x2160: half the program's time went to the painter).
+// 3840x2160: half the program's time went to the painter). One rectangle
+// of the damage (the client area's logical pixels) at a time.
 template<typename Paint>
-bool SceneView::paintZoomed(const TrailLayer::Raster &window, const QPoint &shift, Paint paint)
+bool SceneView::paintZoomed(const TrailLayer::Raster &window, const QPoint &shift, const QRect &rect, Paint paint)
 {
     const QPoint at = window.offset;
     if (at.x() < 0 || at.y() < 0 || at.x() >= window.size.width() || at.y() >= window.size.height())
@@ -434,12 +453,17 @@ bool SceneView::paintZoomed(const TrailLayer::Raster &window, const QPoint &shif
         zoomedView_ = QImage(bits, size.width(), size.height(), window.stride, window.format);
         zoomedView_.setDevicePixelRatio(dpr);
     }
+    // The rectangle's device pixels, within what the window's painter may
+    // paint.
+    const QRect device = QTransform::fromScale(window.dpr, window.dpr).mapRect(QRectF(rect)).toAlignedRect();
     QRegion clip;
     for (const QRect &r : window.clip)
-        clip += r.translated(-at);
+        clip += r.translated(-at) & device;
     QPaintEngine *engine = zoomedView_.paintEngine();
     if (!engine)
         return false;
+    if (clip.isEmpty())
+        return true;
     engine->setSystemClip(clip);
     {
         QPainter on(&zoomedView_);

@@ -160,10 +160,11 @@ private:
     QRect zoomed(const QRect &rect) const;
     QRegion unzoomed(const QRegion &region) const;
     // Paints through paint(painter, raster) straight into the window's
-    // pixels at the zoom's ratio, the picture moved by shift device pixels;
-    // false where they cannot be had so.
+    // pixels at the zoom's ratio, the picture moved by shift device pixels,
+    // within one rectangle of the client area; false where they cannot be
+    // had so.
     template<typename Paint>
-    bool paintZoomed(const TrailLayer::Raster &window, const QPoint &shift, Paint paint);
+    bool paintZoomed(const TrailLayer::Raster &window, const QPoint &shift, const QRect &rect, Paint paint);
 
     const selvaro::Scene *scene_ = nullptr;
     ScenePainter painter_;
