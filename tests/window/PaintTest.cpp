@@ -491,8 +491,8 @@ void PaintTest::farApartChangesArePaintedApart()
     const QString figures = QStringLiteral("%1 pixels painted for %2").arg(painted).arg(changed);
     QVERIFY2(painted >= changed - qint64(was.width()) * was.height(), qPrintable(figures));
     // Close ones are joined where that costs less than a rectangle more,
-    // about what a thousand pixels do.
-    QVERIFY2(painted <= changed + 16 * 1024, qPrintable(figures));
+    // about what 256 pixels do.
+    QVERIFY2(painted <= changed + 16 * 256, qPrintable(figures));
 }
 
 // Stopped at full speed, the window shows the step it stopped at.
@@ -522,9 +522,9 @@ void PaintTest::aPaintBeforeTheFrameLeavesNoBodyBehind()
     FormFixture f;
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    // The Moon goes 13 degrees a step around the resting Earth: 138 steps
-    // on from the first it lies at 7 degrees, between its first two places,
-    // within the box that holds both.
+    // The Moon goes 13 degrees a step around the resting Earth: 276 steps
+    // on from the first it lies a degree past where it started, partly on
+    // the first frame's damage.
     onScreen(f.form.get());
     PaintCounter counter;
     f->ClientArea->installEventFilter(&counter);
@@ -532,7 +532,7 @@ void PaintTest::aPaintBeforeTheFrameLeavesNoBodyBehind()
     // The frame's damage handed on as an update, not painted yet.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCOMPARE(counter.paints, 0);
-    f.step(138);
+    f.step(276);
     const QRect between(f->Mond().Left, f->Mond().Top, f->Mond().Width, f->Mond().Height);
     QTRY_COMPARE(counter.paints, 1);
     QVERIFY(counter.painted.intersects(between));

@@ -21,7 +21,7 @@ FramePacer::FramePacer(QWidget *target) : QObject(target), target_(target)
 
 namespace {
 
-constexpr qint64 JoinSlack = 1024;
+constexpr qint64 JoinSlack = 256;
 
 qint64 areaOf(const QRect &r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
 
@@ -80,9 +80,10 @@ bool FramePacer::hasDamage() const
 // rectangle of a region costs a paint of the ground and a put on the screen
 // of its own, and overlapping ones are cut into bands. Measured at 1 ms:
 // eight boxes of dots, some 25 bands a frame, cost two and a half times the
-// instructions of one box. At 100 ms, the Moon's two places as two
-// rectangles cost 9% more a step than as one around both; a rectangle costs
-// about what a thousand pixels more do.
+// instructions of one box. Since each rectangle is painted under a clip of
+// its own, one more costs about what 256 pixels more do: at 1 ms, joined
+// only that far, a frame sent 2,250 pixels for 1,150 changed, not 3,100,
+// for the same CPU, and at 100 ms a step took the same instructions.
 QRegion FramePacer::damage() const
 {
     QVarLengthArray<QRect, 2 * Bodies + 16> rects;
