@@ -157,6 +157,21 @@ std::uint64_t columns(int from, int to)
     return below & ~((std::uint64_t(1) << from) - 1);
 }
 
+// A few pixels at a time, four in each move, the last four moved where they
+// end: a row's dots are mostly a dozen pixels or so, which a call to memcpy
+// took longer for than for the copying.
+void copyPixels(QRgb *to, const QRgb *from, int n)
+{
+    if (n < 4) {
+        for (int i = 0; i < n; ++i)
+            to[i] = from[i];
+        return;
+    }
+    for (int i = 0; i + 4 < n; i += 4)
+        std::memcpy(to + i, from + i, 4 * sizeof(QRgb));
+    std::memcpy(to + n - 4, from + n - 4, 4 * sizeof(QRgb));
+}
+
 } // namespace
 
 bool TrailLayer::drawDot(const selvaro::TrailDot &d)
@@ -358,7 +373,7 @@ void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dots
                         // lies between is the ground in the tile too.
                         const int x = std::countr_zero(rest);
                         const int end = TileSize - std::countl_zero(rest);
-                        std::memcpy(to + x, from + x, std::size_t(end - x) * sizeof(QRgb));
+                        copyPixels(to + x, from + x, end - x);
                         continue;
                     }
                     for (; rest != 0; rest &= rest - 1) {
