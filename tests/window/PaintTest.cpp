@@ -534,7 +534,10 @@ void PaintTest::aPaintBeforeTheFrameLeavesNoBodyBehind()
     QCOMPARE(counter.paints, 0);
     f.step(276);
     const QRect between(f->Mond().Left, f->Mond().Top, f->Mond().Width, f->Mond().Height);
-    QTRY_COMPARE(counter.paints, 1);
+    // The update painted there and then, before the frame timer that the
+    // later steps started can fire, however slowly they ran.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCOMPARE(counter.paints, 1);
     QVERIFY(counter.painted.intersects(between));
     f.step(1);
     const QImage shown = onScreen(f.form.get());
