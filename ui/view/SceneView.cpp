@@ -406,8 +406,8 @@ void SceneView::paintEvent(QPaintEvent *event)
     // Each rectangle of the damage is painted under a clip of its own: under
     // a clip of several, Qt's painter blends each body's picture span by
     // span and sets up the clip's spans for the whole window first
-    // (measured at 100 ms, with the Earth's and the Moon's places apart: a
-    // paint took 45,000 instructions against 32,000).
+    // (measured with callgrind at 100 ms: a wake took 70,000 instructions
+    // under one clip, 59,000 so).
     for (const QRect &rect : event->region()) {
         const QRegion part = unzoomed(QRegion(rect));
         if (direct && paintZoomed(*window, shift.toPoint(), rect, [&](QPainter &on, const TrailLayer::Raster *pixels) {

@@ -8,7 +8,6 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -222,7 +221,6 @@ bool TrailLayer::drawDot(const selvaro::TrailDot &d)
                     changed = std::any_of(first, last, [color](QRgb p) { return p != color; });
                 std::fill(first, last, color);
                 tile->dots[std::size_t(row)] |= columns(from - tileLeft, to - tileLeft);
-                tile->rows |= std::uint64_t(1) << row;
             }
         }
     }
@@ -358,11 +356,9 @@ void TrailLayer::copyToRaster(const Raster &raster, const QRect &rect, bool dots
                 const int tileLeft = tx * TileSize;
                 const std::uint64_t within = columns(std::max(part.left(), tileLeft) - tileLeft,
                                                      std::min(part.right(), tileLeft + TileSize - 1) + 1 - tileLeft);
-                const std::uint64_t rows = tile.rows & columns(top, bottom + 1);
                 const uchar *bits = tile.image.constBits();
                 const qsizetype stride = tile.image.bytesPerLine();
-                for (std::uint64_t r = rows; r != 0; r &= r - 1) {
-                    const int row = std::countr_zero(r);
+                for (int row = top; row <= bottom; ++row) {
                     std::uint64_t rest = tile.dots[std::size_t(row)] & within;
                     if (rest == 0)
                         continue;

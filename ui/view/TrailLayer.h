@@ -101,15 +101,13 @@ public:
 
 private:
     // A tile's pixels, and for each of its rows the pixels a dot was drawn
-    // on, a bit for each: the others are the ground's. A paint fills the
-    // rows without dots as ground and copies only the dots of the others
-    // over a body, and a dot that changes none of its pixels (a trail going
+    // on, a bit for each: the others are the ground's. A paint fills its
+    // part as ground and copies only the rows with dots, over a body only
+    // their pixels, and a dot that changes none of its pixels (a trail going
     // round again on itself) damages nothing.
     struct Tile {
         QImage image;
         std::array<std::uint64_t, TileSize> dots{};
-        // The rows that have any.
-        std::uint64_t rows = 0;
     };
     static_assert(TileSize == 64, "a row's dots are one 64-bit word");
 
